@@ -1,0 +1,101 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/Ref.h"
+#include "platform/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Engine;
+class Collider;
+
+// Maps originals to copies while a template is cloned, so that components can point their
+// references at the copy's own parts (Component::OnCloned).
+class CloneMap {
+public:
+    template <class T>
+    T* operator()(T* original) const {
+        if (!original) return nullptr;
+        auto it = map_.find(static_cast<const void*>(original));
+        return it == map_.end() ? original : static_cast<T*>(const_cast<void*>(it->second));
+    }
+    void Add(const void* from, const void* to) { map_[from] = to; }
+
+private:
+    std::unordered_map<const void*, const void*> map_;
+};
+
+// Base of every behaviour. Hooks run in the frame order documented in Engine.h.
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Trigger overlaps (sphere and box trigger volumes), raised on both sides.
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+    // Application focus: paused true when the window loses focus or is minimised.
+    virtual void OnApplicationPause(bool paused) {}
+    virtual void OnApplicationQuit() {}
+    // Lower runs first among components starting in the same frame (the save system starts last).
+    virtual int ExecutionOrder() const { return 0; }
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual void OnCloned(const CloneMap& map) {}
+    virtual std::string TypeName() const = 0;
+
+    // Routines owned by this component.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+
+    std::weak_ptr<LifeToken> Life() const { return life_; }
+    bool started() const { return started_; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool destroyed_ = false;
+    std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+};
+
+}  // namespace eng
+
+// Put at the top of every concrete component class.
+#define ENG_COMPONENT(T)                                                                     \
+public:                                                                                      \
+    std::unique_ptr<eng::Component> Clone() const override { return std::make_unique<T>(*this); } \
+    std::string TypeName() const override { return #T; }

@@ -1,0 +1,91 @@
+#include "platform/GameObject.h"
+
+#include "platform/Engine.h"
+
+namespace eng {
+
+GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
+    transform_.owner_ = this;
+}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return !isTemplate();
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = value;
+    bool now = activeInHierarchy();
+    if (was != now) PropagateActive(now);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    if (isTemplate()) return;
+    if (engine_->building()) {
+        engine_->QueueAwake(raw);
+        return;
+    }
+    if (activeInHierarchy()) RunAwake(raw);
+}
+
+void GameObject::RunAwake(Component* c) {
+    if (c->destroyed_ || isTemplate()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->destroyed_ || !activeInHierarchy()) return;
+    if (c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (!c->started_ && !c->destroyed_) engine_->QueueStart(c);
+    }
+}
+
+void GameObject::PropagateActive(bool nowActive) {
+    // Components may add or remove things while their hooks run: walk by index over copies.
+    Ref<GameObject> self(this);
+    if (nowActive) {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (c->destroyed_) continue;
+            if (!c->awoken_ && engine_->building()) continue;  // EndBuild wakes it
+            RunAwake(c);
+            if (!self || !activeInHierarchy()) return;
+        }
+    } else {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            engine_->StopRoutines(c);
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+                if (!self) return;
+            }
+        }
+    }
+    std::vector<Transform*> kids = transform_.children();
+    for (Transform* ch : kids) {
+        GameObject* g = ch->gameObject();
+        if (g->activeSelf_ && g->activeInHierarchy() == nowActive) g->PropagateActive(nowActive);
+    }
+}
+
+void GameObject::AdoptContainer(const GameObject* parent) {
+    if (parent && parent->container_ != container_) SetContainerRecursive(parent->container_);
+}
+
+void GameObject::SetContainerRecursive(Container c) {
+    container_ = c;
+    for (Transform* ch : transform_.children()) ch->gameObject()->SetContainerRecursive(c);
+}
+
+}  // namespace eng

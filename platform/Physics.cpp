@@ -1,0 +1,238 @@
+#include "platform/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace eng {
+
+void Collider::OnEnable() { engine().physics().Register(this); }
+void Collider::OnDisable() { engine().physics().Unregister(this); }
+void Collider::OnDestroy() { engine().physics().Unregister(this); }
+
+float SphereCollider::worldRadius() const {
+    vec3 s = glm::abs(transform().lossyScale());
+    return radius * std::max({s.x, s.y, s.z});
+}
+
+bool SphereCollider::Raycast(const Ray& ray, float maxDistance, float& distance) const {
+    vec3 c = worldCenter();
+    float r = worldRadius();
+    vec3 oc = ray.origin - c;
+    float b = glm::dot(oc, ray.direction);
+    float cc = glm::dot(oc, oc) - r * r;
+    float disc = b * b - cc;
+    if (disc < 0) return false;
+    float sq = std::sqrt(disc);
+    float t = -b - sq;
+    if (t < 0) t = -b + sq;  // origin inside
+    if (t < 0 || t > maxDistance) return false;
+    distance = t;
+    return true;
+}
+
+bool BoxCollider::Raycast(const Ray& ray, float maxDistance, float& distance) const {
+    mat4 inv = transform().worldToLocalMatrix();
+    vec3 o = vec3(inv * vec4(ray.origin, 1.0f)) - center;
+    vec3 d = vec3(inv * vec4(ray.direction, 0.0f));
+    vec3 half = size * 0.5f;
+    // Thin boxes (interface rectangles) still get hit.
+    for (int i = 0; i < 3; ++i) half[i] = std::max(half[i], 1e-4f);
+    float tmin = -1e30f, tmax = 1e30f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tmin = std::max(tmin, t1);
+        tmax = std::min(tmax, t2);
+        if (tmin > tmax) return false;
+    }
+    float tLocal = tmin >= 0 ? tmin : tmax;
+    if (tLocal < 0) return false;
+    // Local parameter -> world distance.
+    vec3 hitWorld = transform().TransformPoint(o + center + d * tLocal);
+    float t = glm::length(hitWorld - ray.origin);
+    if (t > maxDistance) return false;
+    distance = t;
+    return true;
+}
+
+vec3 BoxCollider::ClosestPoint(vec3 p) const {
+    const Transform& t = transform();
+    vec3 local = t.InverseTransformPoint(p) - center;
+    vec3 half = size * 0.5f;
+    vec3 clamped = glm::clamp(local, -half, half);
+    return t.TransformPoint(clamped + center);
+}
+
+namespace {
+struct Obb {
+    vec3 c;
+    vec3 axis[3];
+    vec3 half;
+};
+Obb MakeObb(const BoxCollider& b) {
+    const Transform& t = b.transform();
+    mat4 m = t.localToWorldMatrix();
+    Obb o;
+    o.c = vec3(m * vec4(b.center, 1.0f));
+    for (int i = 0; i < 3; ++i) {
+        vec3 col = vec3(m[i]);
+        float len = glm::length(col);
+        o.axis[i] = len > 0 ? col / len : vec3(0);
+        o.half[i] = std::max(b.size[i] * 0.5f * len, 1e-4f);
+    }
+    return o;
+}
+bool ObbOverlap(const Obb& a, const Obb& b) {
+    vec3 d = b.c - a.c;
+    std::vector<vec3> axes;
+    for (int i = 0; i < 3; ++i) {
+        axes.push_back(a.axis[i]);
+        axes.push_back(b.axis[i]);
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            vec3 c = glm::cross(a.axis[i], b.axis[j]);
+            if (glm::dot(c, c) > 1e-10f) axes.push_back(glm::normalize(c));
+        }
+    for (const vec3& ax : axes) {
+        float ra = 0, rb = 0;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.half[i] * std::fabs(glm::dot(a.axis[i], ax));
+            rb += b.half[i] * std::fabs(glm::dot(b.axis[i], ax));
+        }
+        if (std::fabs(glm::dot(d, ax)) > ra + rb) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Physics::Overlaps(const Collider& a, const Collider& b) {
+    auto* sa = dynamic_cast<const SphereCollider*>(&a);
+    auto* sb = dynamic_cast<const SphereCollider*>(&b);
+    auto* ba = dynamic_cast<const BoxCollider*>(&a);
+    auto* bb = dynamic_cast<const BoxCollider*>(&b);
+    if (sa && sb) {
+        float r = sa->worldRadius() + sb->worldRadius();
+        vec3 d = sa->worldCenter() - sb->worldCenter();
+        return glm::dot(d, d) <= r * r;
+    }
+    if (sa && bb) std::swap(sa, sb), std::swap(ba, bb);
+    if (ba && sb) {
+        vec3 c = sb->worldCenter();
+        vec3 p = ba->ClosestPoint(c);
+        float r = sb->worldRadius();
+        vec3 d = p - c;
+        return glm::dot(d, d) <= r * r;
+    }
+    if (ba && bb) return ObbOverlap(MakeObb(*ba), MakeObb(*bb));
+    return false;
+}
+
+void Physics::Register(Collider* c) {
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+
+void Physics::Unregister(Collider* c) {
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](auto& p) { return p.first == c || p.second == c; }),
+                 pairs_.end());
+}
+
+void Physics::Reset() {
+    colliders_.clear();
+    pairs_.clear();
+}
+
+bool Physics::AreOverlapping(const Collider* a, const Collider* b) const {
+    for (auto& p : pairs_)
+        if ((p.first == a && p.second == b) || (p.first == b && p.second == a)) return true;
+    return false;
+}
+
+void Physics::UpdateOverlaps() {
+    scratch_.clear();
+    std::vector<Collider*> cs = colliders_;
+    for (std::size_t i = 0; i < cs.size(); ++i)
+        for (std::size_t j = i + 1; j < cs.size(); ++j) {
+            Collider* a = cs[i];
+            Collider* b = cs[j];
+            if (a->gameObject() == b->gameObject()) continue;
+            if (!a->isTrigger && !b->isTrigger) continue;
+            if (Overlaps(*a, *b)) scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+        }
+    std::vector<std::pair<Collider*, Collider*>> entered, exited;
+    for (auto& p : scratch_)
+        if (std::find(pairs_.begin(), pairs_.end(), p) == pairs_.end()) entered.push_back(p);
+    for (auto& p : pairs_)
+        if (std::find(scratch_.begin(), scratch_.end(), p) == scratch_.end()) exited.push_back(p);
+    pairs_ = scratch_;
+    auto notify = [&](Collider* self, Collider* other, bool enter) {
+        // The colliders may have gone while earlier handlers ran.
+        if (std::find(colliders_.begin(), colliders_.end(), self) == colliders_.end()) return;
+        if (std::find(colliders_.begin(), colliders_.end(), other) == colliders_.end()) return;
+        GameObject* go = self->gameObject();
+        std::vector<Ref<Component>> comps;
+        for (auto& c : go->components()) comps.emplace_back(c.get());
+        for (auto& r : comps)
+            if (Component* c = r.get())
+                if (c->isActiveAndEnabled()) enter ? c->OnTriggerEnter(*other) : c->OnTriggerExit(*other);
+    };
+    for (auto& p : exited) {
+        notify(p.first, p.second, false);
+        notify(p.second, p.first, false);
+    }
+    for (auto& p : entered) {
+        notify(p.first, p.second, true);
+        notify(p.second, p.first, true);
+    }
+}
+
+void Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask, std::vector<RaycastHit>& hits) const {
+    std::size_t first = hits.size();
+    for (Collider* c : colliders_) {
+        if (!c->raycastTarget) continue;
+        if (!(layerMask & (1u << (c->gameObject()->layer & 31)))) continue;
+        float d;
+        if (c->Raycast(ray, maxDistance, d)) {
+            RaycastHit h;
+            h.gameObject = c->gameObject();
+            h.collider = c;
+            h.distance = d;
+            h.worldPosition = ray.GetPoint(d);
+            hits.push_back(h);
+        }
+    }
+    std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::uint32_t layerMask) const {
+    std::vector<RaycastHit> hits;
+    RaycastAll(ray, maxDistance, layerMask, hits);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(vec3 center, float radius) const {
+    std::vector<Collider*> out;
+    for (Collider* c : colliders_) {
+        if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+            float r = s->worldRadius() + radius;
+            vec3 d = s->worldCenter() - center;
+            if (glm::dot(d, d) <= r * r) out.push_back(c);
+        } else if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+            vec3 d = b->ClosestPoint(center) - center;
+            if (glm::dot(d, d) <= radius * radius) out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// Trigger volumes (spheres and boxes) and ray casts against them. Overlaps are computed once a
+// frame; a pair that starts overlapping raises OnTriggerEnter on every component of both
+// objects, a pair that stops raises OnTriggerExit. A collider that is switched off or
+// destroyed leaves its pairs without an exit event.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/MathUtil.h"
+
+namespace eng {
+
+class Engine;
+
+class Collider : public Component {
+public:
+    bool isTrigger = true;
+    bool raycastTarget = true;  // hit by pointer rays
+    vec3 center{0.0f};
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    virtual bool Raycast(const Ray& ray, float maxDistance, float& distance) const = 0;
+    vec3 worldCenter() const { return transform().TransformPoint(center); }
+};
+
+class SphereCollider : public Collider {
+    ENG_COMPONENT(SphereCollider)
+public:
+    float radius = 0.5f;
+    float worldRadius() const;
+    bool Raycast(const Ray& ray, float maxDistance, float& distance) const override;
+};
+
+class BoxCollider : public Collider {
+    ENG_COMPONENT(BoxCollider)
+public:
+    vec3 size{1.0f};
+    bool Raycast(const Ray& ray, float maxDistance, float& distance) const override;
+    // Closest point of the box to p, in world space.
+    vec3 ClosestPoint(vec3 p) const;
+};
+
+class Physics {
+public:
+    explicit Physics(Engine& engine) : engine_(engine) {}
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void UpdateOverlaps();
+    void Reset();
+    static bool Overlaps(const Collider& a, const Collider& b);
+    // Nearest first; only colliders on layers in layerMask with raycastTarget set.
+    void RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask, std::vector<RaycastHit>& hits) const;
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::uint32_t layerMask = 0xffffffffu) const;
+    std::vector<Collider*> OverlapSphere(vec3 center, float radius) const;
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    bool AreOverlapping(const Collider* a, const Collider* b) const;
+
+private:
+    Engine& engine_;
+    std::vector<Collider*> colliders_;
+    std::vector<std::pair<Collider*, Collider*>> pairs_;
+    std::vector<std::pair<Collider*, Collider*>> scratch_;
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <compare>
+
+namespace eng {
+
+// A local date and time, to the second.
+struct DateTime {
+    int year = 1970;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+
+    // A real calendar date (years 1..9999) and a time of day.
+    static bool IsValid(int y, int mo, int d, int h, int mi, int s);
+    bool Valid() const { return IsValid(year, month, day, hour, minute, second); }
+
+    // Local time zone.
+    static DateTime FromEpochSeconds(long long t);
+    // Local time zone; a time that does not exist or exists twice (daylight saving changes) is
+    // resolved the way the C library resolves it.
+    long long ToEpochSeconds() const;
+
+    // to - from, in seconds.
+    friend double SecondsBetween(const DateTime& from, const DateTime& to);
+
+    auto operator<=>(const DateTime&) const = default;
+};
+
+}  // namespace eng

@@ -1,0 +1,109 @@
+#include "platform/save/DurableFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace eng {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(const char* what, const fs::path& path, int err) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+FileReadStatus ReadWholeFile(const fs::path& path, std::string& out, std::string& problem) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return FileReadStatus::Missing;
+        problem = ErrnoText("cannot open", path, errno);
+        return FileReadStatus::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        problem = "not a regular file: " + path.string();
+        return FileReadStatus::Failed;
+    }
+    out.clear();
+    if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof(buf));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            problem = ErrnoText("cannot read", path, errno);
+            ::close(fd);
+            return FileReadStatus::Failed;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return FileReadStatus::Ok;
+}
+
+bool WriteFileDurably(const fs::path& path, std::string_view data, std::string& problem) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = ErrnoText("cannot create", path, errno);
+        return false;
+    }
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            problem = ErrnoText("cannot write", path, errno);
+            ::close(fd);
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        problem = ErrnoText("cannot flush", path, errno);
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        problem = ErrnoText("cannot close", path, errno);
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceFileDurably(const fs::path& path, std::string_view data, std::string& problem) {
+    fs::path tmp = path;
+    tmp += ".tmp";
+    if (!WriteFileDurably(tmp, data, problem)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        problem = ErrnoText("cannot replace", path, errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncDirectory(path.parent_path());
+    return true;
+}
+
+void SyncDirectory(const fs::path& dir) {
+    // Some file systems refuse fsync on a folder; the rename has happened by then anyway.
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace eng

@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/Engine.h"
+
+namespace scenes {
+// Scene 0: the play scene; scene 1: the central system.
+void RegisterAll(eng::Engine& engine);
+}  // namespace scenes
