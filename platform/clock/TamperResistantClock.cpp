@@ -87,7 +87,9 @@ TamperResistantClock::TamperResistantClock(std::filesystem::path stampFile, Time
     if (!readProblem.empty() && lastProblem.empty()) lastProblem = readProblem;
 }
 
-double TamperResistantClock::NowEpochSeconds() { return NowAt(monotonicNow()); }
+double TamperResistantClock::NowEpochSeconds() {
+    return NowAt(monotonicNow());
+}
 
 double TamperResistantClock::NowAt(double mono) {
     // Never step backwards, even if the counter source misbehaves.
@@ -100,7 +102,8 @@ bool TamperResistantClock::Persist() {
     const double mono = monotonicNow();
     nlohmann::json doc = {{"wall", NowAt(mono)}, {"mono", mono}, {"bootId", bootId}};
     std::error_code ec;
-    if (stampFile.has_parent_path()) std::filesystem::create_directories(stampFile.parent_path(), ec);
+    if (stampFile.has_parent_path())
+        std::filesystem::create_directories(stampFile.parent_path(), ec);
     std::string problem;
     if (!ReplaceFileDurably(stampFile, doc.dump() + "\n", problem)) {
         lastProblem = problem;
@@ -110,7 +113,9 @@ bool TamperResistantClock::Persist() {
     return true;
 }
 
-double TamperResistantClock::SystemWallSeconds() { return ReadClock(CLOCK_REALTIME); }
+double TamperResistantClock::SystemWallSeconds() {
+    return ReadClock(CLOCK_REALTIME);
+}
 
 double TamperResistantClock::BootTimeSeconds() {
     timespec ts{};

@@ -33,8 +33,10 @@ bool IsSpace(char c) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -78,9 +80,13 @@ bool ParseFloating(std::string_view s, T& out) {
 
 }  // namespace
 
-std::string FormatDouble(double v) { return FormatGeneral(v, 15); }
+std::string FormatDouble(double v) {
+    return FormatGeneral(v, 15);
+}
 
-std::string FormatFloat(float v) { return FormatGeneral(v, 7); }
+std::string FormatFloat(float v) {
+    return FormatGeneral(v, 7);
+}
 
 std::string FormatInt(long long v) {
     char buf[32];
@@ -88,9 +94,13 @@ std::string FormatInt(long long v) {
     return std::string(buf, res.ptr);
 }
 
-bool ParseDouble(std::string_view s, double& out) { return ParseFloating(s, out); }
+bool ParseDouble(std::string_view s, double& out) {
+    return ParseFloating(s, out);
+}
 
-bool ParseFloat(std::string_view s, float& out) { return ParseFloating(s, out); }
+bool ParseFloat(std::string_view s, float& out) {
+    return ParseFloating(s, out);
+}
 
 bool ParseInt(std::string_view s, int& out) {
     if (!PrepareNumber(s)) return false;

@@ -80,9 +80,18 @@ TEST(NumberTextParse, AcceptsOwnTextsAndLenientSpellings) {
         double value;
     };
     const Case cases[] = {
-        {"1234.5", 1234.5},     {"  12.5\t\n", 12.5}, {"+3", 3.0},           {"-3", -3.0},
-        {"1.5E+20", 1.5e20},    {"1.5e+20", 1.5e20},  {"1E-05", 1e-5},       {"1e5", 1e5},
-        {".5", 0.5},            {"Infinity", kInf},   {" -Infinity ", -kInf}, {"+Infinity", kInf},
+        {"1234.5", 1234.5},
+        {"  12.5\t\n", 12.5},
+        {"+3", 3.0},
+        {"-3", -3.0},
+        {"1.5E+20", 1.5e20},
+        {"1.5e+20", 1.5e20},
+        {"1E-05", 1e-5},
+        {"1e5", 1e5},
+        {".5", 0.5},
+        {"Infinity", kInf},
+        {" -Infinity ", -kInf},
+        {"+Infinity", kInf},
         {"100000000000000", 1e14},
     };
     for (const Case& c : cases) {
@@ -96,9 +105,8 @@ TEST(NumberTextParse, AcceptsOwnTextsAndLenientSpellings) {
 }
 
 TEST(NumberTextParse, RejectsJunkAndLeavesOutputAlone) {
-    const char* junk[] = {"",    "   ",  "abc", "12abc", "1,5",  "1 2",  "inf",  "nan",
-                          "+-1", "--1",  "0x10", "1e",   "1e999", "-",   "+",    "NaNx",
-                          "1.2.3", "infinity"};
+    const char* junk[] = {"",    "   ",  "abc", "12abc", "1,5", "1 2", "inf",  "nan",   "+-1",
+                          "--1", "0x10", "1e",  "1e999", "-",   "+",   "NaNx", "1.2.3", "infinity"};
     for (const char* text : junk) {
         double d = 7.0;
         float f = 7.0f;
@@ -140,9 +148,22 @@ TEST(NumberTextParse, IntegersAre32BitAndStrict) {
 }
 
 TEST(NumberTextRoundTrip, ValuesWithinTheDigitCountComeBackExactly) {
-    const double doubles[] = {0.0,  -0.0,   1234.5,  1e-5,    1.5e20,           -3.0,
-                              1e14, 1e15,   0.1,     2.5e-300, 123456789012345.0, 6.02214076e23,
-                              kInf, -kInf,  -0.0001, 1e308};
+    const double doubles[] = {0.0,
+                              -0.0,
+                              1234.5,
+                              1e-5,
+                              1.5e20,
+                              -3.0,
+                              1e14,
+                              1e15,
+                              0.1,
+                              2.5e-300,
+                              123456789012345.0,
+                              6.02214076e23,
+                              kInf,
+                              -kInf,
+                              -0.0001,
+                              1e308};
     for (double v : doubles) {
         double back = 42.0;
         ASSERT_TRUE(ParseDouble(FormatDouble(v), back)) << FormatDouble(v);

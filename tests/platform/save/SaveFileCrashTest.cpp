@@ -25,7 +25,8 @@ std::string Payload(int32_t counter) {
     std::string text;
     text.reserve(20 * 1024 + 16);
     const std::string word = std::to_string(counter) + ";";
-    while (text.size() < 20 * 1024) text += word;
+    while (text.size() < 20 * 1024)
+        text += word;
     text += "end";
     return text;
 }
@@ -63,7 +64,8 @@ TEST_F(SaveFileCrashTest, KillAtAnyInstantLeavesALoadableCompleteSave) {
     int32_t previous = 0;
     int childCommitsSeen = 0;
     std::mt19937 rng(20240307);
-    std::uniform_int_distribution<long> delayMicros(100, 4000);
+    // A commit of this store takes a few ms in a debug build; kill before, during and after.
+    std::uniform_int_distribution<long> delayMicros(100, 15000);
 
     constexpr int kRuns = 200;
     constexpr int32_t kCountersPerRun = 1000000;
@@ -78,7 +80,8 @@ TEST_F(SaveFileCrashTest, KillAtAnyInstantLeavesALoadableCompleteSave) {
             SaveFile child(path);
             char go = 1;
             if (::write(ready[1], &go, 1) != 1) ::_exit(2);
-            for (int32_t i = base;; ++i) child.Commit(CrashStore(i));
+            for (int32_t i = base;; ++i)
+                child.Commit(CrashStore(i));
         }
         ::close(ready[1]);
         char go = 0;
@@ -106,10 +109,12 @@ TEST_F(SaveFileCrashTest, KillAtAnyInstantLeavesALoadableCompleteSave) {
         // The backup, when there is one, is whole as well.
         if (fs::exists(file.BackupPath())) {
             std::ifstream in(file.BackupPath(), std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
             TaggedStore backup;
             std::string problem;
-            ASSERT_TRUE(SaveFile::Parse(bytes, backup, problem)) << "run " << run << ": " << problem;
+            ASSERT_TRUE(SaveFile::Parse(bytes, backup, problem))
+                << "run " << run << ": " << problem;
             ASSERT_EQ(backup, CrashStore(backup.Get<int32_t>("counter", -1))) << "run " << run;
         }
         if (counter != previous) ++childCommitsSeen;

@@ -77,7 +77,8 @@ TEST_F(SaveFileTest, EveryKindRoundTripsExactly) {
                               std::numeric_limits<double>::infinity(),
                               -std::numeric_limits<double>::infinity()};
     TaggedStore store;
-    for (std::size_t i = 0; i < std::size(doubles); ++i) store.Set("d" + std::to_string(i), doubles[i]);
+    for (std::size_t i = 0; i < std::size(doubles); ++i)
+        store.Set("d" + std::to_string(i), doubles[i]);
     store.Set("intMin", std::numeric_limits<int32_t>::min());
     store.Set("intMax", std::numeric_limits<int32_t>::max());
     store.Set("zero", int32_t{0});
@@ -179,9 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
     Corruptions, SaveFileCorruptionTest,
     ::testing::Values(
         Corruption{"Truncated", "<truncate>"}, Corruption{"Empty", ""},
-        Corruption{"Garbage", std::string("\0\xff\x13 not json", 14)},
-        Corruption{"TrailingJunk", WithTags("") + " extra"},
-        Corruption{"NotAnObject", "[1, 2, 3]"},
+        Corruption{"Garbage", std::string("\0\xff\x13 not json", 12)},
+        Corruption{"TrailingJunk", WithTags("") + " extra"}, Corruption{"NotAnObject", "[1, 2, 3]"},
         Corruption{"WrongFormatId", R"({"format": "other-save", "version": 1, "tags": {}})"},
         Corruption{"NoFormatId", R"({"version": 1, "tags": {}})"},
         Corruption{"NewerVersion", R"({"format": "pellion-save", "version": 2, "tags": {}})"},

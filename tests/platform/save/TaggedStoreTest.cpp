@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> Tags(const TaggedStore& store) {
     std::vector<std::string> tags;
-    for (const auto& entry : store) tags.push_back(entry.tag);
+    for (const auto& entry : store)
+        tags.push_back(entry.tag);
     return tags;
 }
 
@@ -49,9 +50,9 @@ TEST(TaggedStore, MissingTagGivesTheDefault) {
 TEST(TaggedStore, ReadingAsAnotherKindConvertsOnlyBetweenNumbers) {
     struct Case {
         SaveValue stored;
-        int32_t asInt;    // default -99
-        double asDouble;  // default -99.0
-        bool asBool;      // default false
+        int32_t asInt;       // default -99
+        double asDouble;     // default -99.0
+        bool asBool;         // default false
         std::string asText;  // default "def"
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -59,7 +60,7 @@ TEST(TaggedStore, ReadingAsAnotherKindConvertsOnlyBetweenNumbers) {
         {int32_t{7}, 7, 7.0, false, "def"},
         {2.6, 3, 2.6, false, "def"},
         {-2.6, -3, -2.6, false, "def"},
-        {1e10, -99, 1e10, false, "def"},   // beyond int32
+        {1e10, -99, 1e10, false, "def"},  // beyond int32
         {-1e10, -99, -1e10, false, "def"},
         {true, -99, -99.0, true, "def"},
         {std::string("12"), -99, -99.0, false, "12"},
@@ -90,7 +91,8 @@ TEST(TaggedStore, KeepsFirstInsertionOrder) {
 
 TEST(TaggedStore, RemoveKeepsTheRestFindable) {
     TaggedStore store;
-    for (int32_t i = 0; i < 6; ++i) store.Set("t" + std::to_string(i), i);
+    for (int32_t i = 0; i < 6; ++i)
+        store.Set("t" + std::to_string(i), i);
     EXPECT_TRUE(store.Remove("t2"));
     EXPECT_FALSE(store.Remove("t2"));
     EXPECT_EQ(Tags(store), (std::vector<std::string>{"t0", "t1", "t3", "t4", "t5"}));
