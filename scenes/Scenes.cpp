@@ -1,8 +1,24 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/PlaySceneContext.h"
+
 namespace scenes {
-void RegisterAll(eng::Engine& engine) {
-    engine.RegisterScene(0, [](eng::Engine&) {});
-    engine.RegisterScene(1, [](eng::Engine&) {});
+
+void BuildPlayScene(eng::Engine& engine) {
+    PlaySceneContext ctx;
+    ctx.engine = &engine;
+    BuildFrame(ctx);
+    BuildEconomy(ctx);
+    BuildPlanets(ctx);
+    BuildSolar(ctx);
+    BuildShop(ctx);
+    BuildSpinner(ctx);
+    FinishPlay(ctx);
 }
+
+void RegisterAll(eng::Engine& engine) {
+    engine.RegisterScene(0, BuildPlayScene);
+    engine.RegisterScene(1, BuildCentralScene);
+}
+
 }  // namespace scenes

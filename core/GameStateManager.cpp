@@ -1,0 +1,87 @@
+#include "core/GameStateManager.h"
+
+#include "core/GameStateDependentObject.h"
+#include "core/SaveManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "solar/CameraController.h"
+
+bool GameStateManager::splashShown = false;
+
+void GameStateManager::Awake() {
+    if (!RegisterInstance(this)) return;
+    stateQueue_.clear();
+    for (GameStateDependentObject* o : engine().FindObjectsOfType<GameStateDependentObject>(true)) o->SubscribeTo(*this);
+    baseState_ = GameState::Game;
+    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { LoadEnd(); });
+}
+
+void GameStateManager::OnDestroy() {
+    if (loadHandle_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
+    UnregisterInstance(this);
+}
+
+void GameStateManager::Enter(GameState s) {
+    currentState_ = s;
+    OnStateChange.Invoke(s);
+}
+
+void GameStateManager::ChangeGameState(GameState newGameState) { Enter(newGameState); }
+
+void GameStateManager::ChangeGameState(int newGameState) {
+    auto s = static_cast<GameState>(newGameState);
+    eng::Log::Info(GameStateName(s));
+    Enter(s);
+}
+
+void GameStateManager::SetBaseState(int newBase) {
+    auto s = static_cast<GameState>(newBase);
+    currentState_ = s;
+    baseState_ = s;
+    OnStateChange.Invoke(s);
+}
+
+void GameStateManager::ReturnToBaseState() { Enter(baseState_); }
+
+void GameStateManager::QueueState(GameState toQueue) {
+    eng::Log::Info("Added to queue : " + GameStateName(toQueue));
+    stateQueue_.push_back(toQueue);
+}
+
+void GameStateManager::GetNextState() {
+    if (!stateQueue_.empty()) {
+        GameState s = stateQueue_.front();
+        stateQueue_.pop_front();
+        Enter(s);
+    } else {
+        Enter(GameState::Game);
+    }
+}
+
+void GameStateManager::RefreshState() { OnStateChange.Invoke(currentState_); }
+
+void GameStateManager::LoadEnd() {
+    eng::Log::Info(std::string("splash shown = ") + (splashShown ? "True" : "False"));
+    if (splashShown) {
+        eng::Log::Info("Show transition");
+        Enter(GameState::Blackhole);
+        if (cameraController) {
+            eng::Transform& cam = cameraController->transform();
+            eng::vec3 p = cam.position();
+            cam.SetPosition(p + cam.forward() * 10.0f);
+            cameraController->Transition(1.0f, true, nullptr);
+            cameraController->SetTargetPosition(1.5f, p, [this] { Enter(baseState_); });
+        } else {
+            Enter(baseState_);
+        }
+    } else {
+        Enter(GameState::SplashScreen);
+        splashShown = true;
+    }
+    eng::Log::Info("Started");
+}
+
+void GameStateManager::OnApplicationPause(bool paused) {
+    if (paused) return;
+    if (currentState_ != GameState::Return) GetNextState();
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <deque>
+
+#include "core/GameState.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/SingleInstance.h"
+
+class CameraController;
+
+// Records what the screen is doing and tells every state-dependent object when it changes.
+class GameStateManager : public eng::Component, public eng::SingleInstance<GameStateManager> {
+    ENG_COMPONENT(GameStateManager)
+public:
+    CameraController* cameraController = nullptr;
+    eng::Event<GameState> OnStateChange;
+
+    GameState CurrentState() const { return currentState_; }
+    GameState BaseState() const { return baseState_; }
+    GameState GetCurrentState() const { return currentState_; }
+    const std::deque<GameState>& stateQueue() const { return stateQueue_; }
+    bool blockBack() const { return blockBack_; }
+
+    void ChangeGameState(GameState newGameState);
+    // For interface controls wired with plain numbers: logs the state's name first.
+    void ChangeGameState(int newGameState);
+    void SetBaseState(int newBase);
+    void ReturnToBaseState();
+    void QueueState(GameState toQueue);
+    void GetNextState();
+    void RefreshState();
+    void SetBlockBack(bool shouldBlock) { blockBack_ = shouldBlock; }
+
+    static bool splashShown;
+    // Tests start a fresh process.
+    static void ResetProcessState() { splashShown = false; }
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    void Enter(GameState s);
+    void LoadEnd();
+
+    GameState currentState_ = GameState::None;
+    GameState baseState_ = GameState::Game;
+    std::deque<GameState> stateQueue_;
+    bool blockBack_ = false;
+    eng::EventHandle loadHandle_ = 0;
+};

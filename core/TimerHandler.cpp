@@ -1,0 +1,48 @@
+#include "core/TimerHandler.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+void TimerHandler::Awake() { RegisterInstance(this); }
+void TimerHandler::OnDestroy() { UnregisterInstance(this); }
+
+Timer* TimerHandler::MakeTimer() {
+    eng::GameObject* go = timerTemplate ? engine().Instantiate(timerTemplate, &transform())
+                                        : engine().CreateObject("Timer", &transform());
+    Timer* timer = go->GetComponent<Timer>();
+    if (!timer) timer = go->AddComponent<Timer>();
+    return timer;
+}
+
+void TimerHandler::Start() {
+    for (int i = 0; i < bufferAmount; ++i) {
+        Timer* timer = MakeTimer();
+        timer->gameObject()->SetActive(false);
+        bufferedTimers.push_back(timer);
+    }
+}
+
+Timer* TimerHandler::StartTimer(float timerLength, const std::string& icon, std::vector<TimerAction> endAction) {
+    Timer* timer = nullptr;
+    if (!bufferedTimers.empty()) {
+        timer = bufferedTimers.front();
+        bufferedTimers.erase(bufferedTimers.begin());
+    } else {
+        timer = MakeTimer();
+    }
+    endAction.push_back([this, timer] {
+        bufferedTimers.push_back(timer);
+        timer->gameObject()->SetActive(false);
+    });
+    timer->gameObject()->SetActive(true);
+    timer->StartTimer(timerLength, icon, std::move(endAction));
+    return timer;
+}
+
+std::vector<Timer*> TimerHandler::RunningTimers() const {
+    std::vector<Timer*> out;
+    for (eng::Transform* ch : transform().children())
+        if (Timer* t = ch->gameObject()->GetComponent<Timer>())
+            if (t->running && ch->gameObject()->activeSelf()) out.push_back(t);
+    return out;
+}
