@@ -93,7 +93,8 @@ TEST_F(SaveFileCrashTest, KillAtAnyInstantLeavesALoadableCompleteSave) {
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child ended on its own, status " << status;
 
         TaggedStore loaded;
         SaveLoadResult result = file.Load(loaded);

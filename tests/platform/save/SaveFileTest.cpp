@@ -202,6 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"EntryNotObject", WithTags(R"("a": 5)")}),
     [](const ::testing::TestParamInfo<Corruption>& info) { return info.param.name; });
 
+TEST_F(SaveFileTest, TextThatIsNotUtf8IsRepairedNotFatal) {
+    TaggedStore store = Store(1, "ok");
+    store.Set("name", "bad \xff byte");
+    SaveFile file(path);
+    std::string error;
+    ASSERT_TRUE(file.Commit(store, &error)) << error;
+    TaggedStore loaded;
+    ASSERT_EQ(file.Load(loaded).source, SaveLoadResult::Source::Main);
+    EXPECT_EQ(loaded.Get("name", ""), "bad \xef\xbf\xbd byte");  // U+FFFD
+    EXPECT_EQ(loaded.Get("resources", ""), "ok");
+    EXPECT_EQ(loaded.Size(), store.Size());
+}
+
 TEST_F(SaveFileTest, AcceptsHandWrittenNumbersOfTheRightKind) {
     fs::create_directories(dir);
     WriteBytes(path, WithTags(R"("whole": {"type": "double", "value": 3},
@@ -221,6 +234,7 @@ TEST_F(SaveFileTest, BrokenMainWithoutBackupIsMovedAsideAndNeverOverwritten) {
     ASSERT_TRUE(file.Commit(Store(1, "only")));
     const std::string firstBytes = "{\"format\": \"pellion-save\", \"vers";
     WriteBytes(path, firstBytes);
+    EXPECT_TRUE(file.Exists()) << "a broken file still counts, so that Load reports it";
 
     TaggedStore loaded = Store(9, "stale");
     SaveLoadResult first = file.Load(loaded);
