@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace eng {
+class Camera;
+class Canvas;
+}  // namespace eng
+class CameraController;
+
+namespace scenes {
+// The parts every scene has: camera with its controller, the HUD canvas, the fade overlay, the
+// core managers and the splash card.
+struct FrameParts {
+    eng::Camera* camera = nullptr;
+    CameraController* cameraController = nullptr;
+    eng::Canvas* overlay = nullptr;
+    eng::Transform* managers = nullptr;
+};
+FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title);
+}  // namespace scenes

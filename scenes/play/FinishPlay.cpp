@@ -1,0 +1,5 @@
+#include "scenes/PlaySceneContext.h"
+
+namespace scenes {
+void FinishPlay(PlaySceneContext& ctx) { (void)ctx; }
+}  // namespace scenes

@@ -1,0 +1,139 @@
+#include "core/CentralController.h"
+#include "core/GameManager.h"
+#include "core/GameStateDependentObject.h"
+#include "core/GameStateManager.h"
+#include "core/SaveManager.h"
+#include "core/Timer.h"
+#include "core/TimerHandler.h"
+#include "platform/Camera.h"
+#include "platform/Content.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scenes/FrameParts.h"
+#include "scenes/PlaySceneContext.h"
+#include "scenes/SplashIntro.h"
+#include "scenes/UiKit.h"
+#include "solar/CameraController.h"
+
+namespace scenes {
+
+namespace {
+eng::vec3 ReadVec3(const nlohmann::json& j, const char* key, eng::vec3 fallback) {
+    if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3) return fallback;
+    return eng::vec3(j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>());
+}
+}  // namespace
+
+FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
+    FrameParts parts;
+    const nlohmann::json& cam = eng::Content::Get("camera");
+
+    eng::GameObject* camGo = engine.CreateObject("Main Camera");
+    camGo->tag = "MainCamera";
+    parts.camera = camGo->AddComponent<eng::Camera>();
+    parts.camera->fieldOfView = eng::Read(cam, "fieldOfView", 60.0f);
+    parts.camera->farClipPlane = 2000.0f;
+    parts.camera->clearFlags = eng::CameraClear::SolidColor;
+    if (cam.contains("background") && cam["background"].size() == 4)
+        parts.camera->backgroundColor = eng::vec4(cam["background"][0].get<float>(), cam["background"][1].get<float>(),
+                                                  cam["background"][2].get<float>(), cam["background"][3].get<float>());
+    camGo->transform().localPosition = ReadVec3(cam, "position", eng::vec3(0, 52, -44));
+    camGo->transform().LookAt(ReadVec3(cam, "lookAt", eng::vec3(0, 0, -9)));
+    parts.cameraController = camGo->AddComponent<CameraController>();
+    if (cam.contains("flyInCurve")) parts.cameraController->moveCurve = eng::AnimationCurve::FromJson(cam["flyInCurve"]);
+
+    // The interface on top of everything.
+    eng::GameObject* hudGo = engine.CreateObject("HUD");
+    parts.overlay = hudGo->AddComponent<eng::Canvas>();
+    parts.overlay->renderMode = eng::Canvas::RenderMode::Overlay;
+    parts.overlay->sortingOrder = 10;
+
+    // The fade overlay sits on a canvas of its own above the HUD and never takes the pointer.
+    eng::GameObject* fadeGo = engine.CreateObject("Fade");
+    auto* fadeCanvas = fadeGo->AddComponent<eng::Canvas>();
+    fadeCanvas->renderMode = eng::Canvas::RenderMode::Overlay;
+    fadeCanvas->sortingOrder = 100;
+    eng::RectTransform* fadeRect = ui::MakeRect(fadeGo->transform(), "TransitionImage", eng::vec2(0), eng::vec2(1));
+    parts.cameraController->transitionImage = ui::AddImage(fadeRect, eng::vec4(0.0f, 0.0f, 0.0f, 0.0f), "", false);
+
+    eng::GameObject* managers = engine.CreateObject("Managers");
+    parts.managers = &managers->transform();
+    engine.CreateObject("GameManager", parts.managers)->AddComponent<GameManager>();
+    auto* gsm = engine.CreateObject("GameStateManager", parts.managers)->AddComponent<GameStateManager>();
+    gsm->cameraController = parts.cameraController;
+    engine.CreateObject("CentralController", parts.managers)->AddComponent<CentralController>();
+    engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
+
+    // Splash card: the title, shown on the first start of the process.
+    eng::RectTransform* splash = ui::MakeRect(hudGo->transform(), "Splash", eng::vec2(0), eng::vec2(1));
+    ui::AddImage(splash, eng::vec4(0.01f, 0.012f, 0.04f, 0.97f), "", true);
+    splash->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::SplashScreen;
+    splash->gameObject()->AddComponent<SplashIntro>()->seconds = eng::Read(cam, "splashSeconds", 2.5f);
+    eng::RectTransform* glow = ui::MakeFixed(splash->transform(), "Glow", eng::vec2(0.5f, 0.56f), eng::vec2(0), eng::vec2(760, 760));
+    ui::AddImage(glow, eng::vec4(1.0f, 0.62f, 0.25f, 0.55f), "glow", false);
+    eng::RectTransform* orb = ui::MakeFixed(splash->transform(), "Sun", eng::vec2(0.5f, 0.56f), eng::vec2(0), eng::vec2(260, 260));
+    ui::AddImage(orb, eng::vec4(1.0f, 0.80f, 0.40f, 1.0f), "circle", false);
+    eng::RectTransform* titleRt = ui::MakeFixed(splash->transform(), "Title", eng::vec2(0.5f, 0.36f), eng::vec2(0), eng::vec2(900, 160));
+    ui::AddText(titleRt, title, 120, ui::Palette::text, 4, true);
+    eng::RectTransform* hint = ui::MakeFixed(splash->transform(), "Hint", eng::vec2(0.5f, 0.26f), eng::vec2(0), eng::vec2(900, 80));
+    ui::AddText(hint, "Tap to begin", 44, ui::Palette::textDim, 4, false);
+    return parts;
+}
+
+void BuildFrame(PlaySceneContext& ctx) {
+    eng::Engine& engine = *ctx.engine;
+    FrameParts parts = BuildSceneFrame(engine, "Pellion");
+    ctx.camera = parts.camera;
+    ctx.cameraController = parts.cameraController;
+    ctx.overlay = parts.overlay;
+    ctx.managers = parts.managers;
+
+    // The grid's interface: a plane in front of the camera at the grid distance.
+    eng::GameObject* gridGo = engine.CreateObject("GridCanvas");
+    ctx.gridCanvas = gridGo->AddComponent<eng::Canvas>();
+    ctx.gridCanvas->renderMode = eng::Canvas::RenderMode::CameraPlaced;
+    ctx.gridCanvas->worldCamera = ctx.camera;
+    ctx.gridCanvas->planeDistance = 30.0f;
+    ctx.gridCanvas->sortingOrder = 0;
+
+    ctx.world = &engine.CreateObject("World")->transform();
+
+    // Countdown icons of running boosts, in a row under the resource bar.
+    eng::RectTransform* row = ui::MakeRect(ctx.overlay->transform(), "Timers", eng::vec2(0.0f, 1.0f), eng::vec2(1.0f, 1.0f),
+                                           eng::vec2(30, -330), eng::vec2(-30, -230));
+    ctx.timerRow = &row->transform();
+    eng::GameObject* timerTemplate = engine.CreateTemplate("Timer");
+    {
+        auto* rt = timerTemplate->AddComponent<eng::RectTransform>();
+        rt->SetFixed(eng::vec2(0, 0.5f), eng::vec2(0, 0.5f), eng::vec2(0), eng::vec2(96, 96));
+        auto* back = timerTemplate->AddComponent<eng::Image>();
+        back->sprite = "circle";
+        back->color = eng::vec4(0.05f, 0.07f, 0.15f, 0.85f);
+        back->raycastTarget = false;
+        auto* timer = timerTemplate->AddComponent<Timer>();
+        eng::GameObject* fill = engine.CreateObject("Countdown", &timerTemplate->transform());
+        fill->AddComponent<eng::RectTransform>()->Stretch(4, 4, 4, 4);
+        auto* fillImg = fill->AddComponent<eng::Image>();
+        fillImg->sprite = "ring";
+        fillImg->type = eng::Image::Type::Filled;
+        fillImg->fillMethod = eng::Image::FillMethod::Radial360;
+        fillImg->fillOrigin = eng::Image::RadialTop;
+        fillImg->color = ui::Palette::accentWarm;
+        fillImg->raycastTarget = false;
+        eng::GameObject* icon = engine.CreateObject("Icon", &timerTemplate->transform());
+        icon->AddComponent<eng::RectTransform>()->Stretch(22, 22, 22, 22);
+        auto* iconImg = icon->AddComponent<eng::Image>();
+        iconImg->color = ui::Palette::text;
+        iconImg->raycastTarget = false;
+        timer->countdownImage = fillImg;
+        timer->timerIcon = iconImg;
+    }
+    auto* timers = engine.CreateObject("TimerHandler", ctx.timerRow)->AddComponent<TimerHandler>();
+    timers->transform().gameObject()->AddComponent<eng::RectTransform>()->Stretch();
+    timers->timerTemplate = timerTemplate;
+}
+
+}  // namespace scenes
