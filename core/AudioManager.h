@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/MathUtil.h"
+#include "platform/SingleInstance.h"
+
+namespace eng {
+class AudioClip;
+}
+
+// A named sound with one or more recordings; one is picked at random each time.
+struct SoundEffect {
+    std::string Name;
+    std::vector<std::shared_ptr<const eng::AudioClip>> Clips;
+};
+
+// Plays named sound effects through pooled "Audio Source" emitters.
+class AudioManager : public eng::Component, public eng::SingleInstance<AudioManager> {
+    ENG_COMPONENT(AudioManager)
+public:
+    std::vector<SoundEffect> Effects;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<const eng::AudioClip>>> sfxLookup;
+
+    // At the main camera's position, volume 1.
+    void Play(const std::string& effectName);
+    void Play(const std::string& effectName, eng::vec3 position);
+    // A name that is not in the lookup plays nothing.
+    void Play(const std::string& effectName, eng::vec3 position, float volume);
+
+    void Awake() override;
+    void OnDestroy() override;
+};

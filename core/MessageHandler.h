@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
+
+namespace eng {
+class GameObject;
+}
+class Message;
+
+// Short toast messages, at most `bufferCount` on screen; further ones are dropped.
+class MessageHandler : public eng::Component,
+                       public eng::SingleInstance<MessageHandler>,
+                       public eng::IStateReporter {
+    ENG_COMPONENT(MessageHandler)
+public:
+    static constexpr float DisplayTime = 2.0f;
+
+    eng::GameObject* messageTemplate = nullptr;
+    std::vector<Message*> bufferedMessages;
+    int bufferCount = 5;
+
+    void ShowMessage(const std::string& toShow);
+    // Texts of the toasts on screen, oldest first.
+    std::vector<std::string> ShownMessages() const;
+    void ReportState(nlohmann::json& state) const override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    std::vector<Message*> allMessages_;
+    eng::EventHandle loadProblemHandle_ = 0;
+};

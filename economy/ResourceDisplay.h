@@ -1,0 +1,28 @@
+#pragma once
+#include "economy/ResourceManager.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+
+namespace eng {
+class Text;
+}
+
+// An interface text showing one resource's amount, optionally with the Matter income per second.
+class ResourceDisplay : public eng::Component {
+    ENG_COMPONENT(ResourceDisplay)
+public:
+    eng::Text* resourceDisplay = nullptr;
+    Resource toDisplay = Resource::Matter;
+    bool displayGenerationRate = false;
+
+    void UpdateDisplay();
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnCloned(const eng::CloneMap& m) override;
+
+private:
+    eng::EventHandle updateHandle_ = 0;
+    eng::Ref<ResourceManager> subscribedTo_;
+};
