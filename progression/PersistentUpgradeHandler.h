@@ -1,0 +1,47 @@
+#pragma once
+// Milestone upgrades and the starting planet level: kept for every later run and re-applied
+// whenever a play scene loads.
+#include <vector>
+
+#include "core/ISaveLoad.h"
+#include "platform/Component.h"
+#include "platform/SingleInstance.h"
+#include "progression/Upgrade.h"
+
+class UpgradeDisplay;
+
+class PersistentUpgradeHandler : public eng::Component,
+                                 public eng::SingleInstance<PersistentUpgradeHandler>,
+                                 public ISaveLoad {
+    ENG_COMPONENT(PersistentUpgradeHandler)
+public:
+    // May be absent; updated for each recorded upgrade.
+    UpgradeDisplay* upgradeDisplay = nullptr;
+    // Width of the playable level range above the starting level.
+    int planetRange = 15;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Records a milestone upgrade.
+    void AddUpgrade(const Upgrade& toAdd);
+    // One solar level up: raises the starting level, the prestige multiplier and resets Matter.
+    void IncreaseStartingLevel();
+
+    int StartingPlanetLevel() const { return startingPlanetLevel; }
+    int MaxPlanetLevel() const { return startingPlanetLevel + planetRange; }
+    const std::vector<Upgrade>& UpgradesUnlocked() const { return upgradesUnlocked; }
+
+    void Save(SaveDataWrapper& saveData) override;
+    void Load(LoadDataWrapper loadedData) override;
+    void LoadDefault() override;
+
+    // The starting level with no handler in the scene (tests, early start-up).
+    static int CurrentStartingPlanetLevel();
+
+private:
+    void ApplyPrestigeMultiplier() const;
+
+    std::vector<Upgrade> upgradesUnlocked;
+    int startingPlanetLevel = 0;
+};

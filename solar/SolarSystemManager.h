@@ -1,0 +1,106 @@
+#pragma once
+// Owns the rings around the sun: which ring a planet is over, planets entering and leaving,
+// ring unlocks with the camera move, and the speed modifiers behind the production rate.
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/MathUtil.h"
+#include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
+#include "solar/Orbit.h"
+
+namespace eng {
+class GameObject;
+class ParticleSystem;
+class Transform;
+}  // namespace eng
+class PlanetBehaviour;
+
+// (planetLevel, orbitRate): the ring's speed times the combined modifier at the moment.
+using PlanetsModified = eng::Event<int, float>;
+
+class SolarSystemManager : public eng::Component,
+                           public eng::SingleInstance<SolarSystemManager>,
+                           public eng::IStateReporter {
+    ENG_COMPONENT(SolarSystemManager)
+public:
+    PlanetsModified PlanetAdded;
+    PlanetsModified PlanetRemoved;
+
+    // Innermost first.
+    std::vector<Orbit> orbits;
+    eng::Transform* starAnchor = nullptr;
+    eng::GameObject* orbitLineTemplate = nullptr;
+    eng::ParticleSystem* placementParticles = nullptr;
+    std::string orbitBoostIcon = "orbit_boost";
+    eng::vec3 cameraStart{0.0f, 0.0f, -30.0f};
+    eng::vec3 cameraEnd{0.0f, 0.0f, -60.0f};
+    float unlockDuration = 4.5f;
+    // Nearest ring within this world distance of a point counts as under it.
+    float orbitPickDistance = 3.0f;
+
+    SolarSystemManager() = default;
+    // A copy has its own (empty) events.
+    SolarSystemManager(const SolarSystemManager& o);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    float GetOrbitSpeedModifier() const { return orbitSpeedModifier * temporaryOrbitSpeedModifier; }
+    float OrbitSpeedModifier() const { return orbitSpeedModifier; }
+    float TemporaryOrbitSpeedModifier() const { return temporaryOrbitSpeedModifier; }
+    // Radius of the outermost unlocked ring (ring units); the first ring's when none is unlocked.
+    float GetFurthestOrbitDistance() const;
+    int GetOrbitID(const Orbit* o) const;
+    Orbit* GetOrbit(int id);
+    int OrbitCount() const { return static_cast<int>(orbits.size()); }
+    int UnlockedOrbitCount() const { return unlockedOrbitCount; }
+    bool Unlocking() const { return unlocking; }
+    const Orbit* CurrentlyHighlighting() const { return currentlyHighlighting; }
+
+    // The ring whose line passes nearest (within orbitPickDistance) to a world point, or none.
+    Orbit* CheckForOrbit(eng::vec3 position);
+    // A dropped planet asks to enter the ring under it; none when it cannot.
+    Orbit* AddPlanetToSystem(PlanetBehaviour* p);
+    void RemoveFromSystem(PlanetBehaviour* p);
+    // A planet restored from the save straight into ring orbitID.
+    void AddPlanetToOrbit(PlanetBehaviour* p, int orbitID);
+    // Called on every drag move.
+    void HighlightOrbit(PlanetBehaviour* p);
+    void UnlockOrbit(bool skipAnimation);
+
+    void SetOrbitSpeedModifier(float value);
+    void IncreaseOrbitSpeedModifier(float amount);
+    void SetTemporaryOrbitModifier(float value, float time);
+    void RefreshGenerationRate();
+
+    // Camera position for k unlocked rings.
+    eng::vec3 CameraPositionFor(int k) const;
+    // A point on ring k at the orbit plane, in screen pixels (origin bottom-left) through the
+    // main camera; used by the headless drag onto a ring.
+    eng::vec2 OrbitScreenPosition(int k) const;
+    // World position of a point on ring k at angle (radians, around the sun's up axis).
+    eng::vec3 OrbitWorldPoint(int k, float angle) const;
+
+    void ReportState(nlohmann::json& state) const override;
+
+private:
+    template <class F>
+    void ChangeModifier(F&& change);
+    eng::vec3 SunPosition() const;
+    float Scale() const;
+    eng::Routine UnlockAnimation(Orbit* r, float duration);
+    void ShowMassText(PlanetBehaviour* p);
+
+    float orbitSpeedModifier = 1.0f;
+    float temporaryOrbitSpeedModifier = 1.0f;
+    bool unlocking = false;
+    int unlockedOrbitCount = 0;
+    Orbit* currentlyHighlighting = nullptr;
+    eng::EventHandle loadHandle_ = 0;
+    bool subscribedLoad_ = false;
+};
