@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class Text;
+class MeshRenderer;
+class MeshFilter;
+}  // namespace eng
+class PlanetBehaviour;
+class WormholeBehaviour;
+
+// One grid cell. Owns at most one planet (also while that planet is away in an orbit) or one
+// wormhole, and shows the planet's level, a drop highlight and, while the planet is away, a
+// ghost placeholder with a recall button.
+class Node : public eng::Component {
+    ENG_COMPONENT(Node)
+public:
+    eng::GameObject* RecallIcon = nullptr;
+    eng::GameObject* PlaceholderObject = nullptr;
+    eng::Text* levelText = nullptr;
+    // Decorative ring; shown on about half of the nodes, spins for a while after a spawn.
+    eng::Transform* trimming = nullptr;
+    eng::Image* highlightImage = nullptr;
+    eng::MeshRenderer* placeholderMeshRenderer = nullptr;
+    eng::MeshFilter* placeholderMeshFilter = nullptr;
+    PlanetBehaviour* currentPlanet = nullptr;
+    WormholeBehaviour* currentBonus = nullptr;
+    bool highlight = false;
+    // Degrees per second of the trim ring while it spins.
+    float trimSpinSpeed = 180.0f;
+
+    bool ShouldHighlight() const { return highlight; }
+    // Forced off while the node holds a bonus or its planet is in an orbit.
+    void SetShouldHighlight(bool value);
+
+    PlanetBehaviour* GetCurrentPlanet() const { return currentPlanet; }
+    WormholeBehaviour* GetCurrentBonus() const { return currentBonus; }
+
+    void AddPlanet(PlanetBehaviour* p, bool animate);
+    bool RemovePlanet();
+    // This node owns the dragged planet; exchanges with otherNode where that is allowed.
+    void SwapPlanet(Node* otherNode);
+    void UpdateRecallDisplay(bool active);
+    // Bound to the recall button.
+    void RecallPlanet();
+    void AddWormhole(WormholeBehaviour* toAdd);
+    void RemoveBonus();
+    void UpdatePlaceholder(PlanetBehaviour* p);
+
+    float trimSpinRemaining() const { return trimSpinRemaining_; }
+
+    void Awake() override;
+    void Update() override;
+    void OnCloned(const eng::CloneMap& m) override;
+
+private:
+    void ShowText(const std::string& text);
+    float trimSpinRemaining_ = 0.0f;
+};
