@@ -1,0 +1,49 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/GameObject.h"
+
+namespace eng {
+
+namespace {
+template <class F>
+void ForEachGroup(const GameObject& go, F&& f) {
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject* g = t->gameObject();
+        for (auto& c : g->components()) {
+            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!group || !group->isActiveAndEnabled()) continue;
+            if (!f(*group)) return;
+            if (group->ignoreParentGroups) return;
+        }
+    }
+}
+}  // namespace
+
+float CanvasGroup::AlphaOf(const GameObject& go) {
+    float a = 1.0f;
+    ForEachGroup(go, [&](const CanvasGroup& g) {
+        a *= Clamp01(g.alpha);
+        return true;
+    });
+    return a;
+}
+
+bool CanvasGroup::InteractableOf(const GameObject& go) {
+    bool on = true;
+    ForEachGroup(go, [&](const CanvasGroup& g) {
+        on = g.interactable;
+        return on;
+    });
+    return on;
+}
+
+bool CanvasGroup::BlocksRaycastsOf(const GameObject& go) {
+    bool on = true;
+    ForEachGroup(go, [&](const CanvasGroup& g) {
+        on = g.blocksRaycasts;
+        return on;
+    });
+    return on;
+}
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+#pragma once
+// Finding interface controls for the headless protocol and for tests.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/MathUtil.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+class RectTransform;
+
+struct ControlInfo {
+    std::string id;    // the object's path
+    std::string kind;  // "button", "toggle", "text", "input", "image"
+    std::string text;  // a button's label, a text's value (no markup), an input's text
+    bool interactable = false;
+    bool isOn = false;
+    // Screen rectangle in pixels, origin top left.
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    GameObject* object = nullptr;
+};
+
+// The stable id of a control: its object path.
+std::string ControlId(const GameObject& go);
+// Every visible control (active, alpha above 0) of every enabled canvas, canvases from top to
+// bottom, each in draw order. Lays the canvases out first.
+void ListControls(Engine& engine, std::vector<ControlInfo>& out);
+// A control by id (object path), or by its visible label in double quotes ("Buy"); an
+// unquoted text that is no id is tried as a label too. Controls beat plain texts.
+GameObject* FindControl(Engine& engine, std::string_view idOrQuotedLabel);
+// The centre of a rect on screen (pixels, origin bottom left), for pointer events.
+vec2 ScreenCenter(const RectTransform& rt);
+// Screen box (pixels, origin bottom left) of a rect's corners.
+void ScreenBox(const RectTransform& rt, vec2& min, vec2& max);
+
+}  // namespace eng

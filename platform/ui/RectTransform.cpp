@@ -1,0 +1,89 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/GameObject.h"
+
+namespace eng {
+
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+}
+
+vec2 RectTransform::size() const {
+    vec2 s = sizeDelta;
+    if (const RectTransform* p = parentRect()) s += p->size() * (anchorMax - anchorMin);
+    return s;
+}
+
+Rect RectTransform::rect() const {
+    vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+void RectTransform::GetLocalCorners(vec3 out[4]) const {
+    Rect r = rect();
+    out[0] = vec3(r.x, r.y, 0.0f);
+    out[1] = vec3(r.x, r.y + r.height, 0.0f);
+    out[2] = vec3(r.x + r.width, r.y + r.height, 0.0f);
+    out[3] = vec3(r.x + r.width, r.y, 0.0f);
+}
+
+void RectTransform::GetWorldCorners(vec3 out[4]) const {
+    GetLocalCorners(out);
+    mat4 m = transform().localToWorldMatrix();
+    for (int i = 0; i < 4; ++i)
+        out[i] = vec3(m * vec4(out[i], 1.0f));
+}
+
+vec2 RectTransform::LocalPivotPosition() const {
+    const RectTransform* p = parentRect();
+    if (!p) return vec2(transform().localPosition);
+    Rect pr = p->rect();
+    vec2 aMin = pr.min() + pr.size() * anchorMin;
+    vec2 aMax = pr.min() + pr.size() * anchorMax;
+    return aMin + (aMax - aMin) * pivot + anchoredPosition;
+}
+
+void RectTransform::ApplyPosition() {
+    if (!parentRect()) return;
+    vec2 p = LocalPivotPosition();
+    Transform& t = transform();
+    t.localPosition.x = p.x;
+    t.localPosition.y = p.y;
+}
+
+void RectTransform::SetOffsets(vec2 min, vec2 max) {
+    sizeDelta = max - min;
+    anchoredPosition = min + sizeDelta * pivot;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
+    int i = static_cast<int>(axis);
+    float parentSize = 0.0f;
+    if (const RectTransform* p = parentRect()) parentSize = p->size()[i];
+    sizeDelta[i] = s - parentSize * (anchorMax[i] - anchorMin[i]);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float s) {
+    int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool end = edge == Edge::Top || edge == Edge::Right;
+    float a = end ? 1.0f : 0.0f;
+    anchorMin[axis] = anchorMax[axis] = a;
+    sizeDelta[axis] = s;
+    anchoredPosition[axis] = end ? -inset - s * (1.0f - pivot[axis]) : inset + s * pivot[axis];
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = vec2(0.0f);
+    anchorMax = vec2(1.0f);
+    SetOffsets(vec2(left, bottom), vec2(-right, -top));
+}
+
+void RectTransform::SetFixed(vec2 anchor, vec2 pivotPoint, vec2 position, vec2 fixedSize) {
+    anchorMin = anchorMax = anchor;
+    pivot = pivotPoint;
+    anchoredPosition = position;
+    sizeDelta = fixedSize;
+}
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+#pragma once
+// The rectangle of an interface element, relative to its parent's rectangle.
+//
+// Anchors are fractions of the parent rect; the element's size is the anchored span plus
+// sizeDelta; its pivot point sits at anchoredPosition from the pivot-weighted anchor point.
+// rect() always follows the fields (it reads the parent chain); the layout pass (Canvas) turns
+// the fields into Transform.localPosition, so world corners are current after a pass.
+// An element without a RectTransform parent (a canvas root, or under a plain 3D object) has
+// size sizeDelta and keeps the position it is given.
+#include "platform/Component.h"
+#include "platform/MathUtil.h"
+
+namespace eng {
+
+struct Rect {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    vec2 min() const { return {x, y}; }
+    vec2 max() const { return {x + width, y + height}; }
+    vec2 size() const { return {width, height}; }
+    vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(vec2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+};
+
+class RectTransform : public Component {
+    ENG_COMPONENT(RectTransform)
+public:
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    enum class Edge { Left, Right, Top, Bottom };
+
+    vec2 anchorMin{0.5f, 0.5f};
+    vec2 anchorMax{0.5f, 0.5f};
+    vec2 pivot{0.5f, 0.5f};
+    vec2 anchoredPosition{0.0f};
+    vec2 sizeDelta{100.0f, 100.0f};
+
+    // x, y, width, height in local space, relative to the pivot.
+    Rect rect() const;
+    vec2 size() const;
+    // The parent's rect, or null when the parent has no RectTransform.
+    RectTransform* parentRect() const;
+
+    // Bottom-left, top-left, top-right, bottom-right.
+    void GetLocalCorners(vec3 out[4]) const;
+    void GetWorldCorners(vec3 out[4]) const;
+    // The pivot's position in the parent's local space that the fields ask for.
+    vec2 LocalPivotPosition() const;
+    // Writes LocalPivotPosition into Transform.localPosition (keeping z); no-op without a rect
+    // parent. The layout pass calls it for every element.
+    void ApplyPosition();
+
+    // Edges relative to the anchors (lower-left and upper-right corners).
+    vec2 offsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    vec2 offsetMax() const { return anchoredPosition + sizeDelta * (vec2(1.0f) - pivot); }
+    void SetOffsets(vec2 min, vec2 max);
+
+    // Makes the rect `size` long along `axis` whatever the anchors; the pivot stays put.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // Anchors to one parent edge, `inset` from it, `size` long across it.
+    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+    // Fill the parent, inset by the given margins.
+    void Stretch(float left = 0.0f, float bottom = 0.0f, float right = 0.0f, float top = 0.0f);
+    // A fixed size at one anchor point of the parent.
+    void SetFixed(vec2 anchor, vec2 pivotPoint, vec2 position, vec2 fixedSize);
+    void SetFixed(vec2 anchor, vec2 position, vec2 fixedSize) {
+        SetFixed(anchor, anchor, position, fixedSize);
+    }
+
+    // A local point (relative to the pivot) inside the rect.
+    bool ContainsLocal(vec2 p) const { return rect().Contains(p); }
+};
+
+}  // namespace eng
