@@ -1,1 +1,87 @@
-int main() { return 0; }
+// The pellion program: a window to play in, or a headless protocol for tests and bots.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/GameSession.h"
+#include "app/Options.h"
+#include "app/Protocol.h"
+#include "platform/Log.h"
+#if defined(PELLION_HAS_WINDOW) && __has_include("platform/sdl/WindowedFront.h")
+#include "platform/sdl/WindowedFront.h"
+#define PELLION_WINDOWED_FRONT 1
+#endif
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::Options options;
+    std::string error;
+    if (!app::ParseOptions(args, options, error)) {
+        std::cerr << "pellion: " << error << std::endl;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << app::HelpText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "pellion " << PELLION_VERSION << std::endl;
+        return 0;
+    }
+
+    if (options.headless) {
+        app::GameSession session(options, true);
+        session.Start();
+        app::Protocol protocol(session, std::cout, std::cerr);
+#ifdef PELLION_WINDOWED_FRONT
+        protocol.screenshot = [&options](eng::Engine& engine, const std::string& file, std::string* err) {
+            static eng::sdl::OffscreenRenderer renderer;
+            static bool ready = false;
+            eng::sdl::WindowOptions wo;
+            wo.width = options.width;
+            wo.height = options.height;
+            if (!ready && !renderer.Init(wo, err)) return false;
+            ready = true;
+            return renderer.RenderToPng(engine, file, err);
+        };
+#endif
+        if (!options.script.empty()) {
+            std::ifstream in(options.script);
+            if (!in) {
+                std::cerr << "pellion: cannot read script '" << options.script << "'" << std::endl;
+                return 2;
+            }
+            protocol.Run(in);
+        } else {
+            protocol.Run(std::cin);
+        }
+        session.Stop();
+        return 0;
+    }
+
+    eng::Log::SetEcho(true);
+#ifdef PELLION_WINDOWED_FRONT
+    app::GameSession session(options, false);
+    session.Start();
+    eng::sdl::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    if (!options.screenshot.empty()) {
+        bool ok = eng::sdl::Screenshot(session.engine(), wo, options.frames, options.screenshot, &error);
+        session.Stop();
+        if (!ok) {
+            std::cerr << "pellion: " << error << std::endl;
+            return 1;
+        }
+        return 0;
+    }
+    int code = eng::sdl::RunWindowed(session.engine(), wo, [&session] { session.Stop(); });
+    session.Stop();
+    return code;
+#else
+    std::cerr << "pellion: no window yet (this build has no windowed front); try --headless" << std::endl;
+    return 1;
+#endif
+}

@@ -1,0 +1,70 @@
+#include "app/GameSession.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "core/GameStateManager.h"
+#include "core/SaveManager.h"
+#include "platform/Content.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/clock/ManualClock.h"
+#include "platform/clock/TamperResistantClock.h"
+#include "platform/save/SaveFile.h"
+#include "scenes/Scenes.h"
+#include "app/AudioSetup.h"
+
+namespace app {
+
+GameSession::GameSession(const Options& options, bool headless) : options_(options), headless_(headless) {
+    if (!options_.contentDir.empty()) eng::Content::SetDirectory(options_.contentDir);
+    if (headless_) {
+        double start = options_.clockStart ? *options_.clockStart : static_cast<double>(std::time(nullptr));
+        manual_ = std::make_shared<eng::ManualClock>(start);
+        clock_ = manual_;
+    } else {
+        std::filesystem::path stamp = std::filesystem::path(DataRoot(options_)) / "Pellion" / "clock.json";
+        clock_ = std::make_shared<eng::TamperResistantClock>(stamp);
+    }
+}
+
+GameSession::~GameSession() { Stop(); }
+
+std::string GameSession::SavePath() const { return (std::filesystem::path(DataRoot(options_)) / "Pellion" / "saveData.txt").string(); }
+
+void GameSession::Start() {
+    if (engine_) return;
+    // A new process: nothing of the last one's statics survives.
+    GameStateManager::ResetProcessState();
+    SaveManager::ResetProcessState();
+    if (options_.seed) eng::Random::Seed(*options_.seed);
+    engine_ = std::make_unique<eng::Engine>();
+    engine_->screenWidth = options_.width;
+    engine_->screenHeight = options_.height;
+    engine_->SetService<eng::IClock>(clock_);
+    engine_->SetService<eng::ISaveFile>(std::make_shared<eng::SaveFile>(SavePath()));
+    InstallAudio(*engine_, headless_);
+    scenes::RegisterAll(*engine_);
+    engine_->LoadSceneNow(0);
+}
+
+void GameSession::Stop() {
+    if (!engine_) return;
+    engine_->MakeCurrent();
+    engine_->Quit();
+    engine_.reset();
+}
+
+void GameSession::Restart(double secondsAway) {
+    Stop();
+    if (manual_ && secondsAway > 0) manual_->Advance(secondsAway);
+    Start();
+}
+
+void GameSession::Frame(float dt) {
+    if (!engine_) return;
+    if (manual_) manual_->Advance(dt);
+    engine_->Step(dt);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/Engine.h"
+
+namespace eng {
+class IClock;
+class ManualClock;
+class ISaveFile;
+}  // namespace eng
+
+namespace app {
+
+// One run of the game as a process sees it: an engine with its services and the play scene.
+// Restart tears it down (saving first) and starts again as a new process would.
+class GameSession {
+public:
+    GameSession(const Options& options, bool headless);
+    ~GameSession();
+
+    void Start();
+    // Saves (the quit path) and destroys the engine.
+    void Stop();
+    void Restart(double secondsAway);
+    // One frame of `dt` seconds; the headless clock moves with it.
+    void Frame(float dt);
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame(options_.dt);
+    }
+    float dt() const { return options_.dt; }
+
+    eng::Engine& engine() { return *engine_; }
+    bool running() const { return engine_ != nullptr; }
+    // The headless clock (nullptr in the windowed front, which uses the tamper-resistant one).
+    eng::ManualClock* manualClock() const { return manual_.get(); }
+    std::string SavePath() const;
+
+private:
+    Options options_;
+    bool headless_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::shared_ptr<eng::ManualClock> manual_;
+    std::shared_ptr<eng::IClock> clock_;
+};
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/MathUtil.h"
+
+namespace app {
+// Turns a drag end point (node:ID, orbit:K, trash, screen:X,Y) into a screen point (pixels,
+// origin bottom left). screen:X,Y is given in window pixels from the top left, like a mouse.
+bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std::string& error);
+// Where a spinner swipe starts.
+bool LocateSpinner(eng::Engine& engine, eng::vec2& screen, std::string& error);
+}  // namespace app

@@ -1,0 +1,123 @@
+#include "app/Options.h"
+
+#include <cstdlib>
+
+#include "platform/save/NumberText.h"
+
+namespace app {
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+    auto need = [&](std::size_t& i, const std::string& flag, std::string& value) {
+        if (i + 1 >= args.size()) {
+            error = flag + " needs a value";
+            return false;
+        }
+        value = args[++i];
+        return true;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--script") {
+            if (!need(i, a, o.script)) return false;
+        } else if (a == "--data-dir") {
+            if (!need(i, a, o.dataDir)) return false;
+        } else if (a == "--content-dir") {
+            if (!need(i, a, o.contentDir)) return false;
+        } else if (a == "--screenshot") {
+            if (!need(i, a, o.screenshot)) return false;
+        } else if (a == "--seed") {
+            if (!need(i, a, v)) return false;
+            char* end = nullptr;
+            unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-') {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return false;
+            }
+            o.seed = s;
+        } else if (a == "--dt") {
+            if (!need(i, a, v)) return false;
+            float dt = 0;
+            if (!eng::ParseFloat(v, dt) || !(dt > 0.0f) || dt > 1.0f) {
+                error = "--dt needs a frame length in seconds above 0 and at most 1, not '" + v + "'";
+                return false;
+            }
+            o.dt = dt;
+        } else if (a == "--clock") {
+            if (!need(i, a, v)) return false;
+            double c = 0;
+            if (!eng::ParseDouble(v, c) || c < 0) {
+                error = "--clock needs seconds since 1970, not '" + v + "'";
+                return false;
+            }
+            o.clockStart = c;
+        } else if (a == "--frames") {
+            if (!need(i, a, v)) return false;
+            int f = 0;
+            if (!eng::ParseInt(v, f) || f < 1) {
+                error = "--frames needs a whole number of at least 1, not '" + v + "'";
+                return false;
+            }
+            o.frames = f;
+        } else if (a == "--size") {
+            if (!need(i, a, v)) return false;
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !eng::ParseInt(v.substr(0, x), w) || !eng::ParseInt(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT in pixels, not '" + v + "'";
+                return false;
+            }
+            o.width = w;
+            o.height = h;
+        } else {
+            error = "unknown option '" + a + "' (try --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string HelpText() {
+    return R"(Usage: pellion [options]
+
+  (no options)          play in a window (540 x 960, resizable; F11 full screen, Ctrl+Q quits)
+  --headless            no window and no sound; read protocol commands from standard input
+                        (or --script FILE) and answer one JSON line per command
+  --script FILE         read the headless commands from FILE
+  --data-dir DIR        keep the save in DIR/Pellion (default $XDG_DATA_HOME or ~/.local/share)
+  --content-dir DIR     read the game's data files from DIR
+  --seed N              make all randomness reproducible
+  --dt SECONDS          headless frame length (default 1/60)
+  --clock SECONDS       headless: start the game clock at this time (seconds since 1970)
+  --screenshot FILE     render the game (windowed front, any display or SDL's offscreen
+                        driver) for --frames N frames (default 120) and write a PNG
+  --size WxH            window or screenshot size in pixels (default 540x960)
+  --fullscreen          start in full screen
+  --help, --version
+
+Headless commands (one a line, '#' starts a comment):
+  step N | wait SECONDS | drag FROM TO (node:ID, orbit:K, trash, screen:X,Y with X,Y window
+  pixels from the top left) | press CONTROL | hold CONTROL SECONDS | type CONTROL TEXT |
+  swipe DX [FRAMES] | tap bonus | key NAME | pause | resume | away SECONDS |
+  restart [SECONDS] | ad load ok|fail | ad show reward|skip|skip-then-reward|none |
+  state | ui | log | screenshot FILE | quit
+)";
+}
+
+std::string DataRoot(const Options& o) {
+    if (!o.dataDir.empty()) return o.dataDir;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return x;
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share";
+    return ".";
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    std::string script;      // --script FILE (headless; standard input otherwise)
+    std::string dataDir;     // --data-dir DIR
+    std::string contentDir;  // --content-dir DIR
+    std::optional<unsigned long long> seed;
+    float dt = 1.0f / 60.0f;  // --dt SECONDS (headless frame length)
+    std::optional<double> clockStart;  // --clock EPOCH_SECONDS (headless clock start)
+    std::string screenshot;            // --screenshot FILE
+    int frames = 120;                  // --frames N
+    int width = 540, height = 960;     // --size WxH
+    bool fullscreen = false;
+};
+
+// Parses the command line; on a bad argument returns false with a one-line message.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string HelpText();
+// <data>/Pellion: --data-dir, else $XDG_DATA_HOME, else ~/.local/share.
+std::string DataRoot(const Options& o);
+
+}  // namespace app
