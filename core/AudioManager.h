@@ -15,7 +15,7 @@ class AudioClip;
 // A named sound with one or more recordings; one is picked at random each time.
 struct SoundEffect {
     std::string Name;
-    std::vector<std::shared_ptr<const eng::AudioClip>> Clips;
+    std::vector<std::shared_ptr<eng::AudioClip>> Clips;
 };
 
 // Plays named sound effects through pooled "Audio Source" emitters.
@@ -23,7 +23,7 @@ class AudioManager : public eng::Component, public eng::SingleInstance<AudioMana
     ENG_COMPONENT(AudioManager)
 public:
     std::vector<SoundEffect> Effects;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<const eng::AudioClip>>> sfxLookup;
+    std::unordered_map<std::string, std::vector<std::shared_ptr<eng::AudioClip>>> sfxLookup;
 
     // At the main camera's position, volume 1.
     void Play(const std::string& effectName);

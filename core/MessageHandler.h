@@ -34,6 +34,5 @@ public:
     void OnDestroy() override;
 
 private:
-    std::vector<Message*> allMessages_;
     eng::EventHandle loadProblemHandle_ = 0;
 };

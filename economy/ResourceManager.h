@@ -7,8 +7,11 @@
 #include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
+
+class SolarSystemManager;
 
 // Index into the ledger's amounts.
 enum class Resource : std::int32_t { Matter = 0, Antimatter = 1, Plasma = 2 };
@@ -80,5 +83,5 @@ private:
     void UnsubscribeFromSolarSystem();
     eng::EventHandle planetAddedHandle_ = 0;
     eng::EventHandle planetRemovedHandle_ = 0;
-    bool subscribedToSolar_ = false;
+    eng::Ref<SolarSystemManager> subscribedSolar_;
 };

@@ -1,0 +1,64 @@
+#include "core/MessageHandler.h"
+
+#include <algorithm>
+
+#include "core/AudioManager.h"
+#include "core/Message.h"
+#include "core/SaveManager.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Text.h"
+
+void MessageHandler::Awake() {
+    RegisterInstance(this);
+}
+
+void MessageHandler::Start() {
+    if (Instance() != this) return;
+    bufferedMessages.reserve(static_cast<std::size_t>(std::max(bufferCount, 0)));
+    for (int i = 0; i < bufferCount; ++i) {
+        eng::GameObject* go = nullptr;
+        engine().Build([&] {
+            go = messageTemplate ? engine().Instantiate(messageTemplate, &transform())
+                                 : engine().CreateObject("Message", &transform());
+            go->SetActive(false);
+        });
+        Message* message = go->GetComponent<Message>();
+        if (!message) message = go->AddComponent<Message>();
+        bufferedMessages.push_back(message);
+    }
+    loadProblemHandle_ = SaveManager::OnLoadProblem.Subscribe(
+        [this](const std::string& text) { ShowMessage(text); });
+}
+
+void MessageHandler::OnDestroy() {
+    if (loadProblemHandle_) SaveManager::OnLoadProblem.Unsubscribe(loadProblemHandle_);
+    loadProblemHandle_ = 0;
+    UnregisterInstance(this);
+}
+
+void MessageHandler::ShowMessage(const std::string& toShow) {
+    if (bufferedMessages.empty()) return;
+    Message* message = bufferedMessages.front();
+    bufferedMessages.erase(bufferedMessages.begin());
+    message->transform().SetAsLastSibling();
+    message->DisplayMessage(toShow, DisplayTime, [this, message] {
+        bufferedMessages.push_back(message);
+        message->gameObject()->SetActive(false);
+    });
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play("MessageShow");
+}
+
+std::vector<std::string> MessageHandler::ShownMessages() const {
+    std::vector<std::string> out;
+    for (eng::Transform* child : transform().children()) {
+        if (!child->gameObject()->activeSelf()) continue;
+        if (Message* m = child->gameObject()->GetComponent<Message>())
+            out.push_back(m->Display ? m->Display->text() : std::string());
+    }
+    return out;
+}
+
+void MessageHandler::ReportState(nlohmann::json& state) const {
+    state["messages"] = ShownMessages();
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/Component.h"
+
+namespace eng {
+class ParticleSystem;
+}
+
+// On a pooled particle burst: goes back to the pool once the effect has finished playing.
+class RepoolParticles : public eng::Component {
+    ENG_COMPONENT(RepoolParticles)
+public:
+    void Start() override;
+    void Update() override;
+    void OnCloned(const eng::CloneMap& m) override;
+
+private:
+    eng::ParticleSystem* particles_ = nullptr;
+};

@@ -1,0 +1,35 @@
+#include "economy/ResourceDisplay.h"
+
+#include "platform/ui/Text.h"
+
+void ResourceDisplay::Start() {
+    if (ResourceManager* ledger = ResourceManager::Instance()) {
+        subscribedTo_.Reset(ledger);
+        updateHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
+        // The ledger may have announced itself before this display subscribed.
+        UpdateDisplay();
+    }
+}
+
+void ResourceDisplay::OnDestroy() {
+    if (ResourceManager* ledger = subscribedTo_.get())
+        ledger->OnResourceUpdate.Unsubscribe(updateHandle_);
+    subscribedTo_.Reset(nullptr);
+    updateHandle_ = 0;
+}
+
+void ResourceDisplay::UpdateDisplay() {
+    ResourceManager* ledger = ResourceManager::Instance();
+    if (!ledger || !resourceDisplay) return;
+    std::string text = ResourceManager::CurrencyToString(ledger->GetResourceAmount(toDisplay));
+    if (displayGenerationRate) {
+        text += " (";
+        text += ResourceManager::CurrencyToString(ledger->GetGenerationRate());
+        text += "/sec)";
+    }
+    resourceDisplay->SetText(std::move(text));
+}
+
+void ResourceDisplay::OnCloned(const eng::CloneMap& m) {
+    resourceDisplay = m(resourceDisplay);
+}

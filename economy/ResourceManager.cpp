@@ -1,0 +1,357 @@
+#include "economy/ResourceManager.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <variant>
+
+#include "platform/Log.h"
+#include "platform/save/NumberText.h"
+#include "progression/PersistentUpgradeHandler.h"
+#include "solar/SolarSystemManager.h"
+
+namespace {
+
+constexpr const char* kResourcesTag = "resources";
+
+std::array<std::string, ResourceManager::SuffixCount> BuildSuffixes() {
+    std::array<std::string, ResourceManager::SuffixCount> s;
+    s[0] = "";
+    s[1] = "k";
+    s[2] = "m";
+    s[3] = "b";
+    s[4] = "t";
+    for (int i = 0; i < 26; ++i) {
+        s[5 + i] = std::string(1, static_cast<char>('A' + i));
+        s[31 + i] = std::string{'A', static_cast<char>('A' + i)};
+        s[57 + i] = std::string{'B', static_cast<char>('A' + i)};
+    }
+    return s;
+}
+
+// 2^level in single precision (exact for every planet level).
+float PowerOfTwo(int level) {
+    return std::ldexp(1.0f, level);
+}
+
+// `x` rounded first to 15 significant digits, then to `decimals` decimals (halves away from
+// zero), written into `out` without trailing zeros in the decimals. Returns the length.
+// `out` must hold 400 characters (the widest finite double written whole).
+int WriteRounded(double x, int decimals, char* out) {
+    int len = 0;
+    if (std::signbit(x)) {
+        out[len++] = '-';
+        x = -x;
+    }
+    // d.dddddddddddddde±XXX: the 15 significant digits and the decimal exponent.
+    char sci[40];
+    std::snprintf(sci, sizeof sci, "%.14e", x);
+    char digits[15];
+    digits[0] = sci[0];
+    std::memcpy(digits + 1, sci + 2, 14);
+    const int exponent = std::atoi(sci + 17);
+
+    // The kept digits, as one integer scaled by 10^decimals.
+    char kept[400];
+    int keptLen = 0;
+    const int keep = exponent + 1 + decimals;  // significant digits that survive the rounding
+    for (int i = 0; i < keep; ++i)
+        kept[keptLen++] = i < 15 ? digits[i] : '0';
+    const bool roundUp = keep >= 0 && keep < 15 && digits[keep] >= '5';
+    if (roundUp) {
+        int i = keptLen - 1;
+        while (i >= 0 && kept[i] == '9')
+            kept[i--] = '0';
+        if (i >= 0) {
+            ++kept[i];
+        } else {
+            std::memmove(kept + 1, kept, static_cast<std::size_t>(keptLen));
+            kept[0] = '1';
+            ++keptLen;
+        }
+    }
+    // Left-pad so that at least one digit stands before the point.
+    if (keptLen <= decimals) {
+        const int pad = decimals + 1 - keptLen;
+        std::memmove(kept + pad, kept, static_cast<std::size_t>(keptLen));
+        for (int i = 0; i < pad; ++i)
+            kept[i] = '0';
+        keptLen += pad;
+    }
+    int fracLen = decimals;
+    while (fracLen > 0 && kept[keptLen - decimals + fracLen - 1] == '0')
+        --fracLen;
+    const int intLen = keptLen - decimals;
+
+    bool zero = true;
+    for (int i = 0; i < intLen + fracLen; ++i)
+        if (kept[i] != '0') zero = false;
+    if (zero) len = 0;  // no "-0"
+
+    std::memcpy(out + len, kept, static_cast<std::size_t>(intLen));
+    len += intLen;
+    if (fracLen > 0) {
+        out[len++] = '.';
+        std::memcpy(out + len, kept + intLen, static_cast<std::size_t>(fracLen));
+        len += fracLen;
+    }
+    return len;
+}
+
+std::string ExponentForm(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2e", v);
+    // At least three exponent digits.
+    std::string text(buf);
+    std::size_t e = text.find('e');
+    if (e != std::string::npos && text.size() - (e + 2) < 3)
+        text.insert(e + 2, 3 - (text.size() - (e + 2)), '0');
+    return text;
+}
+
+}  // namespace
+
+const std::array<std::string, ResourceManager::SuffixCount> ResourceManager::suffix =
+    BuildSuffixes();
+
+ResourceManager::ResourceManager(const ResourceManager& o)
+    : eng::Component(o),
+      startingResources(o.startingResources),
+      resourceAmount(o.resourceAmount),
+      baseResourceGeneration(o.baseResourceGeneration),
+      resourceGenerationRate(o.resourceGenerationRate),
+      resourceGenerationMultiplier(o.resourceGenerationMultiplier),
+      temporaryRateMultiplier(o.temporaryRateMultiplier),
+      prestigeMultiplier(o.prestigeMultiplier) {}
+
+void ResourceManager::Awake() {
+    if (!RegisterInstance(this)) return;
+    resourceAmount = startingResources;
+}
+
+void ResourceManager::Start() {
+    if (Instance() != this) return;
+    if (SolarSystemManager* solar = SolarSystemManager::Instance()) {
+        subscribedSolar_ = solar;
+        planetAddedHandle_ = solar->PlanetAdded.Subscribe(
+            [this](int level, float rate) { AddToResourceGenerationRate(level, rate); });
+        planetRemovedHandle_ = solar->PlanetRemoved.Subscribe(
+            [this](int level, float rate) { RemoveFromResourceGenerationRate(level, rate); });
+    }
+    OnResourceUpdate.Invoke();
+}
+
+void ResourceManager::OnDestroy() {
+    UnsubscribeFromSolarSystem();
+    UnregisterInstance(this);
+}
+
+void ResourceManager::UnsubscribeFromSolarSystem() {
+    if (SolarSystemManager* solar = subscribedSolar_.get()) {
+        solar->PlanetAdded.Unsubscribe(planetAddedHandle_);
+        solar->PlanetRemoved.Unsubscribe(planetRemovedHandle_);
+    }
+    subscribedSolar_.Reset(nullptr);
+    planetAddedHandle_ = planetRemovedHandle_ = 0;
+}
+
+// --- reading ---------------------------------------------------------------------------------
+
+double ResourceManager::GetResourceAmount(Resource type) const {
+    const auto i = static_cast<std::size_t>(type);
+    return i < resourceAmount.size() ? resourceAmount[i] : 0.0;
+}
+
+double ResourceManager::GetResourceRateForLevel(int level) const {
+    return baseResourceGeneration * static_cast<double>(PowerOfTwo(level)) *
+           static_cast<double>(resourceGenerationMultiplier) *
+           static_cast<double>(prestigeMultiplier);
+}
+
+double ResourceManager::GetOutputForSeconds(double numberOfSeconds) const {
+    return std::floor(resourceGenerationRate * static_cast<double>(resourceGenerationMultiplier) *
+                      static_cast<double>(prestigeMultiplier) * numberOfSeconds);
+}
+
+double ResourceManager::GetGenerationRate() const {
+    return resourceGenerationRate * static_cast<double>(resourceGenerationMultiplier) *
+           static_cast<double>(prestigeMultiplier) * static_cast<double>(temporaryRateMultiplier);
+}
+
+float ResourceManager::GetMultiplier() const {
+    return resourceGenerationMultiplier * prestigeMultiplier;
+}
+
+std::string ResourceManager::CurrencyToString(double valueToConvert) {
+    if (std::isnan(valueToConvert)) return "NaN";
+    int i = 0;
+    double x = valueToConvert;
+    while (x >= 1000.0) {
+        x /= 1000.0;
+        ++i;
+        if (i == SuffixCount) return ExponentForm(valueToConvert);
+    }
+    if (std::isinf(x)) return "-Infinity";  // +inf ends in the exponent form above
+
+    char buf[440];
+    int len = WriteRounded(x, i == 0 ? 0 : 3, buf);
+    if (std::memchr(buf, '.', static_cast<std::size_t>(len))) {
+        // A cut, not a rounding: it may leave 10.0 or 1000.
+        if (len > 4) len = 4;
+        if (buf[len - 1] == '.') --len;
+    }
+    const std::string& unit = suffix[static_cast<std::size_t>(i)];
+    std::string text;
+    text.reserve(static_cast<std::size_t>(len) + unit.size());
+    text.append(buf, static_cast<std::size_t>(len));
+    text.append(unit);
+    return text;
+}
+
+// --- amounts ---------------------------------------------------------------------------------
+
+void ResourceManager::AddResource(double amount, Resource type) {
+    const auto i = static_cast<std::size_t>(type);
+    if (i >= resourceAmount.size()) {
+        eng::Log::Warning("Unknown resource type " + eng::FormatInt(static_cast<long long>(type)));
+        return;
+    }
+    resourceAmount[i] += amount;
+    OnResourceUpdate.Invoke();
+    OnResourceAdded.Invoke(amount, type);
+}
+
+void ResourceManager::AddResource(float amount) {
+    AddResource(static_cast<double>(amount), Resource::Matter);
+}
+
+bool ResourceManager::RemoveResource(double amount, Resource type) {
+    const auto i = static_cast<std::size_t>(type);
+    if (i >= resourceAmount.size()) return false;
+    if (resourceAmount[i] < amount) return false;
+    resourceAmount[i] -= amount;
+    OnResourceUpdate.Invoke();
+    OnResourceRemoved.Invoke(amount, type);
+    return true;
+}
+
+void ResourceManager::GenerateResource(int level) {
+    const double amount = baseResourceGeneration * static_cast<double>(PowerOfTwo(level)) *
+                          static_cast<double>(resourceGenerationMultiplier) *
+                          static_cast<double>(prestigeMultiplier) *
+                          static_cast<double>(temporaryRateMultiplier);
+    resourceAmount[static_cast<std::size_t>(Resource::Matter)] += amount;
+    OnResourceUpdate.Invoke();
+    OnResourceAdded.Invoke(amount, Resource::Matter);
+}
+
+// --- rate and multipliers ----------------------------------------------------------------------
+
+void ResourceManager::AddToResourceGenerationRate(int level, float rate) {
+    resourceGenerationRate +=
+        baseResourceGeneration * static_cast<double>(PowerOfTwo(level)) * static_cast<double>(rate);
+    OnResourceUpdate.Invoke();
+}
+
+void ResourceManager::RemoveFromResourceGenerationRate(int level, float rate) {
+    resourceGenerationRate -=
+        baseResourceGeneration * static_cast<double>(PowerOfTwo(level)) * static_cast<double>(rate);
+    OnResourceUpdate.Invoke();
+}
+
+void ResourceManager::ResetGenerationRate() {
+    resourceGenerationRate = 0.0;
+}
+
+void ResourceManager::ModifyResourceGenerationMultiplier(float amount) {
+    resourceGenerationMultiplier += amount;
+    OnResourceUpdate.Invoke();
+}
+
+void ResourceManager::ModifyTemporaryGenerationMultiplier(float amount) {
+    temporaryRateMultiplier += amount;
+    OnResourceUpdate.Invoke();
+}
+
+void ResourceManager::SetPrestigeGenerationMultiplier(float value) {
+    const double oldFactor =
+        static_cast<double>(resourceGenerationMultiplier) * static_cast<double>(prestigeMultiplier);
+    const double newFactor =
+        static_cast<double>(resourceGenerationMultiplier) * static_cast<double>(value);
+    if (oldFactor != 0.0) {
+        resourceGenerationRate = resourceGenerationRate / oldFactor * newFactor;
+    } else {
+        // Dividing by zero would poison the rate for good; the solar system rebuilds it anyway.
+        eng::Log::Warning("Generation multiplier is 0; the production rate was not rescaled.");
+    }
+    prestigeMultiplier = value;
+    OnResourceUpdate.Invoke();
+}
+
+// --- saving ----------------------------------------------------------------------------------
+
+void ResourceManager::Save(SaveDataWrapper& saveData) {
+    std::string text;
+    for (std::size_t i = 0; i < resourceAmount.size(); ++i) {
+        if (i) text += ',';
+        text += eng::FormatDouble(resourceAmount[i]);
+    }
+    saveData.Add(kResourcesTag, text);
+}
+
+void ResourceManager::Load(LoadDataWrapper loadedData) {
+    if (!loadedData.HasTag(kResourcesTag)) return;
+    const eng::SaveValue* value = loadedData.data().Find(kResourcesTag);
+    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
+    if (!text) eng::Log::Warning("Saved resources are not a text; the starting amounts are used.");
+    const std::string_view all = text ? std::string_view(*text) : std::string_view();
+
+    std::size_t start = 0;
+    bool more = text != nullptr;
+    for (std::size_t i = 0; i < resourceAmount.size(); ++i) {
+        std::string_view part;
+        bool exists = more;
+        if (more) {
+            const std::size_t end = all.find(',', start);
+            part = all.substr(start,
+                              end == std::string_view::npos ? std::string_view::npos : end - start);
+            if (end == std::string_view::npos)
+                more = false;
+            else
+                start = end + 1;
+        }
+        double parsed = 0.0;
+        // Amounts are never negative and always finite; anything else is a damaged value.
+        if (exists && eng::ParseDouble(part, parsed) && std::isfinite(parsed) && parsed >= 0.0) {
+            resourceAmount[i] = parsed;
+        } else {
+            if (text)
+                eng::Log::Warning(
+                    "Saved resource " + eng::FormatInt(static_cast<long long>(i)) + " is " +
+                    (exists ? "\"" + std::string(part) + "\"" : std::string("missing")) +
+                    "; the starting amount is used.");
+            resourceAmount[i] = startingResources[i];
+        }
+    }
+    OnResourceUpdate.Invoke();
+}
+
+void ResourceManager::LoadDefault() {}
+
+void ResourceManager::Reset() {
+    const int level = PersistentUpgradeHandler::Instance()
+                          ? PersistentUpgradeHandler::Instance()->StartingPlanetLevel()
+                          : 0;
+    const float factor = std::pow(5.0f, static_cast<float>(level));
+    resourceAmount[static_cast<std::size_t>(Resource::Matter)] =
+        startingResources[static_cast<std::size_t>(Resource::Matter)] * static_cast<double>(factor);
+}
+
+void ResourceManager::ReportState(nlohmann::json& state) const {
+    state["resources"] = {{"matter", resourceAmount[0]},
+                          {"antimatter", resourceAmount[1]},
+                          {"plasma", resourceAmount[2]}};
+    state["rate"] = GetGenerationRate();
+    state["multiplier"] = GetMultiplier();
+}
