@@ -46,6 +46,8 @@ void GameSession::Start() {
     InstallAudio(*engine_, headless_);
     scenes::RegisterAll(*engine_);
     engine_->LoadSceneNow(0);
+    // The first frame starts every object, so the save is loaded when Start returns.
+    Frame(options_.dt);
 }
 
 void GameSession::Stop() {

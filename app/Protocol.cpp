@@ -248,7 +248,6 @@ bool Protocol::Execute(const std::string& line) {
         double s = 0;
         if (w.size() > 1 && !ParseSeconds(w[1], s)) return Fail("restart needs seconds, not '" + w[1] + "'"), true;
         session_.Restart(s);
-        session_.Frames(1);
         Answer({{"ok", true}});
     } else if (cmd == "ad") {
         if (!args(2, 2, "ad load ok|fail | ad show reward|skip|skip-then-reward|none")) return true;

@@ -4,6 +4,9 @@
 
 namespace eng {
 
+std::weak_ptr<LifeToken> LifeOf(const GameObject* object) { return object->Life(); }
+std::weak_ptr<LifeToken> LifeOf(const Component* component) { return component->Life(); }
+
 GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
     transform_.owner_ = this;
 }

@@ -5,6 +5,11 @@
 namespace eng {
 
 struct LifeToken {};
+class GameObject;
+class Component;
+// Defined with the classes, so that a Ref can be made where only a declaration is visible.
+std::weak_ptr<LifeToken> LifeOf(const GameObject* object);
+std::weak_ptr<LifeToken> LifeOf(const Component* component);
 
 template <class T>
 class Ref {
@@ -17,7 +22,7 @@ public:
 
     void Reset(T* p) {
         ptr_ = p;
-        life_ = p ? p->Life() : std::weak_ptr<LifeToken>();
+        life_ = p ? LifeOf(p) : std::weak_ptr<LifeToken>();
     }
     T* get() const { return (ptr_ && !life_.expired()) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }

@@ -1,0 +1,117 @@
+#pragma once
+// A small scene with the game frame's managers, a trusted test clock and a save file in a
+// temporary folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "core/CentralController.h"
+#include "core/GameManager.h"
+#include "core/GameStateManager.h"
+#include "core/ISaveLoad.h"
+#include "core/SaveManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/clock/ManualClock.h"
+#include "platform/save/SaveFile.h"
+#include "solar/CameraController.h"
+
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("pellion-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A saved owner with one text tag and one double, for the save system's tests.
+class SavedThing : public eng::Component, public ISaveLoad {
+    ENG_COMPONENT(SavedThing)
+public:
+    std::string tag = "thing";
+    std::string text = "start";
+    double amount = 0.0;
+    int defaults = 0, loads = 0;
+    bool throwOnLoad = false;
+    void Save(SaveDataWrapper& d) override {
+        d.Add(tag, text);
+        d.Add(tag + "Amount", amount);
+    }
+    void Load(LoadDataWrapper d) override {
+        ++loads;
+        if (throwOnLoad) throw std::runtime_error("bad value");
+        text = d.LoadData(tag, std::string("missing"));
+        amount = d.LoadData(tag + "Amount", -1.0);
+    }
+    void LoadDefault() override { ++defaults; }
+};
+
+class CoreFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::Clear();
+        GameStateManager::ResetProcessState();
+        SaveManager::ResetProcessState();
+        clock = std::make_shared<eng::ManualClock>(1'700'000'000.0);
+        saveFile = std::make_shared<eng::SaveFile>(dir.path() / "Pellion" / "saveData.txt");
+        NewEngine();
+    }
+    void TearDown() override {
+        engine.reset();
+        SaveManager::OnReturnToGame.Clear();
+        SaveManager::OnLoad.Clear();
+    }
+    void NewEngine() {
+        engine.reset();
+        engine = std::make_unique<eng::Engine>();
+        engine->SetService<eng::IClock>(clock);
+        engine->SetService<eng::ISaveFile>(saveFile);
+    }
+    // Builds the frame; `extra` adds objects of the test's own before the managers wake.
+    void BuildScene(const std::function<void(eng::Engine&)>& extra = {}) {
+        engine->RegisterScene(0, [this, extra](eng::Engine& e) { BuildInto(e, extra); });
+        engine->RegisterScene(1, [this, extra](eng::Engine& e) { BuildInto(e, extra); });
+        engine->LoadSceneNow(0);
+    }
+    void BuildInto(eng::Engine& e, const std::function<void(eng::Engine&)>& extra) {
+        eng::GameObject* cam = e.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->AddComponent<eng::Camera>();
+        controller = cam->AddComponent<CameraController>();
+        eng::GameObject* m = e.CreateObject("Managers");
+        e.CreateObject("GameManager", &m->transform())->AddComponent<GameManager>();
+        gsm = e.CreateObject("GameStateManager", &m->transform())->AddComponent<GameStateManager>();
+        gsm->cameraController = controller;
+        e.CreateObject("CentralController", &m->transform())->AddComponent<CentralController>();
+        saveManager = e.CreateObject("SaveManager", &m->transform())->AddComponent<SaveManager>();
+        if (extra) extra(e);
+    }
+    void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(dt);
+            engine->Step(dt);
+        }
+    }
+
+    TempDir dir;
+    std::shared_ptr<eng::ManualClock> clock;
+    std::shared_ptr<eng::SaveFile> saveFile;
+    std::unique_ptr<eng::Engine> engine;
+    GameStateManager* gsm = nullptr;
+    SaveManager* saveManager = nullptr;
+    CameraController* controller = nullptr;
+};

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/core/CoreFixture.h"
+
+namespace {
+struct Result {
+    int code;
+    std::string out;
+};
+Result RunProgram(const std::string& args) {
+    std::string cmd = std::string(PELLION_BINARY) + " " + args + " 2>/dev/null";
+    FILE* p = popen(cmd.c_str(), "r");
+    Result r{-1, ""};
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+}  // namespace
+
+TEST(ProgramTest, HelpVersionAndBadOptions) {
+    Result help = RunProgram("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    Result version = RunProgram("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("pellion ", 0), 0u);
+    EXPECT_EQ(RunProgram("--dt fast").code, 2);
+    EXPECT_EQ(RunProgram("--bogus").code, 2);
+}
+
+TEST(ProgramTest, HeadlessScriptPausesGoesAwayAndRestarts) {
+    TempDir dir;
+    std::filesystem::path script = dir.path() / "script.txt";
+    {
+        std::ofstream s(script);
+        s << "wait 3\nstate\npause\naway 600\nrestart 30\nstep 5\nstate\nnonsense\nquit\n";
+    }
+    Result r = RunProgram("--headless --seed 1 --data-dir " + dir.path().string() + " --script " + script.string());
+    EXPECT_EQ(r.code, 0);
+    std::vector<nlohmann::json> answers;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);) answers.push_back(nlohmann::json::parse(l));
+    ASSERT_EQ(answers.size(), 9u);
+    EXPECT_EQ(answers[1]["state"], "Game");
+    EXPECT_EQ(answers[6]["scene"], 0);
+    EXPECT_EQ(answers[7]["ok"], false);
+    EXPECT_EQ(answers[8]["ok"], true);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Pellion" / "saveData.txt"));
+}

@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/SingleInstance.h"
+#include "platform/Singleton.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(const std::string& s) {
+    if (g_trace) g_trace->push_back(s);
+}
+
+class Recorder : public Component {
+    ENG_COMPONENT(Recorder)
+public:
+    std::string tag = "r";
+    int setBeforeAwake = 0;
+    int seenInAwake = -1;
+    void Awake() override {
+        seenInAwake = setBeforeAwake;
+        Trace(tag + ".Awake");
+    }
+    void OnEnable() override { Trace(tag + ".OnEnable"); }
+    void Start() override { Trace(tag + ".Start"); }
+    void Update() override { Trace(tag + ".Update"); }
+    void LateUpdate() override { Trace(tag + ".LateUpdate"); }
+    void OnDisable() override { Trace(tag + ".OnDisable"); }
+    void OnDestroy() override { Trace(tag + ".OnDestroy"); }
+    Routine Steps() {
+        Trace(tag + ".routine0");
+        co_await NextFrame{};
+        Trace(tag + ".routine1");
+    }
+};
+
+class EngineFixture : public ::testing::Test {
+protected:
+    void SetUp() override { g_trace = &trace; }
+    void TearDown() override { g_trace = nullptr; }
+    std::vector<std::string> trace;
+    Engine engine;
+};
+
+}  // namespace
+
+TEST_F(EngineFixture, FrameOrderStartUpdateRoutinesLateUpdate) {
+    Recorder* r = nullptr;
+    engine.Build([&] { r = engine.CreateObject("a")->AddComponent<Recorder>(); });
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    trace.clear();
+    r->StartRoutine(r->Steps());  // first step runs at once
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.routine0"}));
+    trace.clear();
+    engine.Step(1.0f / 60);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Start", "r.Update", "r.routine1", "r.LateUpdate"}));
+}
+
+TEST_F(EngineFixture, BuildModeRunsAwakeAfterFieldsAreSet) {
+    Recorder* r = nullptr;
+    engine.Build([&] {
+        r = engine.CreateObject("a")->AddComponent<Recorder>();
+        r->setBeforeAwake = 7;
+    });
+    EXPECT_EQ(r->seenInAwake, 7);
+    // Outside a build, Awake runs inside AddComponent.
+    Recorder* now = engine.CreateObject("b")->AddComponent<Recorder>();
+    EXPECT_EQ(now->seenInAwake, 0);
+}
+
+TEST_F(EngineFixture, InactiveObjectWakesOnFirstActivation) {
+    GameObject* go = engine.CreateObject("a");
+    go->SetActive(false);
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_TRUE(trace.empty());
+    go->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    (void)r;
+}
+
+TEST_F(EngineFixture, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* go = engine.CreateObject("a");
+    auto* r = go->AddComponent<Recorder>();
+    Ref<GameObject> ref(go);
+    engine.Step(0.016f);
+    trace.clear();
+    engine.Destroy(go);
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(engine.Find("a"), go);
+    engine.Step(0.016f);
+    EXPECT_FALSE(ref);
+    // Destroyed at the end of the frame: it still updated in that frame.
+    EXPECT_EQ(trace, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    (void)r;
+}
+
+TEST_F(EngineFixture, DestroyingAParentTakesItsChildren) {
+    GameObject* parent = engine.CreateObject("p");
+    GameObject* child = engine.CreateObject("c", &parent->transform());
+    Ref<GameObject> childRef(child);
+    engine.Destroy(parent);
+    engine.Step(0.016f);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST_F(EngineFixture, SceneOrderIsRootsInOrderEachDepthFirst) {
+    engine.Build([&] {
+        GameObject* a = engine.CreateObject("A");
+        GameObject* a1 = engine.CreateObject("A1", &a->transform());
+        engine.CreateObject("A1a", &a1->transform())->AddComponent<Recorder>()->tag = "A1a";
+        a1->AddComponent<Recorder>()->tag = "A1";
+        GameObject* a2 = engine.CreateObject("A2", &a->transform());
+        a2->AddComponent<Recorder>()->tag = "A2";
+        a2->SetActive(false);
+        engine.CreateObject("B")->AddComponent<Recorder>()->tag = "B";
+        a->AddComponent<Recorder>()->tag = "A";
+    });
+    std::vector<std::string> names;
+    for (Recorder* r : engine.FindObjectsOfType<Recorder>(true)) names.push_back(r->tag);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "A1a", "A2", "B"}));
+    names.clear();
+    for (Recorder* r : engine.FindObjectsOfType<Recorder>(false)) names.push_back(r->tag);
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "A1a", "B"}));
+    EXPECT_EQ(engine.FindObjectOfType<Recorder>()->tag, "A");
+}
+
+TEST_F(EngineFixture, RoutinesWaitInGameOrRealTime) {
+    struct Waiter : Component {
+        ENG_COMPONENT(Waiter)
+        double gameDone = -1, realDone = -1;
+        Routine Game() {
+            co_await Seconds(1.0f);
+            gameDone = Time::realtimeSinceStartup();
+        }
+        Routine Real() {
+            co_await RealSeconds(1.0f);
+            realDone = Time::realtimeSinceStartup();
+        }
+    };
+    auto* w = engine.CreateObject("w")->AddComponent<Waiter>();
+    Time::SetTimeScale(0.5f);
+    w->StartRoutine(w->Game());
+    w->StartRoutine(w->Real());
+    for (int i = 0; i < 300; ++i) engine.Step(0.01f);
+    EXPECT_NEAR(w->realDone, 1.0, 0.011);
+    EXPECT_NEAR(w->gameDone, 2.0, 0.011);  // half speed: one game second takes two real ones
+}
+
+TEST_F(EngineFixture, StoppingRoutinesStopsOnlyTheOwnersAndDeactivationStopsThem) {
+    struct Counter : Component {
+        ENG_COMPONENT(Counter)
+        int ticks = 0;
+        Routine Loop() {
+            for (;;) {
+                ++ticks;
+                co_await NextFrame{};
+            }
+        }
+    };
+    auto* a = engine.CreateObject("a")->AddComponent<Counter>();
+    GameObject* bObj = engine.CreateObject("b");
+    auto* b = bObj->AddComponent<Counter>();
+    a->StartRoutine(a->Loop());
+    b->StartRoutine(b->Loop());
+    engine.Step(0.016f);
+    a->StopAllRoutines();
+    engine.Step(0.016f);
+    EXPECT_EQ(a->ticks, 2);
+    EXPECT_EQ(b->ticks, 3);
+    bObj->SetActive(false);
+    bObj->SetActive(true);
+    engine.Step(0.016f);
+    EXPECT_EQ(b->ticks, 3);
+}
+
+TEST_F(EngineFixture, RoutineCanAwaitAnotherRoutine) {
+    struct Nest : Component {
+        ENG_COMPONENT(Nest)
+        std::vector<int> order;
+        Routine Inner() {
+            order.push_back(1);
+            co_await NextFrame{};
+            order.push_back(2);
+        }
+        Routine Outer() {
+            order.push_back(0);
+            co_await Inner();
+            order.push_back(3);
+        }
+    };
+    auto* n = engine.CreateObject("n")->AddComponent<Nest>();
+    n->StartRoutine(n->Outer());
+    EXPECT_EQ(n->order, (std::vector<int>{0, 1}));
+    engine.Step(0.016f);
+    EXPECT_EQ(n->order, (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(EngineFixture, InstantiateClonesTheHierarchyAndRemapsReferences) {
+    struct Holder : Component {
+        ENG_COMPONENT(Holder)
+        GameObject* part = nullptr;
+        int value = 0;
+        int valueInAwake = -1;
+        void Awake() override { valueInAwake = value; }
+        void OnCloned(const CloneMap& m) override { part = m(part); }
+    };
+    GameObject* tmpl = engine.CreateTemplate("T");
+    GameObject* part = engine.CreateObject("Part", &tmpl->transform());
+    auto* h = tmpl->AddComponent<Holder>();
+    h->part = part;
+    h->value = 42;
+    EXPECT_EQ(h->valueInAwake, -1);  // templates never wake
+    EXPECT_EQ(engine.FindObjectOfType<Holder>(true), nullptr);
+    GameObject* copy = engine.Instantiate(tmpl);
+    auto* hc = copy->GetComponent<Holder>();
+    ASSERT_NE(hc, nullptr);
+    EXPECT_EQ(hc->valueInAwake, 42);
+    EXPECT_EQ(hc->part, copy->transform().Find("Part")->gameObject());
+    EXPECT_NE(hc->part, part);
+}
+
+TEST_F(EngineFixture, SceneLoadRaisesUnloadAndKeepsSurvivors) {
+    int unloads = 0;
+    engine.sceneUnloading.Subscribe([&](int) { ++unloads; });
+    engine.RegisterScene(0, [](Engine& e) { e.CreateObject("zero"); });
+    engine.RegisterScene(1, [](Engine& e) { e.CreateObject("one"); });
+    engine.LoadSceneNow(0);
+    GameObject* keep = engine.CreateObject("keep");
+    engine.DontDestroyOnLoad(keep);
+    engine.LoadScene(1);
+    EXPECT_NE(engine.Find("zero"), nullptr);  // deferred to the next frame
+    engine.Step(0.016f);
+    EXPECT_EQ(engine.Find("zero"), nullptr);
+    EXPECT_NE(engine.Find("one"), nullptr);
+    EXPECT_EQ(engine.Find("keep"), keep);
+    EXPECT_EQ(engine.activeSceneIndex(), 1);
+    EXPECT_EQ(unloads, 1);
+}
+
+TEST(EventTest, HandlersRunInOrderAndUnsubscribeByHandle) {
+    Event<int> e;
+    std::vector<int> got;
+    auto h1 = e.Subscribe([&](int v) { got.push_back(v * 1); });
+    e.Subscribe([&](int v) { got.push_back(v * 10); });
+    e.Invoke(2);
+    EXPECT_TRUE(e.Unsubscribe(h1));
+    EXPECT_FALSE(e.Unsubscribe(h1));
+    e.Invoke(3);
+    EXPECT_EQ(got, (std::vector<int>{2, 20, 30}));
+}
+
+TEST(EventTest, ConcurrentSubscribersAreAllKept) {
+    Event<> e;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) e.Subscribe([] {});
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(e.Count(), 1600u);
+}
+
+namespace {
+class Manager : public Component, public SingleInstance<Manager> {
+    ENG_COMPONENT(Manager)
+public:
+    void Awake() override { RegisterInstance(this); }
+    void OnDestroy() override { UnregisterInstance(this); }
+};
+class OnDemand : public Singleton<OnDemand> {
+    ENG_COMPONENT(OnDemand)
+};
+}  // namespace
+
+TEST_F(EngineFixture, FirstRegisteredInstanceWinsAndADuplicateRemovesItself) {
+    auto* first = engine.CreateObject("m1")->AddComponent<Manager>();
+    auto* second = engine.CreateObject("m2")->AddComponent<Manager>();
+    engine.Step(0.016f);
+    EXPECT_EQ(Manager::Instance(), first);
+    EXPECT_EQ(engine.FindObjectsOfType<Manager>().size(), 1u);
+    (void)second;
+}
+
+TEST_F(EngineFixture, SingletonCreatesOnDemandAndRefusesAfterQuit) {
+    OnDemand::ResetForTests();
+    Log::Clear();
+    OnDemand* a = OnDemand::Instance();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->gameObject()->name, "(singleton) OnDemand");
+    EXPECT_EQ(OnDemand::Instance(), a);
+    engine.Destroy(a->gameObject());
+    engine.Step(0.016f);
+    EXPECT_EQ(OnDemand::Instance(), nullptr);
+    EXPECT_TRUE(Log::Contains("[Singleton] Instance 'OnDemand' already destroyed on application quit. Won't create again - returning null."));
+    OnDemand::ResetForTests();
+}
+
+TEST_F(EngineFixture, SingletonUsesAnExistingOneAndComplainsAboutTwo) {
+    OnDemand::ResetForTests();
+    Log::Clear();
+    engine.CreateObject("Existing")->AddComponent<OnDemand>();
+    EXPECT_EQ(OnDemand::Instance()->gameObject()->name, "Existing");
+    EXPECT_TRUE(Log::Contains("[Singleton] Using instance already created: Existing"));
+    OnDemand::ResetForTests();
+    engine.CreateObject("Second")->AddComponent<OnDemand>();
+    EXPECT_NE(OnDemand::Instance(), nullptr);
+    EXPECT_TRUE(Log::Contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might fix it."));
+    OnDemand::ResetForTests();
+}
