@@ -12,6 +12,7 @@
 namespace eng {
 class GameObject;
 class ParticleSystem;
+class RectTransform;
 }  // namespace eng
 class ProgressionData;
 
@@ -54,9 +55,8 @@ public:
     float maxSpeedMultiplier = 1.0f;
     eng::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
-    // Scale of the floating payment text relative to the spinner's local scale x.
-    float floatingTextScale = 0.33f;
-    float floatingTextSpeed = 150.0f;
+    // The interface area that relays the swipe to the spinner (SpinnerSwipeArea), if any.
+    eng::RectTransform* swipeArea = nullptr;
 
     int Level() const { return level_; }
     int MaxLevel() const { return maxLevel_; }
@@ -71,7 +71,8 @@ public:
     // Matter paid for one revolution at the present level and boost.
     double RevolutionAmount() const;
 
-    // Where a headless swipe starts: the model's screen position under the main camera.
+    // Where a headless swipe starts: the centre of the swipe area on screen (or the model's
+    // screen position under the main camera when there is no area).
     eng::vec2 SwipeScreenPosition() const;
 
     void Save(SaveDataWrapper& saveData) override;
@@ -94,6 +95,7 @@ private:
     void ApplyModel();
     void Pay();
     void UpdateEffects();
+    float Now() const;
 
     int level_ = 0;
     int maxLevel_ = 0;

@@ -1,0 +1,343 @@
+#include "shop/ShopBehaviour.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+
+#include "core/SaveManager.h"
+#include "core/StatTracking.h"
+#include "core/TimerHandler.h"
+#include "economy/ResourceManager.h"
+#include "planets/NodeManager.h"
+#include "planets/PlanetBehaviour.h"
+#include "planets/ProgressionData.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/save/NumberText.h"
+#include "platform/ui/Text.h"
+#include "progression/PersistentUpgradeHandler.h"
+#include "shop/ShopButtonBehaviour.h"
+
+namespace {
+constexpr const char* kMaxPlanetLevel = "MaxPlanetLevel";
+
+// A look-only copy of a planet: its meshes and materials, without the planet's behaviour,
+// colliders or anything else that would take part in play.
+eng::GameObject* CopyLook(eng::Engine& engine, const eng::GameObject& src, eng::Transform* parent) {
+    eng::GameObject* dst = engine.CreateObject(src.name, parent);
+    dst->transform().localPosition = src.transform().localPosition;
+    dst->transform().localRotation = src.transform().localRotation;
+    dst->transform().localScale = src.transform().localScale;
+    if (auto* mesh = src.GetComponent<eng::MeshFilter>())
+        dst->AddComponent<eng::MeshFilter>()->mesh = mesh->mesh;
+    if (auto* look = src.GetComponent<eng::MeshRenderer>())
+        dst->AddComponent<eng::MeshRenderer>()->materials = look->materials;
+    for (eng::Transform* ch : src.transform().children())
+        CopyLook(engine, *ch->gameObject(), &dst->transform());
+    return dst;
+}
+
+std::vector<std::string_view> SplitText(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = text.find(sep, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+}  // namespace
+
+ShopBehaviour::ShopBehaviour(const ShopBehaviour& o)
+    : eng::Component(o),
+      PlanetProgressionData(o.PlanetProgressionData),
+      shopPlanetButtonTemplate(o.shopPlanetButtonTemplate),
+      quickBuyButton(o.quickBuyButton),
+      saleIcon(o.saleIcon),
+      shopUIHolder(o.shopUIHolder),
+      planetHiddenMaterial(o.planetHiddenMaterial),
+      endOfShopLabel(o.endOfShopLabel),
+      BasePrice(o.BasePrice),
+      discountPercentage(o.discountPercentage),
+      saleDiscountPercentage(o.saleDiscountPercentage),
+      prices(o.prices),
+      modifiedPrices(o.modifiedPrices) {}
+
+void ShopBehaviour::Awake() {
+    if (!RegisterInstance(this)) return;
+    ShopButtonBehaviour::HiddenMaterial = planetHiddenMaterial;
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateQuickBuy(); });
+    if (StatTracking* stats = StatTracking::Instance())
+        statHandle_ = stats->SubscribeToStatChangeEvent(
+            kMaxPlanetLevel, [this](double v) { UpdateUnlockedPlanets(v); });
+    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { OnLoadFinish(); });
+    subscribed_ = true;
+
+    BuildPrices();
+    modifiedPrices = prices;
+    CreateButtons();
+    if (endOfShopLabel) endOfShopLabel->transform().SetAsLastSibling();
+}
+
+void ShopBehaviour::Start() {
+    UpdateUnlockedPlanets(MaxPlanetLevel());
+    UpdateQuickBuy();
+}
+
+void ShopBehaviour::OnDestroy() {
+    Unsubscribe();
+    UnregisterInstance(this);
+}
+
+void ShopBehaviour::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
+    if (StatTracking* stats = StatTracking::Instance())
+        if (statHandle_) stats->UnsubscribeFromStatChangeEvent(kMaxPlanetLevel, statHandle_);
+    SaveManager::OnLoad.Unsubscribe(loadHandle_);
+}
+
+void ShopBehaviour::BuildPrices() {
+    int levels = PlanetProgressionData ? PlanetProgressionData->GetNumberOfLevels() : 0;
+    prices.assign(static_cast<std::size_t>(levels), 0.0);
+    for (int i = 0; i < levels; ++i) {
+        // Single precision, then widened: large levels carry the float's rounding.
+        float power = static_cast<float>(std::pow(5.0, i));
+        float price = BasePrice * power;
+        prices[static_cast<std::size_t>(i)] = static_cast<double>(price);
+    }
+}
+
+void ShopBehaviour::CreateButtons() {
+    planetButtons.clear();
+    if (!PlanetProgressionData || !shopPlanetButtonTemplate || !shopUIHolder) {
+        eng::Log::Warning("Shop has no button template, holder or planet list: no list buttons");
+        return;
+    }
+    for (int i = 0; i < LevelCount(); ++i) {
+        ShopButtonBehaviour* b = engine().Instantiate(shopPlanetButtonTemplate, shopUIHolder);
+        if (!b) continue;
+        b->gameObject()->name = "Planet " + eng::FormatInt(i + 1);
+        eng::GameObject* model = nullptr;
+        if (const PlanetBehaviour* planet = PlanetProgressionData->GetObjectForLevel(i))
+            model = CopyLook(engine(), *planet->gameObject(), b->iconTransform);
+        b->SetupPlanetButton(this, model, i, prices[static_cast<std::size_t>(i)]);
+        planetButtons.push_back(b);
+    }
+}
+
+double ShopBehaviour::MaxPlanetLevel() const {
+    StatTracking* stats = StatTracking::Instance();
+    return stats ? stats->GetStat(kMaxPlanetLevel) : 0.0;
+}
+
+double ShopBehaviour::Matter() const {
+    ResourceManager* ledger = ResourceManager::Instance();
+    return ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
+}
+
+int ShopBehaviour::StartingLevel() const {
+    if (PersistentUpgradeHandler* h = PersistentUpgradeHandler::Instance())
+        return h->StartingPlanetLevel();
+    return PersistentUpgradeHandler::CurrentStartingPlanetLevel();
+}
+
+int ShopBehaviour::PlanetRange() const {
+    if (PersistentUpgradeHandler* h = PersistentUpgradeHandler::Instance()) return h->planetRange;
+    return 15;
+}
+
+void ShopBehaviour::BuyPlanet(int level) {
+    if (level < 0 || level >= LevelCount()) {
+        eng::Log::Warning("No planet of level " + eng::FormatInt(level) + " in the shop");
+        return;
+    }
+    NodeManager* grid = NodeManager::Instance();
+    if (!grid || !grid->NodeAvailable()) return;
+    ResourceManager* ledger = ResourceManager::Instance();
+    const auto i = static_cast<std::size_t>(level);
+    double charge = modifiedPrices[i];
+    if (!ledger || !ledger->RemoveResource(charge, Resource::Matter)) return;
+    lastCharged = charge;
+    grid->SpawnPlanet(PlanetProgressionData->GetObjectForLevel(level));
+
+    prices[i] = std::floor(prices[i] * static_cast<double>(kPriceIncrease));
+    modifiedPrices[i] = std::floor(prices[i] * static_cast<double>(discountPercentage) *
+                                   static_cast<double>(saleDiscountPercentage));
+    if (i < planetButtons.size() && planetButtons[i])
+        planetButtons[i]->UpdatePlanetUI(modifiedPrices[i]);
+    UpdateQuickBuy();
+}
+
+double ShopBehaviour::GetPriceForLevel(int level) const {
+    if (level < 0 || level >= static_cast<int>(modifiedPrices.size())) return 0.0;
+    return modifiedPrices[static_cast<std::size_t>(level)];
+}
+
+void ShopBehaviour::IncreaseDiscount(float amount) {
+    discountPercentage -= amount;
+    UpdatePrices();
+}
+
+void ShopBehaviour::SetTemporaryDiscount(float discountValue, float time) {
+    TemporaryDiscount(discountValue, time);
+}
+
+void ShopBehaviour::TemporaryDiscount(float amount, float time) {
+    saleDiscountPercentage -= amount;
+    UpdatePrices();
+    eng::Ref<ShopBehaviour> self(this);
+    TimerAction end = [self, amount] {
+        if (ShopBehaviour* shop = self.get()) {
+            shop->saleDiscountPercentage += amount;
+            shop->UpdatePrices();
+        }
+    };
+    if (TimerHandler* timers = TimerHandler::Instance()) {
+        timers->StartTimer(time, saleIcon, {std::move(end)});
+        return;
+    }
+    // Without a countdown row the sale still has to end.
+    eng::Log::Warning("No timer handler: the sale ends without a countdown");
+    StartRoutine([](float seconds, TimerAction action) -> eng::Routine {
+        co_await eng::Seconds(seconds);
+        action();
+    }(time, std::move(end)));
+}
+
+void ShopBehaviour::UpdatePrices() {
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        if (i >= modifiedPrices.size()) modifiedPrices.resize(prices.size());
+        modifiedPrices[i] = std::floor(prices[i] * static_cast<double>(discountPercentage) *
+                                       static_cast<double>(saleDiscountPercentage));
+        if (i < planetButtons.size() && planetButtons[i] && planetButtons[i]->IsUnlocked())
+            planetButtons[i]->UpdatePlanetUI(modifiedPrices[i]);
+    }
+    UpdateQuickBuy();
+}
+
+void ShopBehaviour::UpdateUnlockedPlanets(double max) {
+    for (std::size_t i = 0; i < planetButtons.size(); ++i) {
+        if (static_cast<double>(i) > max) break;
+        ShopButtonBehaviour* b = planetButtons[i];
+        if (!b) continue;
+        // A button unlocked now shows what a purchase charges today, not the price it was
+        // given while locked (discounts may have changed since).
+        if (!b->IsUnlocked() && i < modifiedPrices.size()) b->currentPrice = modifiedPrices[i];
+        b->Unlock();
+    }
+    UpdateQuickBuy();
+}
+
+void ShopBehaviour::UpdateDisplayedButtons() {
+    const int s = StartingLevel();
+    const int range = PlanetRange();
+    for (ShopButtonBehaviour* b : planetButtons) {
+        if (!b) continue;
+        bool inside = b->level >= s && b->level < s + range;
+        b->gameObject()->SetActive(inside);
+    }
+    if (endOfShopLabel && s + range >= LevelCount()) endOfShopLabel->gameObject()->SetActive(false);
+}
+
+void ShopBehaviour::UpdateQuickBuy() {
+    if (!quickBuyButton || modifiedPrices.empty() || !PlanetProgressionData) return;
+    const int s = StartingLevel();
+    int top = s + PlanetRange() - 1;
+    // The window must not pass the last level the planet list holds.
+    top = std::min(top, static_cast<int>(modifiedPrices.size()) - 1);
+    if (top < s) return;
+    const double matter = Matter();
+    const double reached = MaxPlanetLevel();
+    int cheapest = top;
+    int offer = -1;
+    for (int L = top; L >= s; --L) {
+        const double price = modifiedPrices[static_cast<std::size_t>(L)];
+        if (matter >= price && reached >= L) {
+            offer = L;
+            break;
+        }
+        if (price < modifiedPrices[static_cast<std::size_t>(cheapest)]) cheapest = L;
+    }
+    if (offer < 0) {
+        if (reached < cheapest) return;
+        offer = cheapest;
+    }
+    const double price = modifiedPrices[static_cast<std::size_t>(offer)];
+    if (offer == quickBuyLevel && quickBuyButton->level == offer && quickBuyButton->IsUnlocked()) {
+        // Same planet on offer: refresh what changes without rebuilding the button.
+        quickBuyPrice = price;
+        quickBuyButton->UpdatePlanetUI(price);
+        quickBuyButton->UpdateButtonInteractability();
+        return;
+    }
+    quickBuyLevel = offer;
+    quickBuyPrice = price;
+    quickBuyButton->SetupPlanetButton(this, PlanetProgressionData->GetObjectForLevel(offer), offer,
+                                      price);
+}
+
+void ShopBehaviour::OnLoadFinish() {
+    UpdateQuickBuy();
+    UpdatePrices();
+    UpdateDisplayedButtons();
+    UpdateUnlockedPlanets(MaxPlanetLevel());
+}
+
+void ShopBehaviour::Save(SaveDataWrapper& saveData) {
+    std::string text;
+    for (std::size_t i = 0; i < prices.size(); ++i) {
+        if (i > 0) text += ',';
+        text += eng::FormatDouble(prices[i]);
+    }
+    saveData.Add("prices", text);
+}
+
+void ShopBehaviour::Load(LoadDataWrapper loadedData) {
+    if (!loadedData.HasTag("prices")) return;
+    const std::string text = loadedData.LoadData("prices", "");
+    if (text.empty()) return;
+    std::size_t i = 0;
+    for (std::string_view part : SplitText(text, ',')) {
+        if (i >= prices.size())
+            throw std::runtime_error(
+                "Saved shop prices hold more entries than there are planet levels");
+        double value = 0.0;
+        if (!eng::ParseDouble(part, value) || !std::isfinite(value) || value < 0.0)
+            throw std::runtime_error("Saved shop price is not a price: " + std::string(part));
+        prices[i++] = value;
+    }
+}
+
+void ShopBehaviour::Reset() {
+    BuildPrices();
+    UpdatePrices();
+}
+
+void ShopBehaviour::ReportState(nlohmann::json& state) const {
+    nlohmann::json shop;
+    shop["prices"] = modifiedPrices;
+    shop["basePrices"] = prices;
+    shop["discount"] = discountPercentage;
+    shop["sale"] = saleDiscountPercentage;
+    shop["charged"] = lastCharged;
+    shop["quickBuy"] = {{"level", quickBuyLevel}, {"price", quickBuyPrice}};
+    nlohmann::json offered = nlohmann::json::array();
+    for (const ShopButtonBehaviour* b : planetButtons)
+        if (b && b->gameObject()->activeSelf()) offered.push_back(b->level);
+    shop["offered"] = offered;
+    nlohmann::json unlocked = nlohmann::json::array();
+    for (const ShopButtonBehaviour* b : planetButtons)
+        if (b && b->IsUnlocked()) unlocked.push_back(b->level);
+    shop["unlocked"] = unlocked;
+    state["shop"] = shop;
+}

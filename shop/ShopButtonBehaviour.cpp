@@ -1,0 +1,200 @@
+#include "shop/ShopButtonBehaviour.h"
+
+#include <string>
+#include <vector>
+
+#include "core/AudioManager.h"
+#include "economy/ResourceManager.h"
+#include "planets/PlanetBehaviour.h"
+#include "planets/ProgressionData.h"
+#include "platform/GameObject.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/save/NumberText.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shop/ShopBehaviour.h"
+
+namespace {
+void SetLayerRecursive(eng::GameObject* go, int layer) {
+    go->layer = layer;
+    for (eng::Transform* ch : go->transform().children())
+        SetLayerRecursive(ch->gameObject(), layer);
+}
+
+// The template's own mesh holder and renderer: on the template object or its first child that has
+// one.
+const eng::MeshFilter* TemplateMesh(const PlanetBehaviour* planet) {
+    return planet ? planet->gameObject()->GetComponentInChildren<eng::MeshFilter>(true) : nullptr;
+}
+const eng::MeshRenderer* TemplateRenderer(const PlanetBehaviour* planet) {
+    return planet ? planet->gameObject()->GetComponentInChildren<eng::MeshRenderer>(true) : nullptr;
+}
+}  // namespace
+
+ShopButtonBehaviour::ShopButtonBehaviour(const ShopButtonBehaviour& o)
+    : eng::Component(o),
+      button(o.button),
+      priceLabel(o.priceLabel),
+      nameLabel(o.nameLabel),
+      rateLabel(o.rateLabel),
+      levelLabel(o.levelLabel),
+      massLabel(o.massLabel),
+      iconTransform(o.iconTransform),
+      level(o.level),
+      currentPrice(o.currentPrice),
+      type(o.type),
+      unlocked(o.unlocked),
+      bought(o.bought) {}
+
+void ShopButtonBehaviour::OnCloned(const eng::CloneMap& m) {
+    button = m(button);
+    priceLabel = m(priceLabel);
+    nameLabel = m(nameLabel);
+    rateLabel = m(rateLabel);
+    levelLabel = m(levelLabel);
+    massLabel = m(massLabel);
+    iconTransform = m(iconTransform);
+}
+
+void ShopButtonBehaviour::Awake() {
+    if (ResourceManager* ledger = ResourceManager::Instance()) {
+        resourceHandle_ =
+            ledger->OnResourceUpdate.Subscribe([this] { UpdateButtonInteractability(); });
+        subscribed_ = true;
+    }
+    UpdateButtonInteractability();
+    if (iconTransform) {
+        eng::GameObject* holder = engine().CreateObject("Placeholder", iconTransform);
+        holder->transform().localPosition = eng::vec3(0.0f);
+        holder->layer = kIconLayer;
+        placeholderMeshFilter = holder->AddComponent<eng::MeshFilter>();
+        placeholderMeshRenderer = holder->AddComponent<eng::MeshRenderer>();
+    }
+}
+
+void ShopButtonBehaviour::OnDestroy() {
+    Unsubscribe();
+}
+
+void ShopButtonBehaviour::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
+}
+
+void ShopButtonBehaviour::SetClick(ShopBehaviour* shop, int planetLevel, bool clickSound) {
+    shop_ = shop;
+    if (!button) return;
+    button->onClick.Clear();
+    eng::Ref<ShopBehaviour> target(shop);
+    button->onClick.Subscribe([target, planetLevel, clickSound] {
+        if (ShopBehaviour* s = target.get()) s->BuyPlanet(planetLevel);
+        if (clickSound)
+            if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
+    });
+}
+
+void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop, eng::GameObject* iconModel,
+                                            int planetLevel, double price) {
+    SetClick(shop, planetLevel, true);
+    if (iconModel) {
+        placeholderMeshFilter = iconModel->GetComponent<eng::MeshFilter>();
+        placeholderMeshRenderer = iconModel->GetComponent<eng::MeshRenderer>();
+        iconModel->layer = kIconLayer;
+        if (iconTransform) iconModel->transform().SetParent(iconTransform, false);
+        iconModel->transform().localPosition = eng::vec3(0.0f);
+        std::vector<eng::MeshRenderer*> renderers;
+        iconModel->GetComponentsInChildren<eng::MeshRenderer>(renderers, true);
+        for (eng::MeshRenderer* r : renderers) {
+            r->gameObject()->layer = kIconLayer;
+            for (auto& slot : r->materials)
+                slot = HiddenMaterial;
+        }
+        SetLayerRecursive(iconModel, kIconLayer);
+    }
+    unlocked = false;
+    level = planetLevel;
+    type = ButtonType::Planet;
+    UpdatePlanetUI(price);
+}
+
+void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop,
+                                            const PlanetBehaviour* planetTemplate, int planetLevel,
+                                            double price) {
+    SetClick(shop, planetLevel, false);
+    if (placeholderMeshFilter && placeholderMeshRenderer) {
+        const eng::MeshFilter* mesh = TemplateMesh(planetTemplate);
+        const eng::MeshRenderer* look = TemplateRenderer(planetTemplate);
+        placeholderMeshFilter->mesh = mesh ? mesh->mesh : nullptr;
+        placeholderMeshRenderer->materials =
+            look ? look->materials : std::vector<std::shared_ptr<eng::Material>>{};
+        bool moon =
+            planetTemplate && planetTemplate->gameObject()->name.find("moon") != std::string::npos;
+        placeholderMeshRenderer->transform().localScale = eng::vec3(moon ? 1.75f : 1.0f);
+    }
+    unlocked = true;
+    level = planetLevel;
+    type = ButtonType::Planet;
+    UpdatePlanetUI(price);
+    UpdateButtonInteractability();
+}
+
+void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop, int planetLevel, double price) {
+    SetClick(shop, planetLevel, false);
+    type = ButtonType::Planet;
+    level = planetLevel;
+    unlocked = true;
+    UpdatePlanetUI(price);
+    UpdateButtonInteractability();
+}
+
+void ShopButtonBehaviour::UpdatePlanetUI(double price) {
+    currentPrice = price;
+    if (unlocked) {
+        if (nameLabel) nameLabel->SetText("Planet " + eng::FormatInt(level + 1));
+        if (priceLabel) priceLabel->SetText(ResourceManager::CurrencyToString(price));
+    } else {
+        if (nameLabel) nameLabel->SetText("???");
+        if (priceLabel) priceLabel->SetText("Locked");
+    }
+    if (rateLabel) {
+        ResourceManager* ledger = ResourceManager::Instance();
+        double rate = ledger ? ledger->GetResourceRateForLevel(level) : 0.0;
+        rateLabel->SetText(ResourceManager::CurrencyToString(rate) + " / orbit");
+    }
+    if (massLabel)
+        massLabel->SetText("Mass : " +
+                           ResourceManager::CurrencyToString(PlanetBehaviour::MassForLevel(level)));
+    if (levelLabel) levelLabel->SetText(eng::FormatInt(level + 1));
+}
+
+void ShopButtonBehaviour::Unlock() {
+    unlocked = true;
+    UpdateButtonInteractability();
+    if (type == ButtonType::Planet) {
+        UpdatePlanetUI(currentPrice);
+        const ProgressionData* progression = shop_ ? shop_->PlanetProgressionData : nullptr;
+        const PlanetBehaviour* planet = nullptr;
+        if (progression && level >= 0 && level < progression->GetNumberOfLevels())
+            planet = progression->GetObjectForLevel(level);
+        const eng::MeshRenderer* look = TemplateRenderer(planet);
+        if (look && iconTransform) {
+            std::vector<eng::MeshRenderer*> renderers;
+            iconTransform->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(renderers,
+                                                                                    true);
+            for (eng::MeshRenderer* r : renderers)
+                r->materials = look->materials;
+        }
+    } else if (priceLabel) {
+        priceLabel->SetText(ResourceManager::CurrencyToString(currentPrice));
+    }
+}
+
+void ShopButtonBehaviour::UpdateButtonInteractability() {
+    if (!button) return;
+    ResourceManager* ledger = ResourceManager::Instance();
+    double matter = ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
+    button->SetInteractable(unlocked && matter >= currentPrice);
+}

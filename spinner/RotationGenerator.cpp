@@ -1,0 +1,295 @@
+#include "spinner/RotationGenerator.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/ObjectPool.h"
+#include "core/TimerHandler.h"
+#include "economy/FloatingText.h"
+#include "economy/ResourceManager.h"
+#include "planets/ProgressionData.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/save/NumberText.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
+
+namespace {
+// Angle in degrees (0 to 180) between two rotations.
+float RotationAngle(eng::quat a, eng::quat b) {
+    eng::quat d = glm::inverse(a) * b;
+    double w = std::fabs(static_cast<double>(d.w));
+    double v = std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
+                         static_cast<double>(d.z) * d.z);
+    return static_cast<float>(2.0 * std::atan2(v, w) * 180.0 / 3.14159265358979323846);
+}
+
+// The mesh holder and renderer a spinner stage template shows.
+const eng::MeshFilter* StageMesh(const eng::GameObject* go) {
+    return go ? go->GetComponentInChildren<eng::MeshFilter>(true) : nullptr;
+}
+const eng::MeshRenderer* StageRenderer(const eng::GameObject* go) {
+    return go ? go->GetComponentInChildren<eng::MeshRenderer>(true) : nullptr;
+}
+}  // namespace
+
+float RotationGenerator::Now() const {
+    return static_cast<float>(eng::Time::time());
+}
+
+void RotationGenerator::Awake() {
+    if (!RegisterInstance(this)) return;
+    Create();
+}
+
+void RotationGenerator::OnDestroy() {
+    UnregisterInstance(this);
+}
+
+void RotationGenerator::Create() {
+    speed = defaultSpeed;
+    int levels = progressionData ? progressionData->GetNumberOfSpinnerLevels() : 0;
+    maxLevel_ = levels > 0 ? levels - 1 : 0;
+    maxSpeed = startMaxSpeed * maxSpeedMultiplier;
+    if (model) lastRotation = model->transform().localRotation;
+}
+
+void RotationGenerator::OnEnable() {
+    lastSwipeTime = Now();
+    if (indicator) indicator->SetActive(false);
+    if (model) lastRotation = model->transform().localRotation;
+}
+
+void RotationGenerator::OnDisable() {
+    // the tutorial hooks in here (a spinner step is completed when the screen closes)
+}
+
+void RotationGenerator::IncreaseLevel() {
+    level_ = std::clamp(level_ + 1, 0, maxLevel_);
+    ApplyModel();
+}
+
+void RotationGenerator::SetLevel(int level) {
+    level_ = std::clamp(level, 0, maxLevel_);
+    ApplyModel();
+}
+
+void RotationGenerator::ApplyModel() {
+    if (!model || !progressionData || progressionData->GetNumberOfSpinnerLevels() == 0) return;
+    const SpinnerData& data = progressionData->GetSpinnerForLevel(level_);
+    auto* filter = model->GetComponent<eng::MeshFilter>();
+    auto* look = model->GetComponent<eng::MeshRenderer>();
+    if (const eng::MeshFilter* src = StageMesh(data.spinnerObject); src && filter)
+        filter->mesh = src->mesh;
+    if (const eng::MeshRenderer* src = StageRenderer(data.spinnerObject); src && look)
+        look->materials = src->materials;
+    model->transform().localScale = eng::vec3(1.0f) * data.scaleModifier;
+}
+
+void RotationGenerator::IncreaseMaxSpeedMultiplier(float amount) {
+    eng::Log::Info("Increasing spinner max speed by " + eng::FormatFloat(amount));
+    maxSpeedMultiplier += amount;
+    maxSpeed = maxSpeedMultiplier * startMaxSpeed;
+}
+
+void RotationGenerator::SetTemporaryGenerationBoost(float multiplier, float time) {
+    TimerHandler* timers = TimerHandler::Instance();
+    if (!timers) {
+        eng::Log::Warning("No timer handler: spinner boost not started");
+        return;
+    }
+    temporaryGenerationMultiplier += multiplier;
+    eng::Ref<RotationGenerator> self(this);
+    timers->StartTimer(time, boostIcon, {[self, multiplier] {
+                           if (RotationGenerator* s = self.get())
+                               s->temporaryGenerationMultiplier -= multiplier;
+                       }});
+}
+
+void RotationGenerator::ActivateFrenzyMode(float time) {
+    TimerHandler* timers = TimerHandler::Instance();
+    if (!timers) {
+        eng::Log::Warning("No timer handler: frenzy not started");
+        return;
+    }
+    frenzy = true;
+    temporaryMaxSpeedMultiplier += 2.0f;
+    eng::Ref<RotationGenerator> self(this);
+    timers->StartTimer(time, frenzyIcon, {[self] {
+                           if (RotationGenerator* s = self.get()) {
+                               s->frenzy = false;
+                               s->temporaryMaxSpeedMultiplier -= 2.0f;
+                           }
+                       }});
+}
+
+double RotationGenerator::RevolutionAmount() const {
+    float amount =
+        baseResourceGeneration * std::ldexp(1.0f, level_) * temporaryGenerationMultiplier;
+    return static_cast<double>(amount);
+}
+
+void RotationGenerator::Pay() {
+    const double amount = RevolutionAmount();
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        ledger->AddResource(amount, Resource::Matter);
+    totalGenerated_ += amount;
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play("ResourceGenerated");
+
+    ObjectPool* pool = ObjectPool::Instance();
+    eng::GameObject* go = pool ? pool->GetFromPool("Floating Text") : nullptr;
+    if (!go) return;
+    eng::Transform& t = go->transform();
+    t.SetParent(&transform(), false);
+    t.localPosition = eng::vec3(eng::Random::Range(-1.0f, 1.0f), 1.25f, 0.0f);
+    t.SetParent(transform().parent(), true);
+    auto* text = go->GetComponent<FloatingText>();
+    if (!text) return;
+    eng::vec3 away = t.position() - transform().position();
+    float len = glm::length(away);
+    eng::vec3 dir = len > 0.0f ? away / len : eng::vec3(0.0f, 1.0f, 0.0f);
+    text->UpdateText(ResourceManager::CurrencyToString(amount), transform().localScale.x * 0.33f,
+                     dir * 150.0f);
+}
+
+void RotationGenerator::OnBeginDrag(eng::PointerEventData& e) {
+    spinning = true;
+    lastSwipeTime = Now();
+    if (frenzy) Pay();
+    if (indicator) indicator->SetActive(false);
+    previousPointerX = e.position.x;
+}
+
+void RotationGenerator::OnDrag(eng::PointerEventData& e) {
+    float diff = previousPointerX - e.position.x;
+    float limit = maxSpeed * temporaryMaxSpeedMultiplier;
+    speed = std::clamp(speed + diff, -limit, limit);
+    previousPointerX = e.position.x;
+    // Small movements do not count as swiping.
+    if (std::fabs(diff) > 15.0f) lastSwipeTime = Now();
+}
+
+void RotationGenerator::OnEndDrag(eng::PointerEventData& e) {
+    timer = 0.0f;
+    spinning = false;
+    lastSwipeTime = Now();
+    endSpeed = speed;
+    defaultSpeed = std::fabs(defaultSpeed) * (speed >= 0.0f ? 1.0f : -1.0f);
+    // the tutorial hooks in here (the spinner step is completed by a swipe)
+}
+
+void RotationGenerator::UpdateEffects() {
+    const float magnitude = std::fabs(speed);
+    if (magnitude > 0.5f * startMaxSpeed) {
+        for (eng::ParticleSystem* p : spinningParticles)
+            if (p && !p->IsPlaying()) p->Play();
+        if (magnitude > 0.8f * startMaxSpeed) {
+            for (eng::ParticleSystem* p : maxChargeParticles)
+                if (p && !p->IsPlaying()) p->Play();
+        } else {
+            for (eng::ParticleSystem* p : maxChargeParticles)
+                if (p) p->Stop();
+        }
+    } else {
+        for (eng::ParticleSystem* p : spinningParticles)
+            if (p) p->Stop();
+    }
+}
+
+void RotationGenerator::Update() {
+    const float now = Now();
+    const float dt = eng::Time::deltaTime();
+    UpdateEffects();
+
+    if (indicator && now - lastSwipeTime > 10.0f) indicator->SetActive(true);
+
+    // A finger held still ends the swipe.
+    if (spinning && now - lastSwipeTime > 1.5f) {
+        spinning = false;
+        timer = 0.0f;
+        endSpeed = speed;
+    }
+    if (!spinning && timer < decayTime) {
+        speed = eng::Lerp(endSpeed, defaultSpeed, timer / decayTime);
+        timer += dt;
+        // The decay ends on the idle speed itself rather than one frame short of it.
+        if (timer >= decayTime) speed = defaultSpeed;
+    }
+
+    if (model) {
+        eng::Transform& m = model->transform();
+        angleTotal += std::fabs(RotationAngle(lastRotation, m.localRotation));
+        lastRotation = m.localRotation;
+        if (angleTotal > 360.0f) {
+            Pay();
+            angleTotal -= 360.0f;
+        }
+        m.localRotation = m.localRotation *
+                          glm::angleAxis(speed * dt * eng::Deg2Rad, eng::vec3(0.0f, 1.0f, 0.0f));
+    }
+}
+
+eng::vec2 RotationGenerator::SwipeScreenPosition() const {
+    if (swipeArea) return eng::ScreenCenter(*swipeArea);
+    if (model)
+        if (eng::Camera* cam = engine().mainCamera())
+            return eng::vec2(cam->WorldToScreenPoint(model->transform().position()));
+    return eng::vec2(static_cast<float>(engine().screenWidth) * 0.5f,
+                     static_cast<float>(engine().screenHeight) * 0.5f);
+}
+
+void RotationGenerator::Save(SaveDataWrapper& saveData) {
+    saveData.Add("spinnerData", eng::FormatInt(level_) + "," + eng::FormatDouble(totalGenerated_));
+}
+
+void RotationGenerator::Load(LoadDataWrapper loadedData) {
+    Create();
+    if (!loadedData.HasTag("spinnerData")) {
+        SetLevel(0);
+        return;
+    }
+    const std::string text = loadedData.LoadData("spinnerData", "0,0");
+    const std::size_t comma = text.find(',');
+    int level = 0;
+    double total = 0.0;
+    bool ok =
+        comma != std::string::npos && eng::ParseInt(std::string_view(text).substr(0, comma), level);
+    if (ok) {
+        std::string_view rest = std::string_view(text).substr(comma + 1);
+        // A third part would be something this game never wrote.
+        ok = rest.find(',') == std::string_view::npos && eng::ParseDouble(rest, total) &&
+             std::isfinite(total);
+    }
+    if (!ok) {
+        // Keep a consistent spinner (level 0 with its model) before reporting the bad text.
+        SetLevel(0);
+        throw std::runtime_error("Saved spinner text is malformed: " + text);
+    }
+    SetLevel(level);
+    totalGenerated_ = total;
+}
+
+void RotationGenerator::LoadDefault() {
+    Create();
+    SetLevel(0);
+}
+
+void RotationGenerator::ReportState(nlohmann::json& state) const {
+    state["spinner"] = {{"level", level_},
+                        {"maxLevel", maxLevel_},
+                        {"speed", speed},
+                        {"total", totalGenerated_},
+                        {"angle", angleTotal},
+                        {"frenzy", frenzy},
+                        {"boost", temporaryGenerationMultiplier},
+                        {"maxSpeed", maxSpeed * temporaryMaxSpeedMultiplier},
+                        {"revolution", RevolutionAmount()}};
+}

@@ -1,0 +1,87 @@
+#include "spinner/SpinnerUpgradeUI.h"
+
+#include <cmath>
+
+#include "core/SaveManager.h"
+#include "economy/ResourceManager.h"
+#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "spinner/RotationGenerator.h"
+
+SpinnerUpgradeUI::SpinnerUpgradeUI(const SpinnerUpgradeUI& o)
+    : eng::Component(o),
+      spinner(o.spinner),
+      levelupButton(o.levelupButton),
+      costDisplay(o.costDisplay),
+      baseAmountForLevel(o.baseAmountForLevel),
+      cost(o.cost) {}
+
+void SpinnerUpgradeUI::OnCloned(const eng::CloneMap& m) {
+    spinner = m(spinner);
+    levelupButton = m(levelupButton);
+    costDisplay = m(costDisplay);
+}
+
+double SpinnerUpgradeUI::CostForLevel(int level) const {
+    // Single precision, then widened.
+    float price = baseAmountForLevel * static_cast<float>(std::pow(10.0, level));
+    return static_cast<double>(price);
+}
+
+void SpinnerUpgradeUI::Start() {
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
+    cost = CostForLevel(spinner ? spinner->Level() : 0);
+    loadSetupHandle_ = SaveManager::OnLoad.Subscribe([this] { SetupButton(); });
+    loadDisplayHandle_ = SaveManager::OnLoad.Subscribe([this] { UpdateDisplay(); });
+    subscribed_ = true;
+    SetupButton();
+    UpdateDisplay();
+}
+
+void SpinnerUpgradeUI::OnDestroy() {
+    Unsubscribe();
+}
+
+void SpinnerUpgradeUI::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
+    SaveManager::OnLoad.Unsubscribe(loadSetupHandle_);
+    SaveManager::OnLoad.Unsubscribe(loadDisplayHandle_);
+}
+
+void SpinnerUpgradeUI::SetupButton() {
+    if (!levelupButton) return;
+    levelupButton->onClick.Clear();
+    levelupButton->onClick.Subscribe([this] { LevelUp(); });
+}
+
+void SpinnerUpgradeUI::UpdateDisplay() {
+    if (!levelupButton || !spinner) return;
+    levelupButton->gameObject()->SetActive(true);
+    if (spinner->Level() == spinner->MaxLevel()) {
+        if (costDisplay) costDisplay->SetText("MAX");
+        levelupButton->SetInteractable(false);
+        return;
+    }
+    if (costDisplay) costDisplay->SetText(ResourceManager::CurrencyToString(cost));
+    ResourceManager* ledger = ResourceManager::Instance();
+    double matter = ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
+    levelupButton->SetInteractable(cost < matter);
+}
+
+void SpinnerUpgradeUI::LevelUp() {
+    if (!spinner) return;
+    // Nothing to buy at the last level (the button is off there; this guards other callers).
+    if (spinner->Level() >= spinner->MaxLevel()) return;
+    ResourceManager* ledger = ResourceManager::Instance();
+    if (!ledger || !ledger->RemoveResource(cost, Resource::Matter)) return;
+    spinner->IncreaseLevel();
+    spinner->ResetTotalGenerated();
+    cost = CostForLevel(spinner->Level());
+    SetupButton();
+    UpdateDisplay();
+}

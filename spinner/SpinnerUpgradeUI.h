@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/Component.h"
+#include "platform/Event.h"
+
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
+class RotationGenerator;
+
+// The spinner's level-up button: shows the Matter price of the next level (1000, ten times more
+// for every further level), is pressable only while the player holds more than that, and on
+// press pays it and raises the spinner's level.
+class SpinnerUpgradeUI : public eng::Component {
+    ENG_COMPONENT(SpinnerUpgradeUI)
+public:
+    RotationGenerator* spinner = nullptr;
+    eng::Button* levelupButton = nullptr;
+    eng::Text* costDisplay = nullptr;
+    float baseAmountForLevel = 1000.0f;
+    double cost = 1000.0;
+
+    SpinnerUpgradeUI() = default;
+    // A copy is not subscribed anywhere.
+    SpinnerUpgradeUI(const SpinnerUpgradeUI& o);
+
+    void UpdateDisplay();
+    // The price of the next level for the spinner's present level.
+    double CostForLevel(int level) const;
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnCloned(const eng::CloneMap& m) override;
+
+private:
+    void SetupButton();
+    void LevelUp();
+    void Unsubscribe();
+
+    eng::EventHandle resourceHandle_ = 0;
+    eng::EventHandle loadSetupHandle_ = 0;
+    eng::EventHandle loadDisplayHandle_ = 0;
+    bool subscribed_ = false;
+};
