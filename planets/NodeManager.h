@@ -53,6 +53,8 @@ public:
     NodeManager(const NodeManager& o);
 
     float GetGridDistance() const { return gridDistance; }
+    // PlaceholderMaterial, or the fallback when the renderer cannot draw its shader.
+    std::shared_ptr<eng::Material> ActivePlaceholderMaterial();
     void IncreaseStarterPlanets(int amount) { starterPlanetNum += amount; }
     void SetNodeAreaActive(bool active);
     bool NodeAvailable() const;

@@ -65,7 +65,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void Merge(PlanetBehaviour* partner, Node* partnerNode);

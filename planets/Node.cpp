@@ -1,0 +1,125 @@
+#include "planets/Node.h"
+
+#include <algorithm>
+
+#include "planets/NodeManager.h"
+#include "planets/PlanetBehaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/save/NumberText.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+void Node::Awake() {
+    if (PlaceholderObject) {
+        placeholderMeshRenderer = PlaceholderObject->GetComponent<eng::MeshRenderer>();
+        placeholderMeshFilter = PlaceholderObject->GetComponent<eng::MeshFilter>();
+    }
+    if (trimming) trimming->gameObject()->SetActive(eng::Random::Value() <= 0.5f);
+}
+
+void Node::OnCloned(const eng::CloneMap& m) {
+    RecallIcon = m(RecallIcon);
+    PlaceholderObject = m(PlaceholderObject);
+    levelText = m(levelText);
+    trimming = m(trimming);
+    highlightImage = m(highlightImage);
+    placeholderMeshRenderer = m(placeholderMeshRenderer);
+    placeholderMeshFilter = m(placeholderMeshFilter);
+    // A copy starts empty.
+    currentPlanet = nullptr;
+    currentBonus = nullptr;
+    highlight = false;
+    trimSpinRemaining_ = 0.0f;
+}
+
+void Node::Update() {
+    if (trimSpinRemaining_ <= 0.0f || !trimming) return;
+    float dt = eng::Time::deltaTime();
+    trimming->Rotate(eng::vec3(0.0f, 0.0f, -trimSpinSpeed * std::min(dt, trimSpinRemaining_)));
+    trimSpinRemaining_ -= dt;
+}
+
+void Node::SetShouldHighlight(bool value) {
+    highlight = value;
+    if (currentBonus || (currentPlanet && currentPlanet->GetCurrentOrbit())) highlight = false;
+    if (highlightImage) highlightImage->gameObject()->SetActive(highlight);
+}
+
+void Node::ShowText(const std::string& text) {
+    if (levelText) levelText->SetText(text);
+}
+
+void Node::AddPlanet(PlanetBehaviour* p, bool animate) {
+    if (!p) return;
+    if (currentPlanet) currentPlanet->SetNode(nullptr);
+    currentPlanet = p;
+    p->SetNode(this);
+    SetShouldHighlight(false);
+    UpdatePlaceholder(p);
+    ShowText(eng::FormatInt(p->PlanetLevel + 1));
+    if (animate) trimSpinRemaining_ = std::max(trimSpinRemaining_, 0.0f) + 2.0f;
+}
+
+bool Node::RemovePlanet() {
+    if (!currentPlanet) return false;
+    currentPlanet->SetNode(nullptr);
+    currentPlanet = nullptr;
+    ShowText("?");
+    UpdateRecallDisplay(false);
+    return true;
+}
+
+void Node::SwapPlanet(Node* otherNode) {
+    if (!otherNode || otherNode == this) return;
+    PlanetBehaviour* existing = otherNode->currentPlanet;
+    bool existingOnGrid = existing && !existing->GetCurrentOrbit();
+    if (!currentPlanet || otherNode->currentBonus || (existing && !existingOnGrid)) return;
+    PlanetBehaviour* moving = currentPlanet;
+    otherNode->AddPlanet(moving, false);
+    currentPlanet = nullptr;
+    ShowText("?");
+    UpdateRecallDisplay(false);
+    // Only after this node's planet has left, so a planet never has two owners.
+    if (existingOnGrid) AddPlanet(existing, false);
+}
+
+void Node::UpdateRecallDisplay(bool active) {
+    if (RecallIcon) RecallIcon->SetActive(active);
+    if (PlaceholderObject) PlaceholderObject->SetActive(active);
+}
+
+void Node::RecallPlanet() {
+    if (currentPlanet) currentPlanet->ReturnToNode();
+    UpdateRecallDisplay(false);
+}
+
+void Node::AddWormhole(WormholeBehaviour* toAdd) {
+    currentBonus = toAdd;
+    SetShouldHighlight(false);
+    // The wormhole learns its node here once the bonus carriers land.
+    ShowText("!!");
+}
+
+void Node::RemoveBonus() {
+    currentBonus = nullptr;
+    ShowText("?");
+}
+
+void Node::UpdatePlaceholder(PlanetBehaviour* p) {
+    if (!p || !PlaceholderObject) return;
+    auto* sourceFilter = p->GetComponent<eng::MeshFilter>();
+    auto* sourceRenderer = p->GetComponent<eng::MeshRenderer>();
+    if (placeholderMeshFilter && sourceFilter) placeholderMeshFilter->mesh = sourceFilter->mesh;
+    PlaceholderObject->transform().localScale = p->transform().localScale;
+    if (!placeholderMeshRenderer) return;
+    std::shared_ptr<eng::Material> look;
+    if (NodeManager* grid = NodeManager::Instance()) look = grid->ActivePlaceholderMaterial();
+    std::size_t slots =
+        sourceRenderer ? std::max<std::size_t>(1, sourceRenderer->materials.size()) : 1;
+    placeholderMeshRenderer->materials.assign(slots, look);
+}

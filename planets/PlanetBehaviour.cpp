@@ -1,0 +1,324 @@
+#include "planets/PlanetBehaviour.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/AudioManager.h"
+#include "core/GameStateManager.h"
+#include "core/MessageHandler.h"
+#include "core/ObjectPool.h"
+#include "core/StatTracking.h"
+#include "economy/FloatingText.h"
+#include "economy/ResourceManager.h"
+#include "planets/Node.h"
+#include "planets/NodeManager.h"
+#include "planets/ProgressionData.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
+#include "platform/render/ParticleSystem.h"
+#include "progression/PersistentUpgradeHandler.h"
+#include "solar/SolarSystemManager.h"
+
+namespace {
+
+void PlaySound(const char* name, eng::vec3 position, float volume) {
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play(name, position, volume);
+}
+
+void ChangeState(GameState state) {
+    if (GameStateManager* states = GameStateManager::Instance()) states->ChangeGameState(state);
+}
+
+// Without the persistent upgrades in the scene a run starts at level 0 with the default range.
+constexpr int kDefaultPlanetRange = 15;
+
+int PrestigeCapLevel() {
+    PersistentUpgradeHandler* upgrades = PersistentUpgradeHandler::Instance();
+    int start = upgrades ? upgrades->StartingPlanetLevel()
+                         : PersistentUpgradeHandler::CurrentStartingPlanetLevel();
+    int range = upgrades ? upgrades->planetRange : kDefaultPlanetRange;
+    return start + range - 1;
+}
+
+}  // namespace
+
+PlanetBehaviour::PlanetBehaviour(const PlanetBehaviour& o)
+    : eng::Component(o),
+      eng::IBeginDragHandler(o),
+      eng::IDragHandler(o),
+      eng::IEndDragHandler(o),
+      PlanetLevel(o.PlanetLevel),
+      initialScale(o.initialScale),
+      radius_(o.radius_) {}
+
+double PlanetBehaviour::MassForLevel(int level) {
+    return std::ldexp(5.0, level);
+}
+
+double PlanetBehaviour::Mass() const {
+    return MassForLevel(PlanetLevel);
+}
+
+void PlanetBehaviour::Awake() {
+    initialScale = transform().localScale;
+    if (auto* sphere = GetComponent<eng::SphereCollider>()) radius_ = sphere->radius;
+    currentlyColliding.clear();
+    currentlyColliding.reserve(4);
+    created_ = true;
+}
+
+void PlanetBehaviour::OnEnable() {
+    if (!created_ || !spawning) return;
+    // Brought back in the middle of its spawn: show it at full size.
+    eng::Transform* parent = transform().parent();
+    transform().SetParent(nullptr, true);
+    transform().localScale = initialScale;
+    transform().SetParent(parent, true);
+}
+
+void PlanetBehaviour::Start() {
+    StartRoutine(SpawnRoutine());
+}
+
+void PlanetBehaviour::SetNode(Node* n) {
+    currentNode = n;
+    if (n) ReturnToNode();
+}
+
+void PlanetBehaviour::ResetScale() {
+    transform().localScale = initialScale;
+}
+
+void PlanetBehaviour::ReturnToNode() {
+    if (currentOrbit) {
+        if (SolarSystemManager* solar = SolarSystemManager::Instance())
+            solar->RemoveFromSystem(this);
+        currentOrbit = nullptr;
+        previousX = 0.0f;
+        // The tutorial hooks in here (a step at stage ReturnFromOrbit completes).
+    }
+    StopAllRoutines();
+    if (!currentNode) return;
+    transform().SetParent(nullptr, true);
+    transform().localScale = initialScale;
+    transform().SetParent(&currentNode->transform(), true);
+    StartRoutine(GlideRoutine());
+}
+
+void PlanetBehaviour::GenerateResources() {
+    ResourceManager* ledger = ResourceManager::Instance();
+    if (ledger) ledger->GenerateResource(PlanetLevel);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play("ResourceGenerated");
+    StartRoutine(BounceRoutine());
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!pool) return;
+    if (eng::GameObject* go = pool->GetFromPool("Floating Text")) {
+        if (auto* text = go->GetComponent<FloatingText>())
+            text->UpdateText(ResourceManager::CurrencyToString(
+                ledger ? ledger->GetResourceRateForLevel(PlanetLevel) : 0.0));
+        go->transform().SetPosition(
+            transform().TransformPoint(eng::vec3(0.0f, 1.5f * radius_, 0.0f)));
+    }
+    if (eng::GameObject* go = pool->GetFromPool("Coin Blast")) {
+        go->transform().SetPosition(transform().position());
+        if (auto* particles = go->GetComponent<eng::ParticleSystem>()) particles->Play();
+    }
+    // The tutorial hooks in here (a step at stage AddingToOrbit moves on).
+}
+
+void PlanetBehaviour::StartDespawn() {
+    StopAllRoutines();
+    // A planet on its way out can no longer be picked up.
+    if (auto* sphere = GetComponent<eng::SphereCollider>()) sphere->raycastTarget = false;
+    StartRoutine(DespawnRoutine());
+}
+
+void PlanetBehaviour::OnBeginDrag(eng::PointerEventData&) {
+    if (currentOrbit) {
+        if (SolarSystemManager* solar = SolarSystemManager::Instance())
+            solar->RemoveFromSystem(this);
+        currentOrbit = nullptr;
+        previousX = 0.0f;
+    }
+    transform().SetParent(nullptr, true);
+    if (currentNode && currentNode->PlaceholderObject)
+        currentNode->PlaceholderObject->SetActive(true);
+    PlaySound("PlanetPickup", transform().position(), 0.75f);
+    ChangeState(GameState::DraggingPlanet);
+    StopAllRoutines();
+}
+
+void PlanetBehaviour::OnDrag(eng::PointerEventData& e) {
+    eng::Camera* cam = engine().mainCamera();
+    if (!cam) return;
+    eng::Ray ray = cam->ScreenPointToRay(e.position);
+    NodeManager* grid = NodeManager::Instance();
+    float distance = grid ? grid->GetGridDistance() : 30.0f;
+    // The orbits' plane, unless the pointer is over the grid: then the grid's plane.
+    eng::Plane plane(eng::vec3(0.0f, 1.0f, 0.0f), eng::vec3(0.0f));
+    if (grid && grid->IsWithinNodeArea(ray.GetPoint(distance))) {
+        eng::vec3 forward = cam->transform().forward();
+        plane = eng::Plane(forward, cam->transform().position() + forward * distance);
+    }
+    float enter = 0.0f;
+    if (plane.Raycast(ray, enter)) transform().SetPosition(ray.GetPoint(enter));
+    if (SolarSystemManager* solar = SolarSystemManager::Instance()) solar->HighlightOrbit(this);
+}
+
+void PlanetBehaviour::OnEndDrag(eng::PointerEventData&) {
+    ChangeState(GameState::Game);
+
+    if (shouldDestroy) {
+        // Its collider goes without exit events: take the highlight off the nodes now.
+        for (Node* n : currentlyColliding) n->SetShouldHighlight(false);
+        currentlyColliding.clear();
+        StartDespawn();
+        if (currentNode) currentNode->RemovePlanet();
+        return;
+    }
+
+    ProgressionData* data = PlanetProgressionData;
+    const int levels = data ? data->GetNumberOfLevels() : 0;
+    for (std::size_t i = 0; i < currentlyColliding.size(); ++i) {
+        Node* n = currentlyColliding[i];
+        PlanetBehaviour* partner = n->GetCurrentPlanet();
+        if (partner && partner != this && partner->PlanetLevel == PlanetLevel &&
+            !partner->GetCurrentOrbit() && !currentOrbit && PlanetLevel < levels - 1) {
+            if (PlanetLevel < PrestigeCapLevel()) {
+                Merge(partner, n);
+                return;
+            }
+            if (MessageHandler* messages = MessageHandler::Instance())
+                messages->ShowMessage("Prestige required to merge planets of this level");
+        }
+        n->SetShouldHighlight(false);
+    }
+
+    PlaySound("PlanetDrop", transform().position(), 0.75f);
+
+    if (!currentlyColliding.empty()) {
+        if (currentNode) currentNode->SwapPlanet(currentlyColliding.front());
+        currentlyColliding.clear();
+    }
+
+    SolarSystemManager* solar = SolarSystemManager::Instance();
+    currentOrbit = solar ? solar->AddPlanetToSystem(this) : nullptr;
+    if (!currentOrbit) ReturnToNode();
+    if (currentNode) currentNode->UpdateRecallDisplay(currentOrbit != nullptr);
+}
+
+void PlanetBehaviour::Merge(PlanetBehaviour* partner, Node* partnerNode) {
+    PlanetBehaviour* tmpl = PlanetProgressionData->GetObjectForLevel(PlanetLevel + 1);
+    if (!tmpl) return;
+    PlanetBehaviour* merged = engine().Instantiate(tmpl, nullptr);
+    if (!merged) return;
+    merged->transform().SetPosition(partnerNode->transform().position());
+
+    Node* ownNode = currentNode;
+    partnerNode->UpdateRecallDisplay(false);
+    if (ownNode) ownNode->UpdateRecallDisplay(false);
+    partnerNode->RemovePlanet();
+    if (ownNode) ownNode->RemovePlanet();
+    partnerNode->AddPlanet(merged, true);
+
+    PlaySound("MergePlanets", transform().position(), 0.5f);
+    if (StatTracking* stats = StatTracking::Instance()) {
+        stats->ModifyStat("MergesCompleted", 1.0);
+        if (stats->GetStat("MaxPlanetLevel") < merged->PlanetLevel)
+            stats->SetStat("MaxPlanetLevel", merged->PlanetLevel);
+    }
+    // The tutorial hooks in here (a Merging step completes; level 2 opens the spinner steps).
+
+    currentlyColliding.clear();
+    engine().Destroy(partner->gameObject());
+    engine().Destroy(gameObject());
+}
+
+void PlanetBehaviour::OnTriggerEnter(eng::Collider& other) {
+    eng::GameObject* go = other.gameObject();
+    if (go->CompareTag("Node")) {
+        Node* n = go->GetComponent<Node>();
+        if (!n || !currentNode || n == currentNode) return;
+        if (std::find(currentlyColliding.begin(), currentlyColliding.end(), n) !=
+            currentlyColliding.end())
+            return;
+        currentlyColliding.push_back(n);
+        if (currentlyColliding.size() == 1) n->SetShouldHighlight(true);
+    } else if (go->CompareTag("Destroy Area")) {
+        shouldDestroy = true;
+    }
+}
+
+void PlanetBehaviour::OnTriggerExit(eng::Collider& other) {
+    eng::GameObject* go = other.gameObject();
+    if (go->CompareTag("Node")) {
+        Node* n = go->GetComponent<Node>();
+        if (!n) return;
+        currentlyColliding.erase(
+            std::remove(currentlyColliding.begin(), currentlyColliding.end(), n),
+            currentlyColliding.end());
+        n->SetShouldHighlight(false);
+        if (!currentlyColliding.empty()) currentlyColliding.front()->SetShouldHighlight(true);
+    } else if (go->CompareTag("Destroy Area")) {
+        shouldDestroy = false;
+    }
+}
+
+eng::Routine PlanetBehaviour::SpawnRoutine() {
+    spawning = true;
+    float t = 0.0f;
+    const eng::vec3 finalScale = transform().localScale;
+    NodeManager* grid = NodeManager::Instance();
+    const eng::AnimationCurve curve = grid ? grid->SpawnAnimation : eng::AnimationCurve();
+    while (t < curve.LastKeyTime()) {
+        transform().localScale = finalScale * curve.Evaluate(t);
+        t += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+    spawning = false;
+    transform().localScale = finalScale;
+}
+
+eng::Routine PlanetBehaviour::DespawnRoutine() {
+    const eng::vec3 startScale = transform().localScale;
+    NodeManager* grid = NodeManager::Instance();
+    const eng::AnimationCurve curve = grid ? grid->SpawnAnimation : eng::AnimationCurve();
+    PlaySound("DestroyPlanet", transform().position(), 1.0f);
+    float t = curve.LastKeyTime();
+    while (t > 0.0f) {
+        transform().localScale = startScale * curve.Evaluate(t);
+        t -= eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+    transform().localScale = eng::vec3(0.0f);
+    engine().Destroy(gameObject());
+}
+
+eng::Routine PlanetBehaviour::BounceRoutine() {
+    float t = 0.0f;
+    const eng::vec3 base = initialScale;
+    while (t < ResourceGenAnim.LastKeyTime()) {
+        transform().localScale = base * ResourceGenAnim.Evaluate(t);
+        t += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+    transform().localScale = base;
+}
+
+eng::Routine PlanetBehaviour::GlideRoutine() {
+    float t = 0.0f;
+    for (;;) {
+        if (!currentNode) co_return;
+        const eng::vec3 target = currentNode->transform().position();
+        const eng::vec3 here = transform().position();
+        if (eng::Equal(here, target)) co_return;
+        transform().SetPosition(eng::Lerp(here, target, t));
+        // At t = 1 the planet is on the target; rounding through the parent must not keep it going.
+        if (t >= 1.0f) co_return;
+        t += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+}
