@@ -77,6 +77,8 @@ protected:
     }
     void NewEngine() {
         engine.reset();
+        // A new process starts with no load-finished listeners.
+        SaveManager::OnLoad.Clear();
         engine = std::make_unique<eng::Engine>();
         engine->SetService<eng::IClock>(clock);
         engine->SetService<eng::ISaveFile>(saveFile);
