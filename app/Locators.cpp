@@ -1,6 +1,9 @@
 #include "app/Locators.h"
 
+#include "planets/NodeManager.h"
 #include "platform/save/NumberText.h"
+#include "solar/SolarSystemManager.h"
+#include "spinner/RotationGenerator.h"
 
 namespace app {
 
@@ -19,13 +22,59 @@ bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std
         screen = eng::vec2(x, static_cast<float>(engine.screenHeight) - y);
         return true;
     }
+    if (kind == "node" || kind == "orbit") {
+        int id = 0;
+        if (!eng::ParseInt(arg, id) || id < 0) {
+            error = kind + " needs a whole number, not '" + spec + "'";
+            return false;
+        }
+        if (kind == "node") {
+            NodeManager* nodes = NodeManager::Instance();
+            if (!nodes) {
+                error = "there is no node grid in this scene";
+                return false;
+            }
+            if (id >= static_cast<int>(nodes->nodes.size())) {
+                error = "there is no node " + arg + " (the grid has " + std::to_string(nodes->nodes.size()) + ")";
+                return false;
+            }
+            screen = nodes->NodeScreenPosition(id);
+            return true;
+        }
+        SolarSystemManager* solar = SolarSystemManager::Instance();
+        if (!solar) {
+            error = "there are no rings in this scene";
+            return false;
+        }
+        if (id >= static_cast<int>(solar->orbits.size())) {
+            error = "there is no ring " + arg + " (there are " + std::to_string(solar->orbits.size()) + ")";
+            return false;
+        }
+        screen = solar->OrbitScreenPosition(id);
+        return true;
+    }
+    if (spec == "trash") {
+        NodeManager* nodes = NodeManager::Instance();
+        if (!nodes) {
+            error = "there is no trash area in this scene";
+            return false;
+        }
+        screen = nodes->TrashScreenPosition();
+        return true;
+    }
     error = "unknown drag point '" + spec + "' (node:ID, orbit:K, trash or screen:X,Y)";
     return false;
 }
 
-bool LocateSpinner(eng::Engine&, eng::vec2&, std::string& error) {
-    error = "there is no spinner in this scene";
-    return false;
+bool LocateSpinner(eng::Engine& engine, eng::vec2& screen, std::string& error) {
+    (void)engine;
+    RotationGenerator* spinner = RotationGenerator::Instance();
+    if (!spinner) {
+        error = "there is no spinner in this scene";
+        return false;
+    }
+    screen = spinner->SwipeScreenPosition();
+    return true;
 }
 
 }  // namespace app
