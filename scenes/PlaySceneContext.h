@@ -8,6 +8,8 @@ class Canvas;
 class Camera;
 }  // namespace eng
 class CameraController;
+class NodeManager;
+class ProgressionData;
 
 struct PlaySceneContext {
     eng::Engine* engine = nullptr;
@@ -23,6 +25,9 @@ struct PlaySceneContext {
     eng::Transform* world = nullptr;
     // The timer icons' row on the HUD.
     eng::Transform* timerRow = nullptr;
+    // The planet list (spinner stages are appended by the spinner's builder) and the grid.
+    ProgressionData* progressionData = nullptr;
+    NodeManager* nodeManager = nullptr;
 };
 
 namespace scenes {
