@@ -7,6 +7,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
+#include "platform/ui/Button.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
@@ -20,6 +21,16 @@ void Node::Awake() {
         placeholderMeshFilter = PlaceholderObject->GetComponent<eng::MeshFilter>();
     }
     if (trimming) trimming->gameObject()->SetActive(eng::Random::Value() <= 0.5f);
+    if (RecallIcon)
+        if (auto* button = RecallIcon->GetComponent<eng::Button>()) {
+            recallButton_.Reset(button);
+            recallHandle_ = button->onClick.Subscribe([this] { RecallPlanet(); });
+        }
+}
+
+void Node::OnDestroy() {
+    if (eng::Button* button = recallButton_.get()) button->onClick.Unsubscribe(recallHandle_);
+    recallButton_.Reset(nullptr);
 }
 
 void Node::OnCloned(const eng::CloneMap& m) {
@@ -35,6 +46,8 @@ void Node::OnCloned(const eng::CloneMap& m) {
     currentBonus = nullptr;
     highlight = false;
     trimSpinRemaining_ = 0.0f;
+    recallButton_.Reset(nullptr);
+    recallHandle_ = 0;
 }
 
 void Node::Update() {

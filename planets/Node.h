@@ -2,9 +2,12 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 
 namespace eng {
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -54,11 +57,15 @@ public:
 
     float trimSpinRemaining() const { return trimSpinRemaining_; }
 
+    // Also binds the recall icon's button (when it has one) to RecallPlanet.
     void Awake() override;
     void Update() override;
+    void OnDestroy() override;
     void OnCloned(const eng::CloneMap& m) override;
 
 private:
     void ShowText(const std::string& text);
     float trimSpinRemaining_ = 0.0f;
+    eng::Ref<eng::Button> recallButton_;
+    eng::EventHandle recallHandle_ = 0;
 };

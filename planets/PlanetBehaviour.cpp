@@ -52,7 +52,16 @@ PlanetBehaviour::PlanetBehaviour(const PlanetBehaviour& o)
       eng::IEndDragHandler(o),
       PlanetLevel(o.PlanetLevel),
       initialScale(o.initialScale),
-      radius_(o.radius_) {}
+      radius_(o.radius_) {
+    // A copy is created now, with the original's scale and trigger: it may be handed to a node
+    // before its Awake runs (copies made while a scene is being built wake later).
+    if (o.gameObject()) {
+        initialScale = o.transform().localScale;
+        if (auto* sphere = o.GetComponent<eng::SphereCollider>()) radius_ = sphere->radius;
+        created_ = true;
+    }
+    currentlyColliding.reserve(4);
+}
 
 double PlanetBehaviour::MassForLevel(int level) {
     return std::ldexp(5.0, level);
@@ -63,9 +72,9 @@ double PlanetBehaviour::Mass() const {
 }
 
 void PlanetBehaviour::Awake() {
+    if (created_) return;
     initialScale = transform().localScale;
     if (auto* sphere = GetComponent<eng::SphereCollider>()) radius_ = sphere->radius;
-    currentlyColliding.clear();
     currentlyColliding.reserve(4);
     created_ = true;
 }
@@ -173,7 +182,8 @@ void PlanetBehaviour::OnEndDrag(eng::PointerEventData&) {
 
     if (shouldDestroy) {
         // Its collider goes without exit events: take the highlight off the nodes now.
-        for (Node* n : currentlyColliding) n->SetShouldHighlight(false);
+        for (Node* n : currentlyColliding)
+            n->SetShouldHighlight(false);
         currentlyColliding.clear();
         StartDespawn();
         if (currentNode) currentNode->RemovePlanet();
