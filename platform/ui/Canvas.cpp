@@ -94,6 +94,15 @@ const std::vector<Canvas*>& Canvas::ActiveCanvases(Engine& engine) {
     return it == Registry().end() ? none : it->second;
 }
 
+void Canvas::SortedRootCanvases(Engine& engine, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : ActiveCanvases(engine))
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        return a->CanvasOrder() < b->CanvasOrder();
+    });
+}
+
 RectTransform* Canvas::rectTransform() const {
     return gameObject()->GetComponent<RectTransform>();
 }

@@ -88,8 +88,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // Every enabled root canvas of an engine, in no particular order.
+    // Every enabled canvas of an engine (nested ones too), in no particular order.
     static const std::vector<Canvas*>& ActiveCanvases(Engine& engine);
+    // The enabled root canvases in draw order: bottom first, the topmost last.
+    static void SortedRootCanvases(Engine& engine, std::vector<Canvas*>& out);
 
 private:
     void Place();

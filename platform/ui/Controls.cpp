@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -47,7 +48,7 @@ bool HasOtherPressHandler(const GameObject& go) {
     return false;
 }
 
-void Describe(const Canvas& canvas, GameObject& go, std::vector<ControlInfo>& out) {
+void Describe(GameObject& go, std::vector<ControlInfo>& out) {
     float groupAlpha = CanvasGroup::AlphaOf(go);
     if (groupAlpha <= 0.0f) return;
     ControlInfo info;
@@ -65,11 +66,11 @@ void Describe(const Canvas& canvas, GameObject& go, std::vector<ControlInfo>& ou
         info.interactable = b->IsInteractable();
         if (Text* label = go.GetComponentInChildren<Text>()) info.text = label->PlainText();
     } else if (Text* t = Enabled<Text>(go)) {
-        if (t->EffectiveColor().a <= 0.0f) return;
+        if (t->EffectiveColor().w <= 0.0f) return;
         info.kind = "text";
         info.text = t->PlainText();
     } else if (Image* img = Enabled<Image>(go)) {
-        if (!HasOtherPressHandler(go) || img->EffectiveColor().a <= 0.0f) return;
+        if (!HasOtherPressHandler(go) || img->EffectiveColor().w <= 0.0f) return;
         info.kind = "image";
         info.interactable = true;
     } else {
@@ -79,22 +80,21 @@ void Describe(const Canvas& canvas, GameObject& go, std::vector<ControlInfo>& ou
     info.object = &go;
     if (RectTransform* rt = go.GetComponent<RectTransform>()) {
         vec2 lo, hi;
-        ScreenBox(*rt, lo, hi);
+        if (!VisibleScreenBox(*rt, lo, hi)) return;
         info.x = lo.x;
         info.y = static_cast<float>(go.engine().screenHeight) - hi.y;
         info.width = hi.x - lo.x;
         info.height = hi.y - lo.y;
     }
     out.push_back(std::move(info));
-    (void)canvas;
 }
 
-void Walk(const Canvas& canvas, Transform& t, std::vector<ControlInfo>& out) {
+void Walk(Transform& t, std::vector<ControlInfo>& out) {
     GameObject* go = t.gameObject();
     if (!go->activeSelf()) return;
-    Describe(canvas, *go, out);
+    Describe(*go, out);
     for (Transform* ch : t.children())
-        Walk(canvas, *ch, out);
+        Walk(*ch, out);
 }
 
 }  // namespace
@@ -116,7 +116,32 @@ void ScreenBox(const RectTransform& rt, vec2& min, vec2& max) {
     }
 }
 
+bool VisibleScreenBox(const RectTransform& rt, vec2& min, vec2& max) {
+    ScreenBox(rt, min, max);
+    const Engine& engine = rt.engine();
+    min = glm::max(min, vec2(0.0f));
+    max = glm::min(
+        max, vec2(static_cast<float>(engine.screenWidth), static_cast<float>(engine.screenHeight)));
+    for (const Transform* t = rt.transform().parent(); t; t = t->parent()) {
+        const RectMask2D* m = t->gameObject()->GetComponent<RectMask2D>();
+        const RectTransform* mr = m && m->isActiveAndEnabled() ? m->rectTransform() : nullptr;
+        if (!mr) continue;
+        vec2 mlo, mhi;
+        ScreenBox(*mr, mlo, mhi);
+        min = glm::max(min, mlo);
+        max = glm::min(max, mhi);
+    }
+    return max.x > min.x && max.y > min.y;
+}
+
 vec2 ScreenCenter(const RectTransform& rt) {
+    vec2 lo, hi;
+    bool clipped = false;
+    for (const Transform* t = rt.transform().parent(); t && !clipped; t = t->parent()) {
+        const RectMask2D* m = t->gameObject()->GetComponent<RectMask2D>();
+        clipped = m && m->isActiveAndEnabled();
+    }
+    if (clipped && VisibleScreenBox(rt, lo, hi)) return (lo + hi) * 0.5f;
     const Canvas* canvas = RootCanvasOf(rt.transform());
     vec3 world = rt.transform().TransformPoint(vec3(rt.rect().center(), 0.0f));
     return ToScreen(canvas, world);
@@ -125,14 +150,10 @@ vec2 ScreenCenter(const RectTransform& rt) {
 void ListControls(Engine& engine, std::vector<ControlInfo>& out) {
     out.clear();
     std::vector<Canvas*> canvases;
-    for (Canvas* c : Canvas::ActiveCanvases(engine))
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->CanvasOrder() > b->CanvasOrder();
-    });
-    for (Canvas* c : canvases) {
-        c->ForceUpdate();
-        Walk(*c, c->transform(), out);
+    Canvas::SortedRootCanvases(engine, canvases);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        (*it)->ForceUpdate();
+        Walk((*it)->transform(), out);
     }
 }
 

@@ -25,15 +25,20 @@ struct ControlInfo {
 
 // The stable id of a control: its object path.
 std::string ControlId(const GameObject& go);
-// Every visible control (active, alpha above 0) of every enabled canvas, canvases from top to
-// bottom, each in draw order. Lays the canvases out first.
+// Every visible control (active, alpha above 0, not wholly clipped away by a RectMask2D or off
+// the screen) of every enabled canvas, canvases from top to bottom, each in draw order. The
+// rectangle is the visible part. Lays the canvases out first.
 void ListControls(Engine& engine, std::vector<ControlInfo>& out);
 // A control by id (object path), or by its visible label in double quotes ("Buy"); an
 // unquoted text that is no id is tried as a label too. Controls beat plain texts.
 GameObject* FindControl(Engine& engine, std::string_view idOrQuotedLabel);
-// The centre of a rect on screen (pixels, origin bottom left), for pointer events.
+// The centre of a rect on screen (pixels, origin bottom left), for pointer events; of its
+// visible part when a RectMask2D clips it.
 vec2 ScreenCenter(const RectTransform& rt);
 // Screen box (pixels, origin bottom left) of a rect's corners.
 void ScreenBox(const RectTransform& rt, vec2& min, vec2& max);
+// The part of the screen box left by the RectMask2D rects above it and the screen edges;
+// false when nothing is left.
+bool VisibleScreenBox(const RectTransform& rt, vec2& min, vec2& max);
 
 }  // namespace eng

@@ -19,7 +19,7 @@ RectTransform* Graphic::rectTransform() const {
 
 vec4 Graphic::EffectiveColor() const {
     vec4 c = color * stateTint;
-    c.a *= CanvasGroup::AlphaOf(*gameObject());
+    c.w *= CanvasGroup::AlphaOf(*gameObject());
     return c;
 }
 

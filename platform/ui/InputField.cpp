@@ -132,6 +132,11 @@ void InputField::SetCaretPosition(int characters) {
     caretEpoch_ = engine().time().realtimeSinceStartup;
 }
 
+std::size_t InputField::caretDisplayIndex() const {
+    bool masked = contentType == ContentType::Password || contentType == ContentType::Pin;
+    return masked ? static_cast<std::size_t>(caretPosition()) : caret_;
+}
+
 bool InputField::caretVisible() const {
     if (!focused_) return false;
     if (caretBlinkRate <= 0.0f) return true;
@@ -147,8 +152,9 @@ std::string InputField::DisplayText() const {
 
 void InputField::UpdateDisplay() {
     if (Text* t = textComponent.get()) {
-        // Typed text shows as written: markup in it is not interpreted.
+        // Typed text shows as written, on one line: markup in it is not interpreted.
         t->richText = false;
+        t->wrapping = false;
         t->SetText(DisplayText());
     }
     if (Text* p = placeholder.get()) p->SetEnabled(text_.empty());

@@ -51,6 +51,8 @@ public:
     // Caret position in characters, and as a byte offset into text() for drawing.
     int caretPosition() const;
     std::size_t caretByteIndex() const { return caret_; }
+    // The caret as a byte offset into DisplayText().
+    std::size_t caretDisplayIndex() const;
     void SetCaretPosition(int characters);
     // Whether the caret is drawn this frame (focused, in the lit half of the blink).
     bool caretVisible() const;

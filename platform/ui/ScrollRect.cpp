@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/ui/Canvas.h"
@@ -40,13 +42,22 @@ bool ScrollRect::Bounds(vec2& cMin, vec2& cMax, vec2& vMin, vec2& vMax) const {
     RectTransform* c = content.get();
     RectTransform* v = viewRect();
     if (!c || !v) return false;
-    vec3 corners[4];
-    c->GetWorldCorners(corners);
+    // From the content's fields, not its transform: the layout pass may not have run since
+    // they changed.
+    const Transform& ct = c->transform();
+    mat4 local = glm::translate(mat4(1.0f), vec3(c->LocalPivotPosition(), ct.localPosition.z)) *
+                 glm::mat4_cast(ct.localRotation) * glm::scale(mat4(1.0f), ct.localScale);
+    const Transform* parent = ct.parent();
     const Transform& vt = v->transform();
+    mat4 toView = local;
+    if (parent && parent != &vt)
+        toView = vt.worldToLocalMatrix() * parent->localToWorldMatrix() * local;
+    vec3 corners[4];
+    c->GetLocalCorners(corners);
     cMin = vec2(std::numeric_limits<float>::max());
     cMax = vec2(-std::numeric_limits<float>::max());
-    for (const vec3& w : corners) {
-        vec2 p(vt.InverseTransformPoint(w));
+    for (const vec3& corner : corners) {
+        vec2 p(toView * vec4(corner, 1.0f));
         cMin = glm::min(cMin, p);
         cMax = glm::max(cMax, p);
     }
@@ -133,8 +144,12 @@ bool ScrollRect::PointerLocal(const PointerEventData& e, vec2& local) const {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* c = content.get();
     if (!c || !isActiveAndEnabled()) return;
+    // From where the press began, so the content keeps pace with the finger through the
+    // drag threshold.
+    PointerEventData start = e;
+    start.position = e.pressPosition;
     vec2 local;
-    if (!PointerLocal(e, local)) return;
+    if (!PointerLocal(start, local)) return;
     dragging_ = true;
     pointerStart_ = local;
     contentStart_ = c->anchoredPosition;

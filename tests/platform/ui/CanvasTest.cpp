@@ -1,0 +1,121 @@
+#include "platform/ui/Canvas.h"
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/RectMask2D.h"
+#include "tests/platform/ui/UiFixture.h"
+
+namespace eng::uitest {
+namespace {
+
+class CanvasTest : public UiFixture {};
+
+TEST_F(CanvasTest, ScaleFactorBlendsWidthAndHeightInLogSpace) {
+    struct Case {
+        int w, h;
+        float match;
+        float expected;
+    };
+    const Case cases[] = {
+        {540, 960, 0.5f, 0.5f},  {1080, 1920, 0.5f, 1.0f}, {1080, 960, 0.5f, std::sqrt(0.5f)},
+        {1080, 960, 0.0f, 1.0f}, {1080, 960, 1.0f, 0.5f},  {2160, 960, 0.5f, 1.0f},
+    };
+    Canvas* canvas = MakeCanvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " match " +
+                     std::to_string(c.match));
+        engine.SetScreenSize(c.w, c.h);
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f);
+    }
+    canvas->scaleWithScreenSize = false;
+    canvas->constantScaleFactor = 2.0f;
+    EXPECT_EQ(canvas->scaleFactor(), 2.0f);
+}
+
+TEST_F(CanvasTest, OverlayWorldSpaceIsScreenPixels) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* full = MakeRect("Full", canvas->transform(), vec2(0), vec2(0));
+    full->Stretch();
+    RectTransform* corner = MakeRect("Corner", canvas->transform(), vec2(0), vec2(200, 100));
+    corner->SetFixed(vec2(1, 1), vec2(1, 1), vec2(-20, -40), vec2(200, 100));
+    Step();
+    vec3 c[4];
+    full->GetWorldCorners(c);
+    ExpectNear(c[0], vec3(0, 0, 0));
+    ExpectNear(c[2], vec3(540, 960, 0));
+    EXPECT_EQ(canvas->rectTransform()->size(), vec2(1080, 1920));
+    corner->GetWorldCorners(c);
+    ExpectNear(c[2], vec3(540 - 10, 960 - 20, 0));
+    ExpectNear(c[0], vec3(540 - 110, 960 - 70, 0));
+
+    // A resized window re-lays the canvas at the next frame.
+    engine.SetScreenSize(1080, 1920);
+    Step();
+    full->GetWorldCorners(c);
+    ExpectNear(c[2], vec3(1080, 1920, 0));
+}
+
+TEST_F(CanvasTest, CameraPlacedCanvasCoversTheViewAndFollowsTheCamera) {
+    Camera* cam = MakeCamera(vec3(3, -2, -50), Euler(10, 20, 0));
+    Canvas* canvas = MakeCanvas("Hud", Canvas::RenderMode::CameraPlaced, cam);
+    canvas->planeDistance = 10;
+    RectTransform* full = MakeRect("Full", canvas->transform(), vec2(0), vec2(0));
+    full->Stretch();
+    Step();
+    auto expectCoversScreen = [&] {
+        vec3 c[4];
+        full->GetWorldCorners(c);
+        const vec2 screen[4] = {{0, 0}, {0, 960}, {540, 960}, {540, 0}};
+        for (int i = 0; i < 4; ++i) {
+            vec3 s = cam->WorldToScreenPoint(c[i]);
+            EXPECT_NEAR(s.x, screen[i].x, 0.05f) << i;
+            EXPECT_NEAR(s.y, screen[i].y, 0.05f) << i;
+            EXPECT_NEAR(s.z, 10.0f, 1e-3f) << i;
+        }
+    };
+    expectCoversScreen();
+    cam->transform().localPosition += vec3(5, 5, 5);
+    cam->transform().Rotate(vec3(0, 30, 0));
+    Step();
+    expectCoversScreen();
+
+    // Switched to world placement it stays where it is when the camera moves on.
+    canvas->renderMode = Canvas::RenderMode::World;
+    vec3 before = canvas->transform().position();
+    cam->transform().localPosition += vec3(0, 0, 30);
+    Step();
+    ExpectNear(canvas->transform().position(), before);
+}
+
+TEST_F(CanvasTest, DrawListIsDepthFirstAndCarriesMaskClipping) {
+    Canvas* canvas = MakeCanvas();
+    Image* back = MakeImage("Back", canvas->transform(), vec2(540, 960), vec2(1080, 1920));
+    Image* view = MakeImage("View", canvas->transform(), vec2(540, 960), vec2(400, 200));
+    view->gameObject()->AddComponent<RectMask2D>();
+    Image* inside = MakeImage("Inside", view->transform(), vec2(200, 100), vec2(600, 50));
+    Image* front = MakeImage("Front", canvas->transform(), vec2(100, 100), vec2(50, 50));
+    Step();
+    const std::vector<UiDrawItem>& list = canvas->CollectDrawList();
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].graphic, back);
+    EXPECT_EQ(list[1].graphic, view);
+    EXPECT_EQ(list[2].graphic, inside);
+    EXPECT_EQ(list[3].graphic, front);
+    EXPECT_LT(inside->drawOrder(), front->drawOrder());
+    EXPECT_FALSE(list[1].clipped);
+    ASSERT_TRUE(list[2].clipped);
+    // The view's box on screen: centre (270, 480), 200 x 100 pixels.
+    EXPECT_NEAR(list[2].clipScreen.x, 170, 1e-3f);
+    EXPECT_NEAR(list[2].clipScreen.y, 430, 1e-3f);
+    EXPECT_NEAR(list[2].clipScreen.z, 200, 1e-3f);
+    EXPECT_NEAR(list[2].clipScreen.w, 100, 1e-3f);
+
+    inside->gameObject()->SetActive(false);
+    EXPECT_EQ(canvas->CollectDrawList().size(), 3u);
+}
+
+}  // namespace
+}  // namespace eng::uitest
