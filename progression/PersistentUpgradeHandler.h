@@ -38,6 +38,8 @@ public:
 
     // The starting level with no handler in the scene (tests, early start-up).
     static int CurrentStartingPlanetLevel();
+    // 1 + 2^level x 0.5, the ledger's prestige multiplier for a starting level.
+    static float PrestigeMultiplierFor(int level);
 
 private:
     void ApplyPrestigeMultiplier() const;

@@ -62,4 +62,6 @@ public:
 private:
     float Modifier() const;
     static void RevolutionTest(PlanetBehaviour* p, float newX);
+    // Counts redistributions started, so only the newest one clears `shifting`.
+    int redistributions_ = 0;
 };

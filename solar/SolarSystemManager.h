@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 #include "solar/Orbit.h"
@@ -23,6 +25,7 @@ using PlanetsModified = eng::Event<int, float>;
 
 class SolarSystemManager : public eng::Component,
                            public eng::SingleInstance<SolarSystemManager>,
+                           public ISaveLoad,
                            public eng::IStateReporter {
     ENG_COMPONENT(SolarSystemManager)
 public:
@@ -40,6 +43,10 @@ public:
     float unlockDuration = 4.5f;
     // Nearest ring within this world distance of a point counts as under it.
     float orbitPickDistance = 3.0f;
+    // After loading, a game with no ring unlocked (a new game, or a new run after the collapse)
+    // gets its first ring. The manager sits after the reward owners in scene order, so their
+    // re-applied unlocks come first.
+    bool unlockFirstOrbitIfNoneUnlocked = true;
 
     SolarSystemManager() = default;
     // A copy has its own (empty) events.
@@ -86,6 +93,10 @@ public:
     // World position of a point on ring k at angle (radians, around the sun's up axis).
     eng::vec3 OrbitWorldPoint(int k, float angle) const;
 
+    // No tags of its own: loading only applies the first-ring rule above.
+    void Save(SaveDataWrapper& saveData) override {}
+    void Load(LoadDataWrapper loadedData) override;
+    void LoadDefault() override;
     void ReportState(nlohmann::json& state) const override;
 
 private:
@@ -95,12 +106,15 @@ private:
     float Scale() const;
     eng::Routine UnlockAnimation(Orbit* r, float duration);
     void ShowMassText(PlanetBehaviour* p);
+    void EnsureFirstOrbit();
 
     float orbitSpeedModifier = 1.0f;
     float temporaryOrbitSpeedModifier = 1.0f;
     bool unlocking = false;
     int unlockedOrbitCount = 0;
     Orbit* currentlyHighlighting = nullptr;
+    // The placement effect follows the planet that last entered a ring.
+    eng::Ref<PlanetBehaviour> particleFollow_;
     eng::EventHandle loadHandle_ = 0;
     bool subscribedLoad_ = false;
 };

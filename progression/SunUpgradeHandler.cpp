@@ -1,0 +1,234 @@
+#include "progression/SunUpgradeHandler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/GameStateManager.h"
+#include "economy/ResourceManager.h"
+#include "planets/PlanetBehaviour.h"
+#include "planets/ProgressionData.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/save/NumberText.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progression/IconData.h"
+#include "progression/LevelUpRewardButton.h"
+#include "progression/PersistentUpgradeHandler.h"
+#include "progression/TextSplit.h"
+#include "progression/UpgradeManager.h"
+#include "shop/ShopBehaviour.h"
+
+SunUpgradeHandler::SunUpgradeHandler(const SunUpgradeHandler& o)
+    : eng::Component(o),
+      buttonTemplate(o.buttonTemplate),
+      buttonHolder(o.buttonHolder),
+      shop(o.shop),
+      upgradeIcons(o.upgradeIcons),
+      choiceText(o.choiceText),
+      resourceRefundText(o.resourceRefundText),
+      multiplierText(o.multiplierText),
+      maxSelected(o.maxSelected) {
+    for (const LevelUpReward& r : o.levelUpRewards) {
+        LevelUpReward copy;
+        copy.Type = r.Type;
+        levelUpRewards.push_back(copy);
+    }
+}
+
+void SunUpgradeHandler::OnCloned(const eng::CloneMap& m) {
+    buttonHolder = m(buttonHolder);
+    choiceText = m(choiceText);
+    resourceRefundText = m(resourceRefundText);
+    multiplierText = m(multiplierText);
+}
+
+void SunUpgradeHandler::Awake() {
+    if (!RegisterInstance(this)) return;
+    SetupDisplay();
+}
+
+void SunUpgradeHandler::OnDestroy() {
+    if (claimHandle_) OnFinishSelection.Unsubscribe(claimHandle_);
+    claimHandle_ = 0;
+    UnregisterInstance(this);
+}
+
+void SunUpgradeHandler::OnDisable() {
+    // Hidden: nothing stays selected for the next choice.
+    for (LevelUpReward& r : levelUpRewards)
+        r.SetSelected(false);
+    selectedCount = 0;
+}
+
+ShopBehaviour* SunUpgradeHandler::Shop() const {
+    return shop ? shop : ShopBehaviour::Instance();
+}
+
+void SunUpgradeHandler::SetupDisplay() {
+    if (isSetup) return;
+    claimHandle_ = OnFinishSelection.Subscribe([this] {
+        ClaimSelectedRewards();
+        if (GameStateManager* states = GameStateManager::Instance()) states->ReturnToBaseState();
+    });
+    if (upgradeIcons && !upgradeIcons->enabled()) upgradeIcons->Enable();
+    for (LevelUpReward& r : levelUpRewards) {
+        r.Handler = this;
+        if (buttonTemplate && buttonHolder)
+            r.RewardButton = engine().Instantiate(buttonTemplate, buttonHolder);
+        if (LevelUpRewardButton* b = r.RewardButton) {
+            const char* caption = nullptr;
+            switch (r.Type) {
+                case UpgradeType::UnlockOrbit:
+                    caption = "+1 Orbit";
+                    break;
+                case UpgradeType::ImproveOrbitSpeed:
+                    caption = "+25% Orbit Speed";
+                    break;
+                case UpgradeType::Discount:
+                    caption = "+5% Planet Discount";
+                    break;
+                default:
+                    break;
+            }
+            if (caption) {
+                if (b->DescriptionText) b->DescriptionText->SetText(caption);
+                if (b->IconImage && upgradeIcons)
+                    b->IconImage->sprite = upgradeIcons->GetSpriteForUpgrade(r.Type);
+            }
+        }
+        r.SetSelected(false);
+    }
+    collectedRewards.clear();
+    isSetup = true;
+}
+
+void SunUpgradeHandler::SetSelectedCount(int value) {
+    selectedCount = value;
+    if (value >= maxSelected || value >= currentlyDisplayed) {
+        OnFinishSelection.Invoke();
+        selectedCount = 0;
+    }
+}
+
+void SunUpgradeHandler::IncreaseMaxSelected() {
+    maxSelected += 1;
+    eng::Log::Info("Max Selected = " + eng::FormatInt(maxSelected));
+}
+
+double SunUpgradeHandler::RefundFor(double overflowMass) const {
+    ProgressionData* data = PlanetBehaviour::PlanetProgressionData;
+    int level = 0;
+    if (data) {
+        if (PlanetBehaviour* planet = data->GetObjectForMass(overflowMass))
+            level = planet->PlanetLevel;
+        else
+            // More surplus than the heaviest planet weighs: the heaviest planet's price.
+            level = std::max(0, data->GetNumberOfLevels() - 1);
+    }
+    level = std::max(level, PersistentUpgradeHandler::CurrentStartingPlanetLevel());
+    ShopBehaviour* s = Shop();
+    return s ? s->GetPriceForLevel(level) : 0.0;
+}
+
+void SunUpgradeHandler::UpdateDisplay(UpgradeType toDisplay, double overflowMass,
+                                      float multiplierToApply, const std::string& otherRewards) {
+    if (!isSetup) SetupDisplay();
+    currentlySelected = UpgradeType::None;
+    currentlyDisplayed = 0;
+
+    currentRefundAmount = RefundFor(overflowMass);
+    if (resourceRefundText) {
+        bool show = currentRefundAmount > 0.0;
+        if (show)
+            resourceRefundText->SetText(ResourceManager::CurrencyToString(currentRefundAmount));
+        resourceRefundText->gameObject()->SetActive(show);
+    }
+
+    for (LevelUpReward& r : levelUpRewards) {
+        bool shown = HasFlag(toDisplay, r.Type);
+        if (r.RewardButton) r.RewardButton->gameObject()->SetActive(shown);
+        r.SetSelected(false);
+        if (shown) ++currentlyDisplayed;
+    }
+
+    if (choiceText) {
+        int count = std::min(maxSelected, currentlyDisplayed);
+        bool plural = maxSelected >= 2 && currentlyDisplayed >= 2;
+        choiceText->SetText("Choose " + eng::FormatInt(count) + " Upgrade" + (plural ? "s" : "") +
+                            ":");
+    }
+    if (multiplierText)
+        multiplierText->SetText(
+            "Multiplier Increased : " + eng::FormatFloat(multiplierToApply * 100.0f) + "%");
+}
+
+void SunUpgradeHandler::ClaimSelectedRewards() {
+    if (UpgradeManager* upgrades = UpgradeManager::Instance())
+        upgrades->ApplyUpgrades(currentlySelected, false);
+    else
+        eng::Log::Warning("No upgrade manager to apply the level-up rewards");
+    collectedRewards.push_back(currentlySelected);
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        ledger->AddResource(currentRefundAmount, Resource::Matter);
+}
+
+void SunUpgradeHandler::Save(SaveDataWrapper& saveData) {
+    eng::Log::Info(eng::FormatInt(static_cast<long long>(collectedRewards.size())));
+    std::string text;
+    for (std::size_t i = 0; i < collectedRewards.size(); ++i) {
+        if (i > 0) text += ",";
+        text += eng::FormatInt(static_cast<std::int32_t>(collectedRewards[i]));
+    }
+    saveData.Add("levelRewards", text);
+}
+
+void SunUpgradeHandler::Load(LoadDataWrapper loadedData) {
+    SetupDisplay();
+    if (!loadedData.HasTag("levelRewards")) return;
+    std::string text = loadedData.LoadData("levelRewards", "");
+    UpgradeManager* upgrades = UpgradeManager::Instance();
+    for (const std::string& part : progression::Split(text, ',')) {
+        if (part.empty()) continue;
+        int value = 0;
+        if (!eng::ParseInt(part, value))
+            throw std::runtime_error("Malformed level reward: " + part);
+        if (upgrades) upgrades->ApplyUpgrades(static_cast<UpgradeType>(value), true);
+        collectedRewards.push_back(static_cast<UpgradeType>(value));
+    }
+}
+
+void SunUpgradeHandler::LoadDefault() {
+    SetupDisplay();
+}
+
+void SunUpgradeHandler::Reset() {
+    collectedRewards.clear();
+}
+
+void SunUpgradeHandler::ReportState(nlohmann::json& state) const {
+    nlohmann::json panel;
+    bool open = gameObject()->activeInHierarchy();
+    panel["open"] = open;
+    panel["maxSelected"] = maxSelected;
+    panel["collected"] = collectedRewards.size();
+    if (open) {
+        panel["choice"] = choiceText ? choiceText->text() : "";
+        panel["refund"] = currentRefundAmount;
+        panel["refundText"] = resourceRefundText ? resourceRefundText->text() : "";
+        panel["multiplier"] = multiplierText ? multiplierText->text() : "";
+        panel["selectedCount"] = selectedCount;
+        nlohmann::json rewards = nlohmann::json::array();
+        for (const LevelUpReward& r : levelUpRewards) {
+            bool shown = r.RewardButton && r.RewardButton->gameObject()->activeSelf();
+            rewards.push_back({{"type", static_cast<int>(r.Type)},
+                               {"label", r.RewardButton && r.RewardButton->DescriptionText
+                                             ? r.RewardButton->DescriptionText->text()
+                                             : ""},
+                               {"shown", shown},
+                               {"selected", r.Selected()}});
+        }
+        panel["rewards"] = rewards;
+    }
+    state["rewardPanel"] = panel;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The level-up reward choice: offers the kinds of the sun's level, takes one choice (more with
+// the multi-select upgrade), applies it, refunds the surplus mass as Matter. Shown while the
+// game state is Upgrading.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/IResettable.h"
+#include "core/ISaveLoad.h"
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
+#include "progression/LevelUpReward.h"
+#include "progression/UpgradeType.h"
+
+namespace eng {
+class Text;
+class Transform;
+}  // namespace eng
+class IconData;
+class LevelUpRewardButton;
+class ShopBehaviour;
+
+class SunUpgradeHandler : public eng::Component,
+                          public eng::SingleInstance<SunUpgradeHandler>,
+                          public ISaveLoad,
+                          public IResettable,
+                          public eng::IStateReporter {
+    ENG_COMPONENT(SunUpgradeHandler)
+public:
+    eng::Event<> OnFinishSelection;
+
+    // Template (a component on an inert template object) and parent of the reward buttons.
+    LevelUpRewardButton* buttonTemplate = nullptr;
+    eng::Transform* buttonHolder = nullptr;
+    // Prices the refund; the scene's shop when left empty.
+    ShopBehaviour* shop = nullptr;
+    std::shared_ptr<IconData> upgradeIcons;
+    eng::Text* choiceText = nullptr;
+    eng::Text* resourceRefundText = nullptr;
+    eng::Text* multiplierText = nullptr;
+    // Every reward the panel can offer, in display order.
+    std::vector<LevelUpReward> levelUpRewards;
+    int maxSelected = 1;
+
+    SunUpgradeHandler() = default;
+    // A copy has its own (empty) event and is not set up.
+    SunUpgradeHandler(const SunUpgradeHandler& o);
+
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnCloned(const eng::CloneMap& m) override;
+
+    void UpdateDisplay(UpgradeType toDisplay, double overflowMass, float multiplierToApply,
+                       const std::string& otherRewards);
+    void IncreaseMaxSelected();
+    void SetupDisplay();
+    void ClaimSelectedRewards();
+
+    int SelectedCount() const { return selectedCount; }
+    // Completes the choice when it reaches maxSelected or the number of rewards shown.
+    void SetSelectedCount(int value);
+
+    UpgradeType CurrentlySelected() const { return currentlySelected; }
+    void AddToSelection(UpgradeType t) { currentlySelected |= t; }
+    void RemoveFromSelection(UpgradeType t) { currentlySelected &= ~t; }
+    int CurrentlyDisplayed() const { return currentlyDisplayed; }
+    double CurrentRefundAmount() const { return currentRefundAmount; }
+    const std::vector<UpgradeType>& CollectedRewards() const { return collectedRewards; }
+    bool IsSetup() const { return isSetup; }
+    // The refund of a choice opened with this overflow mass.
+    double RefundFor(double overflowMass) const;
+
+    void Save(SaveDataWrapper& saveData) override;
+    void Load(LoadDataWrapper loadedData) override;
+    void LoadDefault() override;
+    void Reset() override;
+    void ReportState(nlohmann::json& state) const override;
+
+private:
+    ShopBehaviour* Shop() const;
+
+    std::vector<UpgradeType> collectedRewards;
+    UpgradeType currentlySelected = UpgradeType::None;
+    int currentlyDisplayed = 0;
+    double currentRefundAmount = 0.0;
+    bool isSetup = false;
+    int selectedCount = 0;
+    eng::EventHandle claimHandle_ = 0;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// A panel listing the totals of every upgrade applied, one line per kind, and the total
+// Matter multiplier.
+#include <map>
+#include <memory>
+
+#include "platform/Component.h"
+#include "platform/Event.h"
+#include "platform/Ref.h"
+#include "progression/UpgradeType.h"
+
+namespace eng {
+class Text;
+class Transform;
+}  // namespace eng
+class IconData;
+class ResourceManager;
+class RewardIcon;
+
+class UpgradeDisplay : public eng::Component {
+    ENG_COMPONENT(UpgradeDisplay)
+public:
+    RewardIcon* displayTemplate = nullptr;
+    std::shared_ptr<IconData> iconData;
+    eng::Transform* content = nullptr;
+    eng::Text* multiplierLabel = nullptr;
+
+    UpgradeDisplay() = default;
+    // A copy has no lines of its own yet.
+    UpgradeDisplay(const UpgradeDisplay& o);
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnCloned(const eng::CloneMap& m) override;
+
+    void Initialise();
+    // `type` must be a single flag.
+    void UpdateDisplay(UpgradeType type, float amount);
+    void UpdateMultiplierDisplay();
+
+    float Total(UpgradeType type) const;
+    const RewardIcon* Line(UpgradeType type) const;
+
+private:
+    std::map<UpgradeType, RewardIcon*> totalDisplays;
+    std::map<UpgradeType, float> totals;
+    bool initialised = false;
+    eng::Ref<ResourceManager> ledger_;
+    eng::EventHandle updateHandle_ = 0;
+};

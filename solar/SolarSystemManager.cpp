@@ -1,0 +1,364 @@
+#include "solar/SolarSystemManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/AudioManager.h"
+#include "core/ObjectPool.h"
+#include "core/SaveManager.h"
+#include "core/Timer.h"
+#include "core/TimerHandler.h"
+#include "economy/FloatingText.h"
+#include "economy/ResourceManager.h"
+#include "planets/PlanetBehaviour.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/render/Color.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+
+SolarSystemManager::SolarSystemManager(const SolarSystemManager& o)
+    : eng::Component(o),
+      orbits(o.orbits),
+      starAnchor(o.starAnchor),
+      orbitLineTemplate(o.orbitLineTemplate),
+      placementParticles(o.placementParticles),
+      orbitBoostIcon(o.orbitBoostIcon),
+      cameraStart(o.cameraStart),
+      cameraEnd(o.cameraEnd),
+      unlockDuration(o.unlockDuration),
+      orbitPickDistance(o.orbitPickDistance),
+      unlockFirstOrbitIfNoneUnlocked(o.unlockFirstOrbitIfNoneUnlocked),
+      orbitSpeedModifier(o.orbitSpeedModifier),
+      temporaryOrbitSpeedModifier(o.temporaryOrbitSpeedModifier) {
+    for (Orbit& orbit : orbits) {
+        orbit.system = this;
+        orbit.orbitingPlanets.clear();
+        orbit.OrbitLine = nullptr;
+    }
+}
+
+void SolarSystemManager::Awake() {
+    if (!RegisterInstance(this)) return;
+    for (Orbit& orbit : orbits)
+        orbit.system = this;
+    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { RefreshGenerationRate(); });
+    subscribedLoad_ = true;
+}
+
+void SolarSystemManager::OnDestroy() {
+    if (subscribedLoad_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
+    subscribedLoad_ = false;
+    UnregisterInstance(this);
+}
+
+void SolarSystemManager::Start() {
+    for (Orbit& orbit : orbits) {
+        orbit.system = this;
+        eng::GameObject* line = nullptr;
+        if (orbitLineTemplate) {
+            line = engine().Instantiate(orbitLineTemplate, eng::vec3(0.0f), eng::quat(1, 0, 0, 0),
+                                        &transform());
+        } else {
+            line = engine().CreateObject("Orbit Line", &transform());
+            line->AddComponent<eng::LineRenderer>();
+        }
+        line->transform().SetPosition(eng::vec3(0.0f));
+        line->transform().SetRotation(eng::quat(1, 0, 0, 0));
+        orbit.Initialize(line->GetComponent<eng::LineRenderer>());
+    }
+    if (eng::Camera* cam = engine().mainCamera()) cam->transform().SetPosition(cameraStart);
+}
+
+void SolarSystemManager::Update() {
+    for (Orbit& orbit : orbits)
+        orbit.UpdatePlanetPositions();
+    if (PlanetBehaviour* p = particleFollow_.get()) {
+        if (placementParticles && placementParticles->IsAlive())
+            placementParticles->transform().SetPosition(p->transform().position());
+        else
+            particleFollow_.Reset(nullptr);
+    }
+}
+
+eng::vec3 SolarSystemManager::SunPosition() const {
+    return starAnchor ? starAnchor->position() : transform().position();
+}
+
+float SolarSystemManager::Scale() const {
+    return transform().localScale.x;
+}
+
+float SolarSystemManager::GetFurthestOrbitDistance() const {
+    if (orbits.empty()) return 0.0f;
+    int k = unlockedOrbitCount - 1;
+    if (k < 0) k = 0;
+    if (k >= OrbitCount()) k = OrbitCount() - 1;
+    return orbits[static_cast<std::size_t>(k)].Radius;
+}
+
+int SolarSystemManager::GetOrbitID(const Orbit* o) const {
+    for (int i = 0; i < OrbitCount(); ++i)
+        if (&orbits[static_cast<std::size_t>(i)] == o) return i;
+    return -1;
+}
+
+Orbit* SolarSystemManager::GetOrbit(int id) {
+    if (id < 0 || id >= OrbitCount()) return nullptr;
+    return &orbits[static_cast<std::size_t>(id)];
+}
+
+Orbit* SolarSystemManager::CheckForOrbit(eng::vec3 position) {
+    float best = 100.0f;
+    Orbit* result = nullptr;
+    float fromSun = glm::length(position - SunPosition());
+    for (Orbit& orbit : orbits) {
+        float d = std::fabs(orbit.Radius * Scale() - fromSun);
+        if (d < best && d < orbitPickDistance) {
+            best = d;
+            result = &orbit;
+        }
+        // Rings are ordered by radius: once the distance grows it only grows further.
+        if (d > best) break;
+    }
+    return result;
+}
+
+Orbit* SolarSystemManager::AddPlanetToSystem(PlanetBehaviour* p) {
+    if (!p) return nullptr;
+    Orbit* o = CheckForOrbit(p->transform().position());
+    if (!o || o->IsLocked()) return nullptr;
+    currentlyHighlighting = nullptr;
+    o->ResetLineColour();
+    if (!o->AddToOrbit(p)) return nullptr;
+    StartRoutine(o->RedistributePlanets());
+    p->transform().SetParent(&transform(), true);
+    PlanetAdded.Invoke(p->PlanetLevel, o->speed * GetOrbitSpeedModifier());
+    if (placementParticles) {
+        placementParticles->shape.radius = p->Radius();
+        placementParticles->transform().SetPosition(p->transform().position());
+        placementParticles->Play();
+        particleFollow_.Reset(p);
+    }
+    ShowMassText(p);
+    o->ResetLineColour();
+    // The tutorial hooks in here (its AddingToOrbit step completes).
+    return o;
+}
+
+void SolarSystemManager::ShowMassText(PlanetBehaviour* p) {
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!pool) return;
+    eng::GameObject* go = pool->GetFromPool("Mass Text");
+    if (!go) return;
+    go->transform().SetParent(&p->transform(), false);
+    go->transform().localPosition = eng::vec3(0.0f, 1.5f * p->Radius(), 0.0f);
+    go->transform().SetParent(nullptr, true);
+    if (auto* text = go->GetComponent<FloatingText>())
+        text->UpdateText("+" + ResourceManager::CurrencyToString(p->Mass()) + " Mass");
+}
+
+void SolarSystemManager::RemoveFromSystem(PlanetBehaviour* p) {
+    if (!p) return;
+    Orbit* o = p->GetCurrentOrbit();
+    if (!o) return;
+    PlanetRemoved.Invoke(p->PlanetLevel, o->speed * GetOrbitSpeedModifier());
+    o->RemoveFromOrbit(p);
+    o->ResetLineColour();
+    StartRoutine(o->RedistributePlanets());
+}
+
+void SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
+    Orbit* o = GetOrbit(orbitID);
+    if (!p) return;
+    if (!o) {
+        // A saved ring index beyond the rings of this scene: the planet stays on its node.
+        eng::Log::Warning("No orbit " + std::to_string(orbitID) + " for a saved planet");
+        return;
+    }
+    o->AddToOrbit(p);
+    p->transform().SetParent(&transform(), true);
+    p->SetOrbit(o);
+    p->ResetScale();
+    o->ResetLineColour();
+    PlanetAdded.Invoke(p->PlanetLevel, o->speed * GetOrbitSpeedModifier());
+}
+
+void SolarSystemManager::HighlightOrbit(PlanetBehaviour* p) {
+    if (!p) return;
+    Orbit* o = CheckForOrbit(p->transform().position());
+    if (!o || o->IsLocked()) {
+        if (currentlyHighlighting) currentlyHighlighting->ResetLineColour();
+        currentlyHighlighting = nullptr;
+        return;
+    }
+    if (o == currentlyHighlighting) return;
+    if (!o->IsFull()) {
+        o->SetLineColor(eng::Color::green());
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->Play("HighlightOrbit", p->transform().position(), 0.75f);
+    }
+    if (currentlyHighlighting) currentlyHighlighting->ResetLineColour();
+    currentlyHighlighting = o;
+}
+
+eng::vec3 SolarSystemManager::CameraPositionFor(int k) const {
+    float span = static_cast<float>(OrbitCount() - 1);
+    float f = span > 0.0f ? static_cast<float>(k) / span : 1.0f;
+    return eng::Lerp(cameraStart, cameraEnd, f);
+}
+
+void SolarSystemManager::UnlockOrbit(bool skipAnimation) {
+    Orbit* r = nullptr;
+    for (Orbit& orbit : orbits)
+        if (orbit.IsLocked()) {
+            r = &orbit;
+            break;
+        }
+    if (!r) return;
+    r->Unlock();
+    if (skipAnimation) {
+        ++unlockedOrbitCount;
+        if (eng::Camera* cam = engine().mainCamera())
+            cam->transform().SetPosition(CameraPositionFor(unlockedOrbitCount));
+        r->ResetLineColour();
+    } else {
+        StartRoutine(UnlockAnimation(r, unlockDuration));
+    }
+}
+
+eng::Routine SolarSystemManager::UnlockAnimation(Orbit* r, float duration) {
+    // Unlock moves run one after the other.
+    while (unlocking)
+        co_await eng::NextFrame{};
+    unlocking = true;
+    ++unlockedOrbitCount;
+    float t = 0.0f;
+    eng::Camera* cam = engine().mainCamera();
+    eng::vec3 start = cam ? cam->transform().position() : cameraStart;
+    eng::vec3 end = CameraPositionFor(unlockedOrbitCount);
+    while (t < duration) {
+        if (cam) cam->transform().SetPosition(eng::Lerp(start, end, t / duration));
+        t += eng::Time::deltaTime();
+        co_await eng::NextFrame{};
+    }
+    if (cam) cam->transform().SetPosition(end);
+    r->ResetLineColour();
+    unlocking = false;
+}
+
+template <class F>
+void SolarSystemManager::ChangeModifier(F&& change) {
+    ResourceManager* ledger = ResourceManager::Instance();
+    if (ledger) ledger->ResetGenerationRate();
+    float previous = GetOrbitSpeedModifier();
+    change();
+    for (Orbit& orbit : orbits) {
+        orbit.RecalculateOffset(previous);
+        if (!ledger) continue;
+        for (PlanetBehaviour* planet : orbit.orbitingPlanets)
+            if (planet)
+                ledger->AddToResourceGenerationRate(planet->PlanetLevel,
+                                                    orbit.speed * GetOrbitSpeedModifier());
+    }
+}
+
+void SolarSystemManager::SetOrbitSpeedModifier(float value) {
+    ChangeModifier([&] { orbitSpeedModifier = value; });
+}
+
+void SolarSystemManager::IncreaseOrbitSpeedModifier(float amount) {
+    ChangeModifier([&] { orbitSpeedModifier += amount; });
+}
+
+void SolarSystemManager::SetTemporaryOrbitModifier(float value, float time) {
+    ChangeModifier([&] { temporaryOrbitSpeedModifier = value; });
+    TimerHandler* timers = TimerHandler::Instance();
+    if (!timers) return;
+    eng::Ref<SolarSystemManager> self(this);
+    // The first boost timer to end resets the modifier, even if a later boost still shows.
+    timers->StartTimer(time, orbitBoostIcon, {[self] {
+                           if (SolarSystemManager* s = self.get())
+                               s->ChangeModifier([s] { s->temporaryOrbitSpeedModifier = 1.0f; });
+                       }});
+}
+
+void SolarSystemManager::RefreshGenerationRate() {
+    ResourceManager* ledger = ResourceManager::Instance();
+    if (!ledger) return;
+    ledger->ResetGenerationRate();
+    for (Orbit& orbit : orbits)
+        for (PlanetBehaviour* planet : orbit.orbitingPlanets)
+            if (planet)
+                ledger->AddToResourceGenerationRate(planet->PlanetLevel,
+                                                    orbit.speed * GetOrbitSpeedModifier());
+}
+
+void SolarSystemManager::EnsureFirstOrbit() {
+    if (unlockFirstOrbitIfNoneUnlocked && unlockedOrbitCount == 0 && !unlocking) UnlockOrbit(true);
+}
+
+void SolarSystemManager::Load(LoadDataWrapper loadedData) {
+    EnsureFirstOrbit();
+}
+
+void SolarSystemManager::LoadDefault() {
+    EnsureFirstOrbit();
+}
+
+eng::vec3 SolarSystemManager::OrbitWorldPoint(int k, float angle) const {
+    if (k < 0 || k >= OrbitCount()) return SunPosition();
+    eng::vec3 local(std::sin(angle) * orbits[static_cast<std::size_t>(k)].Radius, 0.0f,
+                    std::cos(angle) * orbits[static_cast<std::size_t>(k)].Radius);
+    return transform().TransformPoint(local);
+}
+
+eng::vec2 SolarSystemManager::OrbitScreenPosition(int k) const {
+    eng::Camera* cam = engine().mainCamera();
+    if (!cam || k < 0 || k >= OrbitCount()) return eng::vec2(0.0f);
+    const float w = static_cast<float>(cam->pixelWidth());
+    const float h = static_cast<float>(cam->pixelHeight());
+    const float margin = 0.04f * std::min(w, h);
+    const eng::vec3 sunScreen = cam->WorldToScreenPoint(SunPosition());
+    // Prefer the point of the ring level with the sun on screen (far from the grid below and
+    // the bar above), on the right side; fall back to any visible point of the ring.
+    eng::vec2 best(-1.0f);
+    float bestScore = 1e30f;
+    constexpr int kSamples = 72;
+    for (int i = 0; i < kSamples; ++i) {
+        float a = static_cast<float>(i) * 6.2831853f / kSamples;
+        eng::vec3 s = cam->WorldToScreenPoint(OrbitWorldPoint(k, a));
+        if (s.z <= 0.0f) continue;
+        bool inside = s.x >= margin && s.x <= w - margin && s.y >= margin && s.y <= h - margin;
+        float score = std::fabs(s.y - sunScreen.y) + (s.x < sunScreen.x ? 0.25f * h : 0.0f);
+        if (!inside) score += 10.0f * h;
+        if (score < bestScore) {
+            bestScore = score;
+            best = eng::vec2(s.x, s.y);
+        }
+    }
+    return best;
+}
+
+void SolarSystemManager::ReportState(nlohmann::json& state) const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Orbit& orbit : orbits) {
+        list.push_back({{"locked", orbit.IsLocked()},
+                        {"capacity", orbit.Capacity},
+                        {"planets", orbit.PlanetCount()},
+                        {"radius", orbit.Radius},
+                        {"full", orbit.IsFull()}});
+    }
+    state["orbits"] = list;
+    state["orbitSpeed"] = GetOrbitSpeedModifier();
+    if (TimerHandler* timers = TimerHandler::Instance()) {
+        nlohmann::json running = nlohmann::json::array();
+        for (Timer* timer : timers->RunningTimers())
+            if (timer)
+                running.push_back({{"icon", timer->icon}, {"remaining", timer->Remaining()}});
+        state["timers"] = running;
+    }
+}
