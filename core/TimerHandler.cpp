@@ -46,3 +46,9 @@ std::vector<Timer*> TimerHandler::RunningTimers() const {
             if (t->running && ch->gameObject()->activeSelf()) out.push_back(t);
     return out;
 }
+
+void TimerHandler::ReportState(nlohmann::json& state) const {
+    nlohmann::json list = nlohmann::json::array();
+    for (Timer* t : RunningTimers()) list.push_back({{"icon", t->icon}, {"time", t->time}, {"remaining", t->Remaining()}});
+    state["timers"] = list;
+}

@@ -5,9 +5,10 @@
 #include "core/Timer.h"
 #include "platform/Component.h"
 #include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
 
 // Hands out countdown timers from an idle list, making a new one when none is idle.
-class TimerHandler : public eng::Component, public eng::SingleInstance<TimerHandler> {
+class TimerHandler : public eng::Component, public eng::SingleInstance<TimerHandler>, public eng::IStateReporter {
     ENG_COMPONENT(TimerHandler)
 public:
     eng::GameObject* timerTemplate = nullptr;
@@ -17,6 +18,9 @@ public:
     Timer* StartTimer(float timerLength, const std::string& icon, std::vector<TimerAction> endAction);
     // Running timers, in the order of the handler's children.
     std::vector<Timer*> RunningTimers() const;
+
+    // "timers": every running timer with its icon, length and remaining seconds.
+    void ReportState(nlohmann::json& state) const override;
 
     void Awake() override;
     void Start() override;

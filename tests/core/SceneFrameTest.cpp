@@ -121,3 +121,28 @@ TEST_F(TimerTest, CallerActionRunsBeforeTheTimerGoesIdle) {
     EXPECT_EQ(idleWhenCalled, 2u);
     EXPECT_EQ(handler->bufferedTimers.size(), 3u);
 }
+
+TEST_F(TimerTest, RunningTimersAreReported) {
+    handler->StartTimer(30.0f, "icon-boost", {});
+    Frames(60);
+    nlohmann::json state;
+    handler->ReportState(state);
+    ASSERT_EQ(state["timers"].size(), 1u);
+    EXPECT_EQ(state["timers"][0]["icon"], "icon-boost");
+    EXPECT_NEAR(state["timers"][0]["remaining"].get<double>(), 29.0, 0.05);
+}
+
+#include "core/DontDestroySetter.h"
+
+TEST_F(FrameTest, KeptObjectSurvivesSceneChangesAndItsLaterCopyGoes) {
+    BuildScene([](eng::Engine& e) { e.CreateObject("Music")->AddComponent<DontDestroySetter>(); });
+    Frames(1);
+    DontDestroySetter* first = DontDestroySetter::Instance();
+    ASSERT_NE(first, nullptr);
+    GameManager::Instance()->ChangeScene(1);
+    Frames(2);
+    EXPECT_EQ(DontDestroySetter::Instance(), first);
+    int copies = 0;
+    engine->ForEachObject([&](eng::GameObject* go) { copies += go->name == "Music"; });
+    EXPECT_EQ(copies, 1);
+}
