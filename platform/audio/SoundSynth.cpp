@@ -14,21 +14,21 @@ namespace {
 constexpr float kPiF = 3.14159265358979f;
 constexpr int kRate = AudioClip::kSampleRate;
 
-// Sine through a table: the music alone needs tens of millions of samples.
+// Sine through a table indexed by a 32-bit phase (one turn = 2^32): the music alone needs
+// tens of millions of samples, and this stays quick even in unoptimised builds.
 struct SineTable {
-    static constexpr int kSize = 4096;
-    float v[kSize + 1];
+    static constexpr int kBits = 14;
+    static constexpr int kSize = 1 << kBits;
+    float v[kSize];
     SineTable() {
-        for (int i = 0; i <= kSize; ++i)
-            v[i] = std::sin(2.0f * kPiF * static_cast<float>(i) / kSize);
+        for (int i = 0; i < kSize; ++i)
+            v[i] = static_cast<float>(std::sin(2.0 * 3.14159265358979323846 * i / kSize));
     }
+    float operator()(std::uint32_t phase) const { return v[phase >> (32 - kBits)]; }
     // phase in turns
-    float operator()(double phase) const {
-        double f = phase - std::floor(phase);
-        double x = f * kSize;
-        int i = static_cast<int>(x);
-        float frac = static_cast<float>(x - i);
-        return v[i] + (v[i + 1] - v[i]) * frac;
+    float operator()(double turns) const {
+        double f = turns - std::floor(turns);
+        return (*this)(static_cast<std::uint32_t>(f * 4294967296.0));
     }
 };
 const SineTable& Sine() {
@@ -104,29 +104,56 @@ struct Tone {
 void AddTone(Track& tr, const Tone& t) {
     const SineTable& sine = Sine();
     auto n = static_cast<std::int64_t>(t.dur * kRate);
+    if (n <= 0) return;
     auto s0 = static_cast<std::int64_t>(std::lround(t.start * kRate));
     float gl = t.amp * std::sqrt(0.5f * (1.0f - t.pan)),
           gr = t.amp * std::sqrt(0.5f * (1.0f + t.pan));
-    double phaseL = 0.0, phaseR = 0.0;
-    float ratio = t.f1 / t.f0;
+    // Running products instead of pow / exp per sample: the music is long.
+    const double glide = std::pow(static_cast<double>(t.f1) / t.f0, 1.0 / static_cast<double>(n));
+    const double decayStep = t.env.decay > 0.0f ? std::exp(-1.0 / (t.env.decay * kRate)) : 1.0;
+    constexpr std::size_t kMaxPartials = 8;
+    const std::size_t partials = std::min(t.harmonics.size(), kMaxPartials);
+    double fadeStep[kMaxPartials], fade[kMaxPartials], mult[kMaxPartials];
+    std::uint32_t phaseL[kMaxPartials] = {}, phaseR[kMaxPartials] = {};
+    for (std::size_t k = 0; k < partials; ++k) {
+        mult[k] = static_cast<double>(k + 1) * (1.0 + t.inharmonic * static_cast<double>(k * k));
+        // Upper partials of struck things die away faster.
+        fadeStep[k] = t.inharmonic > 0.0f ? std::exp(-6.0 * static_cast<double>(k) / kRate) : 1.0;
+        fade[k] = t.harmonics[k];
+    }
+    constexpr double kTurn = 4294967296.0 / kRate;  // phase step per Hz
+    const auto attackEnd = static_cast<std::int64_t>(t.env.attack * kRate);
+    const std::uint32_t vibratoStep = static_cast<std::uint32_t>(t.vibratoRate * kTurn);
+    std::uint32_t vibratoPhase = 0;
+    double f = t.f0, decay = 1.0;
     for (std::int64_t i = 0; i < n; ++i) {
         float time = static_cast<float>(i) / kRate;
-        float e = t.env(time, t.dur);
-        float f = t.f0 * std::pow(ratio, time / t.dur);
-        if (t.vibratoDepth > 0.0f) f *= 1.0f + t.vibratoDepth * sine(time * t.vibratoRate);
-        phaseL += f / kRate;
-        phaseR += f * (1.0f + t.detune) / kRate;
+        float e;
+        if (t.env.swell > 0.0f) {
+            e = t.env(time, t.dur);
+        } else {
+            e = i < attackEnd ? 0.5f - 0.5f * std::cos(kPiF * time / t.env.attack) : 1.0f;
+            if (i >= attackEnd) decay *= decayStep;
+            e *= static_cast<float>(decay);
+            float left = t.dur - time;
+            if (t.env.release > 0.0f && left < t.env.release) e *= left / t.env.release;
+        }
+        double fi = f;
+        if (t.vibratoDepth > 0.0f) {
+            fi *= 1.0 + t.vibratoDepth * sine(vibratoPhase);
+            vibratoPhase += vibratoStep;
+        }
+        f *= glide;
         float a = 0.0f, b = 0.0f;
-        for (std::size_t k = 0; k < t.harmonics.size(); ++k) {
-            float mult =
-                static_cast<float>(k + 1) * (1.0f + t.inharmonic * static_cast<float>(k * k));
-            // Upper partials die away faster, as they do in struck things.
-            float fade =
-                t.inharmonic > 0.0f ? std::exp(-time * 6.0f * static_cast<float>(k)) : 1.0f;
-            float h = t.harmonics[k] * fade;
-            if (f * mult > 16000.0f) continue;
-            a += h * sine(phaseL * mult);
-            b += h * sine(phaseR * mult);
+        for (std::size_t k = 0; k < partials; ++k) {
+            double fk = fi * mult[k];
+            float h = static_cast<float>(fade[k]);
+            fade[k] *= fadeStep[k];
+            if (fk > 16000.0) continue;
+            phaseL[k] += static_cast<std::uint32_t>(fk * kTurn);
+            phaseR[k] += static_cast<std::uint32_t>(fk * (1.0 + t.detune) * kTurn);
+            a += h * sine(phaseL[k]);
+            b += h * sine(phaseR[k]);
         }
         tr.Add(s0 + i, a * e * gl, b * e * gr);
     }
@@ -156,7 +183,7 @@ void AddNoise(Track& tr, float start, float dur, float amp, float c0, float c1, 
 Tone Bell(float start, float freq, float amp, float decay, float pan = 0.0f) {
     Tone t;
     t.start = start;
-    t.dur = std::min(3.0f, decay * 5.0f + 0.02f);
+    t.dur = std::min(3.0f, decay * 4.5f + 0.02f);
     t.f0 = t.f1 = freq;
     t.amp = amp;
     t.pan = pan;

@@ -112,9 +112,10 @@ void ParticleSystem::PlaySelf() {
     emitting_ = true;
     time_ = 0.0f;
     emitAccumulator_ = 0.0f;
-    prewarmPending_ = main.prewarm && main.loop;
-    delayRemaining_ =
-        prewarmPending_ ? 0.0f : std::max(0.0f, main.startDelay.Evaluate(0.0f, Next()));
+    // Whether to prewarm is read at the first step, so a prewarm switched on by game code in
+    // its Start (after playOnAwake began) still counts.
+    prewarmPending_ = true;
+    delayRemaining_ = std::max(0.0f, main.startDelay.Evaluate(0.0f, Next()));
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -217,7 +218,10 @@ void ParticleSystem::Prewarm() {
 void ParticleSystem::Step(float dt) {
     if (prewarmPending_) {
         prewarmPending_ = false;
-        Prewarm();
+        if (main.prewarm && main.loop) {
+            delayRemaining_ = 0.0f;
+            Prewarm();
+        }
     }
     Advance(dt);
 }
