@@ -235,7 +235,11 @@ void InputField::OnKey(std::string_view key) {
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
-    if (focused_) EndEdit(false);
+    // Quietly: this also runs while the scene is torn down, when listeners' objects may be gone.
+    if (!focused_) return;
+    focused_ = false;
+    if (engine().input().selected() == gameObject()) engine().input().SetSelected(nullptr);
+    UpdateDisplay();
 }
 
 void InputField::LateUpdate() {

@@ -172,6 +172,59 @@ TEST_F(HitTestTest, CameraPlacedCanvasIsHitThroughItsCamera) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(HitTestTest, WorldCanvasIsHitThroughTheMainCamera) {
+    MakeCamera(vec3(0, 0, -10));
+    Canvas* sign = MakeCanvas("Sign", Canvas::RenderMode::World);
+    sign->transform().localPosition = vec3(2, 0, 0);
+    sign->transform().localScale = vec3(0.01f);  // 100 units = 1 world unit
+    sign->rectTransform()->sizeDelta = vec2(200, 100);
+    int clicks = 0;
+    Button* b =
+        Counted(MakeButton("Open", sign->transform(), vec2(100, 50), vec2(200, 100)), clicks);
+    Step();
+    vec2 at = ScreenCenter(*b->gameObject()->GetComponent<RectTransform>());
+    EXPECT_GT(at.x, 270.0f);  // right of the screen centre, as the sign is
+    Click(at);
+    EXPECT_EQ(clicks, 1);
+    Click(vec2(270, 480));  // the camera looks past the sign's left edge
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(HitTestTest, ClonedControlsPointAtTheirOwnParts) {
+    GameObject* tpl = engine.CreateTemplate("RowTemplate");
+    engine.Build([&] {
+        tpl->AddComponent<RectTransform>()->SetFixed(vec2(0), vec2(0.5f), vec2(0), vec2(200, 100));
+        tpl->AddComponent<Image>();
+        Button* b = tpl->AddComponent<Button>();
+        b->targetGraphic = tpl->GetComponent<Image>();
+        b->colors.pressedColor = vec4(0, 0, 1, 1);
+    });
+    GameObject* a = engine.Instantiate(tpl, &canvas->transform());
+    GameObject* b = engine.Instantiate(tpl, &canvas->transform());
+    a->GetComponent<RectTransform>()->anchoredPosition = vec2(200, 200);
+    b->GetComponent<RectTransform>()->anchoredPosition = vec2(600, 200);
+    int clicksA = 0, clicksB = 0;
+    a->GetComponent<Button>()->onClick.Subscribe([&] { ++clicksA; });
+    b->GetComponent<Button>()->onClick.Subscribe([&] { ++clicksB; });
+    Step();
+    EXPECT_EQ(b->GetComponent<Button>()->targetGraphic.get(), b->GetComponent<Image>());
+
+    engine.input().PushPointer(PointerPhase::Down, 1, Px(vec2(600, 200)));
+    Step();
+    EXPECT_EQ(b->GetComponent<Image>()->stateTint, vec4(0, 0, 1, 1));
+    EXPECT_EQ(a->GetComponent<Image>()->stateTint, vec4(1));
+    engine.input().PushPointer(PointerPhase::Up, 1, Px(vec2(600, 200)));
+    Step();
+    EXPECT_EQ(clicksB, 1);
+    EXPECT_EQ(clicksA, 0);
+
+    // A canvas that goes stops answering, without leaving anything behind in the input.
+    engine.Destroy(canvas->gameObject());
+    Step();
+    Click(Px(vec2(600, 200)));
+    EXPECT_EQ(clicksB, 1);
+}
+
 // A list of ten 100-unit rows in a 300-unit viewport (a third of it shown).
 class ScrollListTest : public HitTestTest {
 protected:

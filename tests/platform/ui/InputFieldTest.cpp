@@ -86,6 +86,13 @@ TEST_F(InputFieldTest, EscapeAndPressingElsewhereEndEditingWithoutSubmitting) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended.size(), 2u);
     EXPECT_TRUE(submitted.empty());
+
+    // A field that is hidden while focused lets go of the keyboard without raising events.
+    Select();
+    field->gameObject()->SetActive(false);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(engine.input().selected(), nullptr);
+    EXPECT_EQ(ended.size(), 2u);
 }
 
 TEST_F(InputFieldTest, ContentTypeAndLimitFilterWhatIsTyped) {
