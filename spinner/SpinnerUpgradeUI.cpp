@@ -33,7 +33,11 @@ void SpinnerUpgradeUI::Start() {
     if (ResourceManager* ledger = ResourceManager::Instance())
         resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
     cost = CostForLevel(spinner ? spinner->Level() : 0);
-    loadSetupHandle_ = SaveManager::OnLoad.Subscribe([this] { SetupButton(); });
+    loadSetupHandle_ = SaveManager::OnLoad.Subscribe([this] {
+        // The price follows the loaded level even when the display started before loading.
+        if (spinner) cost = CostForLevel(spinner->Level());
+        SetupButton();
+    });
     loadDisplayHandle_ = SaveManager::OnLoad.Subscribe([this] { UpdateDisplay(); });
     subscribed_ = true;
     SetupButton();
