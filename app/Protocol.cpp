@@ -199,6 +199,16 @@ bool Protocol::Execute(const std::string& line) {
         e.input().PushPointer(eng::PointerPhase::Down, 0, p);
         e.input().PushPointer(eng::PointerPhase::Up, 0, p);
         session_.Frames(1);
+        // Replace what the field holds: caret to the end, erase, then type.
+        auto* field = go->GetComponent<eng::InputField>();
+        std::size_t chars = 0;
+        for (unsigned char c : field->text()) chars += (c & 0xC0) != 0x80;
+        session_.engine().input().PushKey("End", true);
+        session_.engine().input().PushKey("End", false);
+        for (std::size_t i = 0; i < chars; ++i) {
+            session_.engine().input().PushKey("Backspace", true);
+            session_.engine().input().PushKey("Backspace", false);
+        }
         session_.engine().input().PushText(w[2]);
         session_.engine().input().PushKey("Return", true);
         session_.engine().input().PushKey("Return", false);
