@@ -22,7 +22,8 @@ public:
 
     // Starts the clip from the beginning (stopping what it was playing).
     void Play();
-    // Plays another clip once at a volume (the source's clip is left as it is).
+    // Plays another clip once at a volume, in place of what it was playing (the source's clip
+    // is left as it is).
     void PlayOneShot(const std::shared_ptr<AudioClip>& other, float volumeScale = 1.0f);
     void Stop();
     bool isPlaying() const;

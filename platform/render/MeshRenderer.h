@@ -5,8 +5,8 @@ namespace eng {
 
 class Mesh;
 
-// Draws the mesh of the MeshFilter on its object with its materials (material i on sub-mesh i;
-// a single-part mesh is drawn once per material slot, as an overlay pass).
+// Draws the mesh of the MeshFilter on its object with its materials. Meshes are one part, so
+// every material slot draws the whole mesh (slots after the first as overlay passes).
 class MeshRenderer : public Renderer {
     ENG_COMPONENT(MeshRenderer)
 public:
