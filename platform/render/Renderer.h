@@ -14,7 +14,7 @@ enum class RendererKind { Mesh, Line, Trail };
 
 class Renderer : public Component {
 public:
-    // One material per sub-mesh slot; shared, so changing one changes every user of it.
+    // Material slots; shared, so changing one changes every user of it.
     std::vector<std::shared_ptr<Material>> materials;
     int sortingOrder = 0;  // among blended things of the same queue, higher is drawn later
     bool castShadows = false;
