@@ -26,6 +26,8 @@ void FloatingText::Play(const std::string& newText) {
     // A second call restarts the animation rather than running two at once.
     StopAllRoutines();
     isPlaying = false;
+    // Switched off, it could not animate; the caller is expected to have it active.
+    if (!gameObject()->activeInHierarchy()) return;
     StartRoutine(DisplayAnimation());
 }
 
