@@ -44,3 +44,45 @@ inline constexpr UpgradeType kUpgradeFlags[] = {
     UpgradeType::MultiSelect,    UpgradeType::BetterBonuses,
     UpgradeType::StarterPlanets, UpgradeType::ImprovedStarMultipliers,
 };
+
+// The enumeration's name of a single flag ("UnlockOrbit"); "None" for anything else.
+inline const char* UpgradeTypeName(UpgradeType type) {
+    switch (type) {
+        case UpgradeType::None:
+            return "None";
+        case UpgradeType::UnlockOrbit:
+            return "UnlockOrbit";
+        case UpgradeType::ImproveOrbitSpeed:
+            return "ImproveOrbitSpeed";
+        case UpgradeType::Discount:
+            return "Discount";
+        case UpgradeType::SpinnerSpeed:
+            return "SpinnerSpeed";
+        case UpgradeType::MultiSelect:
+            return "MultiSelect";
+        case UpgradeType::BetterBonuses:
+            return "BetterBonuses";
+        case UpgradeType::StarterPlanets:
+            return "StarterPlanets";
+        case UpgradeType::ImprovedStarMultipliers:
+            return "ImprovedStarMultipliers";
+        case UpgradeType::All:
+            return "All";
+    }
+    return "None";
+}
+
+// A single flag from its name; false for an unknown name.
+inline bool ParseUpgradeTypeName(const char* name, UpgradeType& out) {
+    for (UpgradeType flag : kUpgradeFlags) {
+        const char* n = UpgradeTypeName(flag);
+        const char* a = name;
+        while (*a && *a == *n)
+            ++a, ++n;
+        if (*a == 0 && *n == 0) {
+            out = flag;
+            return true;
+        }
+    }
+    return false;
+}

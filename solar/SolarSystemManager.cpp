@@ -354,11 +354,4 @@ void SolarSystemManager::ReportState(nlohmann::json& state) const {
     }
     state["orbits"] = list;
     state["orbitSpeed"] = GetOrbitSpeedModifier();
-    if (TimerHandler* timers = TimerHandler::Instance()) {
-        nlohmann::json running = nlohmann::json::array();
-        for (Timer* timer : timers->RunningTimers())
-            if (timer)
-                running.push_back({{"icon", timer->icon}, {"remaining", timer->Remaining()}});
-        state["timers"] = running;
-    }
 }

@@ -1,5 +1,418 @@
+// The solar system of the play scene: the rings, the sun with its level looks, the mass bar and
+// level-up buttons on the HUD, the reward choice panel and the upgrade managers.
+#include <memory>
+#include <string>
+
+#include "core/GameStateDependentObject.h"
+#include "platform/Camera.h"
+#include "platform/Content.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/VerticalLayoutGroup.h"
+#include "progression/IconData.h"
+#include "progression/LevelUpRewardButton.h"
+#include "progression/PersistentUpgradeHandler.h"
+#include "progression/SunBehaviour.h"
+#include "progression/SunUpgradeHandler.h"
+#include "progression/UpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
+#include "scenes/UiKit.h"
+#include "solar/SolarSystemManager.h"
 
 namespace scenes {
-void BuildSolar(PlaySceneContext& ctx) { (void)ctx; }
+
+namespace {
+
+eng::vec4 Colour(const nlohmann::json& j, const char* key, eng::vec4 fallback) {
+    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 3)
+        return fallback;
+    const auto& a = j[key];
+    try {
+        return eng::vec4(a[0].get<float>(), a[1].get<float>(), a[2].get<float>(),
+                         a.size() > 3 ? a[3].get<float>() : fallback.a);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+eng::AnimationCurve Curve(const nlohmann::json& j, const char* key, eng::AnimationCurve fallback) {
+    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].empty()) return fallback;
+    return eng::AnimationCurve::FromJson(j[key]);
+}
+
+UpgradeType Rewards(const nlohmann::json& list) {
+    UpgradeType result = UpgradeType::None;
+    if (!list.is_array()) return result;
+    for (const auto& entry : list) {
+        UpgradeType t;
+        if (entry.is_string() && ParseUpgradeTypeName(entry.get<std::string>().c_str(), t))
+            result |= t;
+        else
+            eng::Log::Warning("Unknown reward kind in content/sun.json: " + entry.dump());
+    }
+    return result;
+}
+
+// The rings and the manager that turns them.
+SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
+    eng::Engine& engine = *ctx.engine;
+    const nlohmann::json& data = eng::Content::Get("orbits");
+
+    eng::GameObject* lineTemplate = engine.CreateTemplate("Orbit Line");
+    auto* line = lineTemplate->AddComponent<eng::LineRenderer>();
+    line->useWorldSpace = false;
+    line->startWidth = line->endWidth = eng::Read(data, "lineWidth", 0.14f);
+    line->SetSharedMaterial(eng::Material::Create(eng::Material::kTransparent, eng::vec4(1.0f)));
+
+    eng::GameObject* go = engine.CreateObject("Solar System", ctx.world);
+    auto* solar = go->AddComponent<SolarSystemManager>();
+    solar->starAnchor = sun;
+    solar->orbitLineTemplate = lineTemplate;
+    solar->orbitBoostIcon = eng::Read<std::string>(data, "boostIcon", "icon-orbit-boost");
+    solar->unlockDuration = eng::Read(data, "unlockDuration", 4.5f);
+    solar->orbitPickDistance = eng::Read(data, "pickDistance", 3.0f);
+    solar->unlockFirstOrbitIfNoneUnlocked = eng::Read(data, "unlockFirstOrbitIfNoneUnlocked", true);
+    if (data.contains("rings") && data["rings"].is_array()) {
+        for (const auto& r : data["rings"]) {
+            Orbit o;
+            o.Capacity = eng::Read(r, "capacity", 3);
+            o.Radius = eng::Read(r, "radius", 10.0f);
+            o.speed = eng::Read(r, "speed", 0.1f);
+            o.defaultColor = Colour(r, "color", o.defaultColor);
+            o.fullColor = Colour(r, "fullColor", o.fullColor);
+            solar->orbits.push_back(o);
+        }
+    }
+    if (solar->orbits.empty()) {
+        eng::Log::Error("content/orbits.json has no rings; one default ring is used");
+        solar->orbits.emplace_back();
+    }
+
+    // The camera pulls back along its line to the sun as rings unlock, so the sun keeps its
+    // place on screen.
+    eng::vec3 sunPos = sun->position();
+    eng::vec3 offset =
+        ctx.camera ? ctx.camera->transform().position() - sunPos : eng::vec3(0, 52, -44);
+    solar->cameraStart = sunPos + offset * eng::Read(data, "cameraStartScale", 0.4f);
+    solar->cameraEnd = sunPos + offset * eng::Read(data, "cameraEndScale", 1.6f);
+
+    // Sparks around a planet entering a ring (a flat ring of them, following the planet).
+    const nlohmann::json& place =
+        data.contains("placement") ? data["placement"] : nlohmann::json::object();
+    eng::GameObject* sparks = engine.CreateObject("Placement Particles", ctx.world);
+    auto* ps = sparks->AddComponent<eng::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->main.duration = 0.3f;
+    ps->main.startLifetime = eng::MinMaxCurve(eng::Read(place, "lifetime", 0.7f) * 0.6f,
+                                              eng::Read(place, "lifetime", 0.7f));
+    ps->main.startSpeed =
+        eng::MinMaxCurve(eng::Read(place, "speed", 3.0f) * 0.5f, eng::Read(place, "speed", 3.0f));
+    ps->main.startSize =
+        eng::MinMaxCurve(eng::Read(place, "size", 0.35f) * 0.5f, eng::Read(place, "size", 0.35f));
+    ps->main.startColor =
+        eng::MinMaxGradient(Colour(place, "color", eng::vec4(0.55f, 0.85f, 1.0f, 1.0f)));
+    ps->main.simulationSpace = eng::SimulationSpace::World;
+    ps->emission.rateOverTime = eng::MinMaxCurve(0.0f);
+    ps->emission.bursts.push_back({0.0f, eng::Read(place, "count", 36), 1, 0.01f, 1.0f});
+    ps->shape.shapeType = eng::ShapeType::Circle;
+    ps->shape.emitFromShell = true;
+    ps->shape.rotation = eng::vec3(90.0f, 0.0f, 0.0f);
+    ps->colorOverLifetime.enabled = true;
+    ps->sizeOverLifetime.enabled = true;
+    ps->damping.enabled = true;
+    ps->damping.drag = 2.0f;
+    solar->placementParticles = ps;
+    return solar;
+}
+
+eng::ParticleSystem* MakeSunEffect(eng::Engine& engine, eng::Transform& parent, const char* name,
+                                   const nlohmann::json& j, bool warmup) {
+    eng::GameObject* go = engine.CreateObject(name, &parent);
+    auto* ps = go->AddComponent<eng::ParticleSystem>();
+    ps->main.playOnAwake = false;
+    ps->main.loop = false;
+    ps->main.simulationSpace = eng::SimulationSpace::World;
+    float lifetime = eng::Read(j, "lifetime", 1.0f);
+    ps->main.startLifetime = eng::MinMaxCurve(lifetime);
+    ps->main.startSize =
+        eng::MinMaxCurve(eng::Read(j, "size", 0.5f) * 0.5f, eng::Read(j, "size", 0.5f));
+    ps->main.startColor =
+        eng::MinMaxGradient(Colour(j, "color", eng::vec4(1.0f, 0.85f, 0.5f, 1.0f)));
+    ps->main.maxParticles = 600;
+    ps->shape.shapeType = eng::ShapeType::Sphere;
+    ps->colorOverLifetime.enabled = true;
+    if (warmup) {
+        // Sparks drawn in from a shell around the sun while it gathers itself.
+        ps->main.duration = eng::Read(j, "duration", 2.2f);
+        ps->main.startSpeed = eng::MinMaxCurve(eng::Read(j, "speed", -9.0f));
+        ps->emission.rateOverTime = eng::MinMaxCurve(eng::Read(j, "rate", 90.0f));
+        ps->shape.radius = eng::Read(j, "radius", 9.0f);
+        ps->shape.emitFromShell = true;
+        ps->colorOverLifetime.startColor = eng::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+        ps->colorOverLifetime.endColor = eng::vec4(1.0f);
+    } else {
+        // One bright burst outwards when the new look appears.
+        ps->main.duration = 0.5f;
+        ps->main.startSpeed =
+            eng::MinMaxCurve(eng::Read(j, "speed", 14.0f) * 0.4f, eng::Read(j, "speed", 14.0f));
+        ps->emission.rateOverTime = eng::MinMaxCurve(0.0f);
+        ps->emission.bursts.push_back({0.0f, eng::Read(j, "count", 140), 1, 0.01f, 1.0f});
+        ps->shape.radius = 2.0f;
+        ps->damping.enabled = true;
+        ps->damping.drag = 1.5f;
+        ps->sizeOverLifetime.enabled = true;
+    }
+    return ps;
+}
+
+// The sun: one look per level (an emissive sphere with its glow) and the level-up effects.
+SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
+    eng::Engine& engine = *ctx.engine;
+    const nlohmann::json& data = eng::Content::Get("sun");
+    auto* sun = sunGo->AddComponent<SunBehaviour>();
+    sun->initialLevelThreshold = eng::Read(data, "initialLevelThreshold", 100.0);
+    sun->levelUpMultiplier = eng::Read(data, "levelUpMultiplier", 0.5f);
+    sun->fallbackWarmupTime = eng::Read(data, "fallbackWarmupTime", 2.5f);
+    sun->sunScaleUnlockCurve = Curve(data, "sunScaleUnlockCurve", sun->sunScaleUnlockCurve);
+    sun->planetScaleCurve = Curve(data, "planetScaleCurve", sun->planetScaleCurve);
+
+    auto sphere = eng::Mesh::Get("sphere-high");
+    if (data.contains("levels") && data["levels"].is_array()) {
+        for (const auto& l : data["levels"]) {
+            SunLevel level;
+            level.Name = eng::Read<std::string>(l, "name", "Level");
+            level.AvailableRewards =
+                Rewards(l.contains("rewards") ? l["rewards"] : nlohmann::json());
+            eng::GameObject* look = engine.CreateObject("Look " + level.Name, &sunGo->transform());
+            look->transform().localScale = eng::vec3(eng::Read(l, "scale", 5.0f));
+            look->AddComponent<eng::MeshFilter>()->mesh = sphere;
+            auto* renderer = look->AddComponent<eng::MeshRenderer>();
+            auto mat = eng::Material::Create(eng::Material::kEmissive,
+                                             Colour(l, "color", eng::vec4(1.0f, 0.7f, 0.3f, 1.0f)));
+            mat->name = "Sun " + level.Name;
+            mat->emissionColor = Colour(l, "emission", eng::vec4(1.0f, 0.6f, 0.2f, 1.0f));
+            mat->emissionStrength = eng::Read(l, "strength", 1.8f);
+            mat->SetFloat("_Glow", eng::Read(l, "glow", 1.5f));
+            renderer->SetSharedMaterial(mat);
+            look->SetActive(sun->levels.empty());
+            level.ObjectForLevel = look;
+            sun->levels.push_back(level);
+        }
+    }
+    if (sun->levels.empty()) {
+        eng::Log::Error("content/sun.json has no levels; one plain level is used");
+        sun->levels.emplace_back();
+    }
+
+    // The sun lights the planets around it.
+    eng::GameObject* lightGo = engine.CreateObject("Sunlight", &sunGo->transform());
+    auto* light = lightGo->AddComponent<eng::Light>();
+    light->type = eng::LightType::Point;
+    light->color = eng::vec4(1.0f, 0.93f, 0.82f, 1.0f);
+    light->intensity = 1.3f;
+    light->range = 400.0f;
+
+    const nlohmann::json empty = nlohmann::json::object();
+    sun->levelUpWarmupParticles =
+        MakeSunEffect(engine, sunGo->transform(), "Warmup Particles",
+                      data.contains("warmup") ? data["warmup"] : empty, true);
+    sun->levelUpEndParticles = MakeSunEffect(engine, sunGo->transform(), "End Particles",
+                                             data.contains("end") ? data["end"] : empty, false);
+    return sun;
+}
+
+// The mass bar and the level-up / blackhole buttons at the top of the HUD.
+void BuildSunHud(PlaySceneContext& ctx, SunBehaviour* sun) {
+    eng::Transform& hud = ctx.overlay->transform();
+    eng::RectTransform* root = ui::MakeRect(hud, "SunHud", eng::vec2(0), eng::vec2(1));
+    root->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
+        GameState::Game | GameState::DraggingPlanet;
+
+    eng::RectTransform* bar = ui::MakeFixed(root->transform(), "MassBar", eng::vec2(0.5f, 1.0f),
+                                            eng::vec2(30, -395), eng::vec2(600, 66));
+    ui::AddImage(bar, eng::vec4(0.05f, 0.06f, 0.14f, 0.88f), "rounded", false);
+    eng::RectTransform* fillRt = ui::MakeRect(bar->transform(), "Fill", eng::vec2(0), eng::vec2(1),
+                                              eng::vec2(6, 6), eng::vec2(-6, -6));
+    eng::Image* fill = ui::AddImage(fillRt, eng::vec4(1.0f, 0.66f, 0.25f, 0.95f), "rounded", false);
+    fill->type = eng::Image::Type::Filled;
+    fill->fillMethod = eng::Image::FillMethod::Horizontal;
+    fill->fillOrigin = eng::Image::Left;
+    fill->SetFillAmount(0.0f);
+    eng::RectTransform* textRt =
+        ui::MakeRect(bar->transform(), "MassText", eng::vec2(0), eng::vec2(1));
+    eng::Text* text = ui::AddText(textRt, "0 / 100", 38, ui::Palette::text, 4, true);
+
+    // A small sun beside the bar says what the bar is.
+    eng::RectTransform* icon = ui::MakeFixed(root->transform(), "SunIcon", eng::vec2(0.5f, 1.0f),
+                                             eng::vec2(-310, -395), eng::vec2(96, 96));
+    ui::AddImage(icon, eng::vec4(1.0f, 0.55f, 0.2f, 0.55f), "glow", false);
+    eng::RectTransform* core =
+        ui::MakeFixed(icon->transform(), "Core", eng::vec2(0.5f), eng::vec2(0), eng::vec2(52, 52));
+    ui::AddImage(core, eng::vec4(1.0f, 0.82f, 0.45f, 1.0f), "circle", false);
+
+    sun->progressBar = fill;
+    sun->progressText = text;
+    sun->levelUpButton = ui::MakeButton(root->transform(), "LevelUpButton", "Level Up!",
+                                        eng::vec2(0.5f, 1.0f), eng::vec2(0, -500),
+                                        eng::vec2(420, 112), ui::Palette::accentWarm, nullptr, 48);
+    sun->levelUpButton->gameObject()->SetActive(false);
+    // Its click belongs to the collapse panel.
+    sun->blackholeButton = ui::MakeButton(
+        root->transform(), "BlackholeButton", "Blackhole", eng::vec2(0.5f, 1.0f),
+        eng::vec2(0, -500), eng::vec2(420, 112), eng::vec4(0.42f, 0.18f, 0.68f, 1.0f), nullptr, 48);
+    sun->blackholeButton->gameObject()->SetActive(false);
+}
+
+// The reward choice panel, shown while the state is Upgrading.
+SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
+    eng::Engine& engine = *ctx.engine;
+    const nlohmann::json& data = eng::Content::Get("sun");
+
+    // One reward button: a rounded card with the reward's icon and caption.
+    eng::GameObject* card = engine.CreateTemplate("RewardButton");
+    auto* cardRt = card->AddComponent<eng::RectTransform>();
+    cardRt->SetFixed(eng::vec2(0.5f), eng::vec2(0), eng::vec2(760, 150));
+    auto* cardImage = card->AddComponent<eng::Image>();
+    cardImage->sprite = "rounded";
+    cardImage->color = eng::vec4(1.0f);
+    auto* layout = card->AddComponent<eng::LayoutElement>();
+    layout->preferredHeight = 150.0f;
+    layout->minHeight = 150.0f;
+    auto* cardButton = card->AddComponent<eng::Button>();
+    cardButton->targetGraphic = cardImage;
+    eng::RectTransform* back = ui::MakeRect(card->transform(), "Face", eng::vec2(0), eng::vec2(1),
+                                            eng::vec2(4, 4), eng::vec2(-4, -4));
+    ui::AddImage(back, ui::Palette::panelLight, "rounded", false);
+    eng::RectTransform* iconBack =
+        ui::MakeFixed(card->transform(), "IconBack", eng::vec2(0.0f, 0.5f), eng::vec2(90, 0),
+                      eng::vec2(112, 112));
+    ui::AddImage(iconBack, eng::vec4(0.36f, 0.62f, 1.0f, 0.25f), "circle", false);
+    eng::RectTransform* iconRt = ui::MakeFixed(card->transform(), "Icon", eng::vec2(0.0f, 0.5f),
+                                               eng::vec2(90, 0), eng::vec2(76, 76));
+    eng::Image* icon = ui::AddImage(iconRt, ui::Palette::accent, "", false);
+    icon->preserveAspect = true;
+    eng::RectTransform* captionRt =
+        ui::MakeRect(card->transform(), "Label", eng::vec2(0), eng::vec2(1), eng::vec2(170, 8),
+                     eng::vec2(-24, -8));
+    eng::Text* caption = ui::AddText(captionRt, "Reward", 46, ui::Palette::text, 3, true);
+    auto* rewardButton = card->AddComponent<LevelUpRewardButton>();
+    rewardButton->DescriptionText = caption;
+    rewardButton->IconImage = icon;
+    rewardButton->Button = cardButton;
+
+    eng::RectTransform* root =
+        ui::MakeRect(ctx.overlay->transform(), "RewardPanel", eng::vec2(0), eng::vec2(1));
+    ui::AddImage(root, eng::vec4(0.0f, 0.0f, 0.02f, 0.66f), "",
+                 true);  // takes the pointer off the game behind
+    root->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
+        GameState::Upgrading;
+
+    eng::RectTransform* panel = ui::MakeFixed(root->transform(), "Panel", eng::vec2(0.5f),
+                                              eng::vec2(0, 40), eng::vec2(920, 1180));
+    ui::AddImage(panel, ui::Palette::panel, "rounded", true);
+    eng::RectTransform* glow = ui::MakeFixed(panel->transform(), "Glow", eng::vec2(0.5f, 1.0f),
+                                             eng::vec2(0, -40), eng::vec2(520, 300));
+    ui::AddImage(glow, eng::vec4(1.0f, 0.6f, 0.25f, 0.35f), "glow", false);
+
+    eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
+                                                eng::vec2(0, -90), eng::vec2(860, 96));
+    ui::AddText(titleRt, "The Sun Grows!", 66, ui::Palette::accentWarm, 4, true);
+    eng::RectTransform* multRt =
+        ui::MakeFixed(panel->transform(), "Multiplier", eng::vec2(0.5f, 1.0f), eng::vec2(0, -180),
+                      eng::vec2(860, 64));
+    eng::Text* multiplier = ui::AddText(multRt, "", 40, ui::Palette::good, 4, true);
+
+    // The refund: its caption sits inside the number's object so both hide together.
+    eng::RectTransform* refundRt =
+        ui::MakeFixed(panel->transform(), "Refund", eng::vec2(0.5f, 1.0f), eng::vec2(0, -300),
+                      eng::vec2(860, 64));
+    eng::Text* refund = ui::AddText(refundRt, "", 48, ui::Palette::accentWarm, 4, true);
+    eng::RectTransform* refundCaption =
+        ui::MakeFixed(refundRt->transform(), "Caption", eng::vec2(0.5f, 1.0f), eng::vec2(0, 26),
+                      eng::vec2(860, 44));
+    ui::AddText(refundCaption, "Surplus mass refunded as Matter", 32, ui::Palette::textDim, 4,
+                false);
+
+    eng::RectTransform* choiceRt =
+        ui::MakeFixed(panel->transform(), "Choice", eng::vec2(0.5f, 1.0f), eng::vec2(0, -410),
+                      eng::vec2(860, 70));
+    eng::Text* choice = ui::AddText(choiceRt, "", 46, ui::Palette::text, 4, true);
+
+    eng::RectTransform* holder =
+        ui::MakeRect(panel->transform(), "Rewards", eng::vec2(0.5f, 0.0f), eng::vec2(0.5f, 1.0f),
+                     eng::vec2(-380, 60), eng::vec2(380, -470));
+    auto* column = holder->gameObject()->AddComponent<eng::VerticalLayoutGroup>();
+    column->spacing = 28.0f;
+    column->childControlHeight = true;
+    column->childForceExpandHeight = false;
+    column->childAlignment = eng::TextAnchor::UpperCenter;
+
+    auto* handler = root->gameObject()->AddComponent<SunUpgradeHandler>();
+    handler->buttonTemplate = rewardButton;
+    handler->buttonHolder = &holder->transform();
+    handler->choiceText = choice;
+    handler->resourceRefundText = refund;
+    handler->multiplierText = multiplier;
+
+    auto icons = std::make_shared<IconData>();
+    if (data.contains("icons") && data["icons"].is_object()) {
+        for (auto it = data["icons"].begin(); it != data["icons"].end(); ++it) {
+            UpgradeType t;
+            if (it.value().is_string() && ParseUpgradeTypeName(it.key().c_str(), t))
+                icons->info.push_back({t, it.value().get<std::string>()});
+        }
+    }
+    handler->upgradeIcons = icons;
+    UpgradeType offered =
+        Rewards(data.contains("rewardsOffered") ? data["rewardsOffered"] : nlohmann::json());
+    if (offered == UpgradeType::None)
+        offered = UpgradeType::UnlockOrbit | UpgradeType::ImproveOrbitSpeed | UpgradeType::Discount;
+    for (UpgradeType flag : kUpgradeFlags) {
+        if (!HasFlag(offered, flag)) continue;
+        LevelUpReward reward;
+        reward.Type = flag;
+        handler->levelUpRewards.push_back(reward);
+    }
+    return handler;
+}
+
+}  // namespace
+
+void BuildSolar(PlaySceneContext& ctx) {
+    eng::Engine& engine = *ctx.engine;
+
+    engine.CreateObject("PersistentUpgradeHandler", ctx.managers)
+        ->AddComponent<PersistentUpgradeHandler>();
+    auto* upgrades =
+        engine.CreateObject("UpgradeManager", ctx.managers)->AddComponent<UpgradeManager>();
+
+    // The sun stands at the world origin; the ring manager is created first so the sun finds
+    // its events when it wakes, and it sits after the reward owners in scene order (its load
+    // step unlocks the first ring only when no saved reward did).
+    eng::GameObject* sunGo = engine.CreateObject("Sun", ctx.world);
+    SolarSystemManager* solar = BuildRings(ctx, &sunGo->transform());
+    (void)solar;
+    SunBehaviour* sun = BuildSun(ctx, sunGo);
+    BuildSunHud(ctx, sun);
+    SunUpgradeHandler* panel = BuildRewardPanel(ctx);
+    sun->levelUpUI = panel;
+
+    upgrades->sun = sun;
+    upgrades->sunUpgradeHandler = panel;
+}
+
 }  // namespace scenes
