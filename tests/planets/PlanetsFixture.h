@@ -65,8 +65,12 @@ protected:
         eng::Log::Clear();
         eng::Random::Seed(11);
         eng::Content::Override("planets", PlanetList(s.levels));
-        eng::Content::Override("grid",
-                               {{"columns", s.columns}, {"rows", s.rows}, {"starterPlanetNum", 2}});
+        // Cells 230 x 180 apart, as in the play scene, so a planet between two cells touches both.
+        eng::Content::Override(
+            "grid", {{"columns", s.columns},
+                     {"rows", s.rows},
+                     {"starterPlanetNum", 2},
+                     {"spawnAreaSize", {230.0 * (s.columns - 1), 180.0 * (s.rows - 1)}}});
         engine = std::make_unique<eng::Engine>();
         engine->Build([&] {
             eng::GameObject* camGo = engine->CreateObject("Main Camera");
@@ -147,7 +151,9 @@ protected:
     eng::vec2 EmptySky() const { return eng::vec2(270.0f, 900.0f); }
 
     // A press, moves through `path` one frame apart, then the release at the last point.
-    void Drag(eng::vec2 from, const std::vector<eng::vec2>& path) {
+    void DragVia(eng::vec2 from, const std::vector<eng::vec2>& path) {
+        // Planets that have just appeared finish growing first (a planet of size 0 is not hit).
+        Frames(growFrames);
         eng::InputSystem& in = engine->input();
         in.PushPointer(eng::PointerPhase::Down, 0, from);
         Frames(1);
@@ -164,8 +170,9 @@ protected:
         in.PushPointer(eng::PointerPhase::Up, 0, last);
         Frames(1);
     }
-    void Drag(eng::vec2 from, eng::vec2 to) { Drag(from, std::vector<eng::vec2>{to}); }
+    void Drag(eng::vec2 from, eng::vec2 to) { DragVia(from, {to}); }
 
+    int growFrames = 15;
     PlanetsSetup setup;
     std::unique_ptr<eng::Engine> engine;
     eng::Camera* camera = nullptr;
