@@ -1,0 +1,217 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/Camera.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/render/ImageEffect.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/sdl/SceneShaderSource.h"
+#include "platform/ui/Text.h"
+
+namespace eng::sdl {
+
+namespace {
+constexpr int kCanvasKind = 1;
+constexpr int kWorldTextKind = 2;
+constexpr vec4 kFogColor(0.008f, 0.012f, 0.035f, 0.8f);
+}  // namespace
+
+GlRenderer::GlRenderer()
+    : ui_(std::make_unique<UiPainter>(atlas_, uiBatch_)),
+      worldText_(std::make_unique<WorldTextPainter>(atlas_, uiBatch_)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+std::string GlRenderer::FontPath(const std::string& contentDir, bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::error_code ec;
+    std::filesystem::path dir =
+        contentDir.empty() ? Content::Directory() : std::filesystem::path(contentDir);
+    std::filesystem::path p = dir / "fonts" / file;
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / file;
+    if (std::filesystem::is_regular_file(system, ec)) return system.string();
+    return p.string();
+}
+
+bool GlRenderer::InstallTextMeasure(const std::string& contentDir) {
+    static std::shared_ptr<FontAtlas> metrics;
+    if (metrics) return true;
+    auto atlas = std::make_shared<FontAtlas>();
+    std::string err;
+    if (!atlas->Load(FontPath(contentDir, false), FontPath(contentDir, true), &err)) {
+        Log::Warning(err);
+        return false;
+    }
+    metrics = atlas;
+    Text::SetMeasure([atlas](const std::string& text, float size, bool bold) {
+        return vec2(atlas->MeasureLine(text, size, bold), atlas->Metrics(size, bold).lineHeight);
+    });
+    return true;
+}
+
+bool GlRenderer::Init(const std::string& contentDir, std::string* error) {
+    if (ready_) return true;
+    if (!atlas_.Load(FontPath(contentDir, false), FontPath(contentDir, true), error)) return false;
+    InstallTextMeasure(contentDir);
+    if (!uiBatch_.Init() || !scene_.Init() || !sky_.Init() ||
+        !fog_.Build("fog", shaders::kScreenVertex, shaders::kFogFragment) ||
+        !copy_.Build("copy", shaders::kScreenVertex, shaders::kCopyFragment)) {
+        if (error) *error = "Shaders failed to build (see the log)";
+        return false;
+    }
+    scene_.SetExternalDraw(
+        [this](int kind, void* item, const CameraView& v) { DrawExternal(kind, item, v); });
+    scene_.SetTextureLookup(
+        [this](const std::string& name) { return targets_.Find(name, nullptr, nullptr); });
+    ui_->SetTextureLookup(
+        [this](const std::string& name, int* w, int* h) { return targets_.Find(name, w, h); });
+    cameras_.reserve(16);
+    ready_ = true;
+    return true;
+}
+
+void GlRenderer::Release() {
+    if (!ready_) return;
+    uiBatch_.Release();
+    scene_.Release();
+    sky_.Release();
+    targets_.Release();
+    atlas_.ReleaseGl();
+    ready_ = false;
+}
+
+void GlRenderer::DrawExternal(int kind, void* item, const CameraView& view) {
+    if (kind == kCanvasKind)
+        ui_->DrawCanvasInView(*static_cast<Canvas*>(item), view);
+    else if (kind == kWorldTextKind)
+        worldText_->Draw(*static_cast<TextMesh*>(item), view);
+}
+
+void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool toScreen) {
+    view_.Build(cam, w, h, engine.time().time, frame_);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case CameraClear::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            sky_.DrawSky(view_, vec4(1.0f));
+            break;
+        case CameraClear::SolidColor: {
+            vec4 bg = cam.backgroundColor;
+            // Premultiplied, so a see-through background composes right in the interface.
+            glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, toScreen ? 1.0f : bg.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::DepthOnly:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+    // Stars follow real time so the sky moves while the game is paused.
+    CameraView starView = view_;
+    starView.time = engine.time().realtimeSinceStartup;
+    sky_.DrawStars(engine, starView, static_cast<float>(h) / 960.0f);
+    scene_.Collect(engine, view_);
+    worldText_->AddTexts(engine, view_, scene_);
+    ui_->AddWorldCanvases(engine, view_, scene_);
+    scene_.DrawOpaque(view_);
+    scene_.DrawTransparent(view_);
+    stats_.meshes += scene_.drawnMeshes();
+    stats_.triangles += scene_.trianglesDrawn();
+    stats_.culled += scene_.culled();
+    ++stats_.cameras;
+}
+
+void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, int w, int h) {
+    for (ImageEffect* e : RenderRegistry::Of(engine).imageEffects()) {
+        if (!e->ShouldDraw() || e->camera() != &cam || !e->material) continue;
+        Material& m = *e->material;
+        if (m.shader != Material::kFog) {
+            m.supported = false;
+            if (warned_.insert(m.shader).second)
+                Log::Warning("Image effect not drawn: " + m.shader);
+            continue;
+        }
+        // Read from a copy while writing the scene buffer.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.sceneFbo());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.copyFbo());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo());
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        fog_.Use();
+        fog_.Set("uScene", 0);
+        fog_.Set("uHighlight", m.GetVector("_Highlight", vec4(0.5f, 0.5f, 2.0f, 0.05f)));
+        fog_.Set("uScreen", vec2(static_cast<float>(w), static_cast<float>(h)));
+        auto it = m.colors().find("_FogColor");
+        fog_.Set("uFogColor", it != m.colors().end() ? it->second : kFogColor);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, targets_.copyColor());
+        glBindVertexArray(sky_.emptyVao());
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
+    if (!ready_ || w <= 0 || h <= 0) return;
+    ++frame_;
+    stats_ = RenderStats{};
+    uiBatch_.ResetStats();
+    ui_->ResetStats();
+    if (!targets_.EnsureScene(w, h)) return;
+    cameras_.clear();
+    for (Camera* c : engine.cameras())
+        if (c->isActiveAndEnabled()) cameras_.push_back(c);
+    // Texture cameras first (their pictures are used by the others), then by depth.
+    std::stable_sort(cameras_.begin(), cameras_.end(), [](Camera* a, Camera* b) {
+        bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
+    glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo());
+    glViewport(0, 0, w, h);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* cam : cameras_) {
+        if (cam->targetTexture) {
+            RenderTargets::Target* t = targets_.Get(cam->targetTexture, frame_);
+            if (!t) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+            RenderCamera(engine, *cam, t->width, t->height, false);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo());
+            RenderCamera(engine, *cam, w, h, true);
+            ApplyEffects(engine, *cam, w, h);
+        }
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.sceneFbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    ui_->DrawOverlays(engine, w, h);
+    stats_.uiGraphics = ui_->drawnGraphics();
+    stats_.uiDrawCalls = uiBatch_.drawCalls();
+    scene_.EndFrame(frame_);
+    sky_.Trim(frame_);
+    worldText_->Trim(frame_);
+    targets_.Trim(frame_);
+}
+
+}  // namespace eng::sdl

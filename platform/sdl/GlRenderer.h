@@ -1,0 +1,76 @@
+#pragma once
+// Draws an engine's state with OpenGL: cameras by depth (texture cameras first), each with
+// its sky, stars, world, camera-placed and world canvases and full-screen effects; then the
+// overlay interface. Also installs the interface's text measure with the real font metrics.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/CameraView.h"
+#include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/RenderTargets.h"
+#include "platform/sdl/ScenePainter.h"
+#include "platform/sdl/ShaderProgram.h"
+#include "platform/sdl/SkyPainter.h"
+#include "platform/sdl/UiBatch.h"
+#include "platform/sdl/UiPainter.h"
+#include "platform/sdl/WorldTextPainter.h"
+
+namespace eng {
+class Engine;
+class Camera;
+}  // namespace eng
+
+namespace eng::sdl {
+
+struct RenderStats {
+    int cameras = 0;
+    int meshes = 0;
+    int triangles = 0;
+    int culled = 0;
+    int uiGraphics = 0;
+    int uiDrawCalls = 0;
+};
+
+class GlRenderer {
+public:
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Needs a current GL context. contentDir holds fonts/ (empty: the game's content folder).
+    bool Init(const std::string& contentDir, std::string* error);
+    // Frees GL objects; call with the context current.
+    void Release();
+    // Draws into framebuffer `target` (0 = the window) of width x height pixels.
+    void Render(Engine& engine, unsigned target, int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+    // Font files under a content folder (falling back to the system's DejaVu).
+    static std::string FontPath(const std::string& contentDir, bool bold);
+    // Installs Text's measure with real metrics of the game's font (once per process).
+    static bool InstallTextMeasure(const std::string& contentDir);
+
+private:
+    void RenderCamera(Engine& engine, Camera& cam, int width, int height, bool toScreen);
+    void ApplyEffects(Engine& engine, Camera& cam, int width, int height);
+    void DrawExternal(int kind, void* item, const CameraView& view);
+
+    bool ready_ = false;
+    FontAtlas atlas_;
+    UiBatch uiBatch_;
+    ScenePainter scene_;
+    SkyPainter sky_;
+    RenderTargets targets_;
+    std::unique_ptr<UiPainter> ui_;
+    std::unique_ptr<WorldTextPainter> worldText_;
+    ShaderProgram fog_, copy_;
+    CameraView view_;
+    std::vector<Camera*> cameras_;
+    std::int64_t frame_ = 0;
+    RenderStats stats_;
+    std::unordered_set<std::string> warned_;
+};
+
+}  // namespace eng::sdl

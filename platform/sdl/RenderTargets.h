@@ -1,0 +1,50 @@
+#pragma once
+// Framebuffers: one per RenderTexture that a camera draws into (found again by name for
+// "rt:<name>" sprites and textures), plus the screen-sized scene buffer and the copy that
+// full-screen effects read from.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng {
+struct RenderTexture;
+}
+
+namespace eng::sdl {
+
+class RenderTargets {
+public:
+    struct Target {
+        unsigned fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        std::int64_t lastUsed = 0;
+        std::string name;
+        std::weak_ptr<RenderTexture> owner;
+    };
+
+    // The target for a camera's texture (made or resized as needed); sets its frontHandle.
+    Target* Get(const std::shared_ptr<RenderTexture>& rt, std::int64_t frame);
+    // A texture drawn into recently, by name; 0 when there is none.
+    unsigned Find(const std::string& name, int* width, int* height) const;
+
+    // The scene buffer at the drawable size.
+    bool EnsureScene(int width, int height);
+    unsigned sceneFbo() const { return scene_.fbo; }
+    unsigned sceneColor() const { return scene_.color; }
+    unsigned copyFbo() const { return copy_.fbo; }
+    unsigned copyColor() const { return copy_.color; }
+    int sceneWidth() const { return scene_.width; }
+    int sceneHeight() const { return scene_.height; }
+
+    void Trim(std::int64_t frame);
+    void Release();
+
+private:
+    static bool Make(Target& t, int w, int h, bool depth);
+    static void Free(Target& t);
+    std::vector<std::unique_ptr<Target>> targets_;
+    Target scene_, copy_;
+};
+
+}  // namespace eng::sdl

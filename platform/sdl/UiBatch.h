@@ -1,0 +1,87 @@
+#pragma once
+// Collects interface quads and draws them in as few calls as the state allows (texture,
+// clip rectangle and transform changes flush).
+#include <cstdint>
+#include <vector>
+
+#include "platform/MathUtil.h"
+#include "platform/sdl/ShaderProgram.h"
+
+namespace eng::sdl {
+
+class FontAtlas;
+
+enum class UiShape : int {
+    Rect = 0,
+    Glyph = 1,
+    Circle = 2,
+    Ring = 3,
+    Glow = 4,
+    Texture = 5,
+    Icon = 6
+};
+
+struct UiVertex {
+    vec3 pos;
+    vec2 local;
+    vec2 half;
+    vec2 uv;
+    vec4 color;
+    vec4 shape;  // kind, corner radius, ring thickness, icon id
+    vec4 fill;   // method (-1 none), amount, origin, clockwise
+};
+
+struct UiQuad {
+    vec3 corners[4];  // bottom-left, top-left, top-right, bottom-right
+    vec2 half{0.5f};  // half size in the quad's own units (shape maths runs in these)
+    vec2 uv0{0.0f}, uv1{1.0f};
+    vec4 color{1.0f};
+    UiShape shape = UiShape::Rect;
+    float radius = 0.0f;
+    float thickness = 0.0f;
+    int icon = 0;
+    int fillMethod = -1;
+    float fillAmount = 1.0f;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+};
+
+struct ClipRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool enabled = false;
+    bool operator==(const ClipRect& o) const {
+        return enabled == o.enabled && (!enabled || (x == o.x && y == o.y && w == o.w && h == o.h));
+    }
+};
+
+class UiBatch {
+public:
+    bool Init();
+    void Release();
+
+    // Starts a run of quads under `viewProj`; the atlas's texture (with any glyphs made since
+    // the last draw) is bound on unit 0 at each flush.
+    void Begin(const mat4& viewProj, FontAtlas* atlas);
+    void SetViewProj(const mat4& viewProj);
+    void SetTexture(unsigned texture);
+    void SetClip(const ClipRect& clip);
+    void Add(const UiQuad& q);
+    void Flush();
+    void End();
+
+    int drawCalls() const { return drawCalls_; }
+    void ResetStats() { drawCalls_ = 0; }
+
+private:
+    static constexpr int kMaxQuads = 8192;
+    ShaderProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::vector<UiVertex> vertices_;
+    mat4 viewProj_{1.0f};
+    unsigned texture_ = 0;
+    FontAtlas* atlas_ = nullptr;
+    ClipRect clip_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace eng::sdl

@@ -1,0 +1,76 @@
+#pragma once
+// Draws the interface: every root canvas in order, each graphic of its tree in draw order.
+// Images are procedural shapes named by their sprite ("", "rounded", "circle", "ring", "glow",
+// "icon-*", "rt:<render texture>"); texts use the font atlas at their on-screen pixel size.
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/MathUtil.h"
+#include "platform/sdl/CameraView.h"
+#include "platform/sdl/TextPainter.h"
+#include "platform/sdl/UiBatch.h"
+
+namespace eng {
+class Canvas;
+class Engine;
+class Image;
+class Text;
+}  // namespace eng
+
+namespace eng::sdl {
+
+class ScenePainter;
+
+// How an Image's sprite name is drawn.
+struct SpriteLook {
+    UiShape shape = UiShape::Rect;
+    float radius = 0.0f;      // rounded: corner radius in canvas units (-1: default)
+    float thickness = 0.14f;  // ring: fraction of the radius
+    int icon = 0;
+    std::string texture;  // rt: name
+    bool known = true;
+    bool square = false;  // keeps a square inside the rect
+};
+
+class UiPainter {
+public:
+    using TextureLookup = std::function<unsigned(const std::string& name, int* w, int* h)>;
+
+    UiPainter(FontAtlas& atlas, UiBatch& batch)
+        : atlas_(atlas), batch_(batch), text_(atlas, batch) {}
+
+    void SetTextureLookup(TextureLookup fn) { textures_ = std::move(fn); }
+    // Camera-placed canvases of this camera and world canvases it sees join its blended pass.
+    void AddWorldCanvases(Engine& engine, const CameraView& view, ScenePainter& scene);
+    // Draws one canvas through a camera (the ScenePainter calls back with it).
+    void DrawCanvasInView(Canvas& canvas, const CameraView& view);
+    // Every overlay canvas (and camera-placed ones without a camera), on top of everything.
+    void DrawOverlays(Engine& engine, int width, int height);
+
+    static SpriteLook ParseSprite(const std::string& sprite);
+    static int IconId(const std::string& name);
+    int drawnGraphics() const { return drawn_; }
+    void ResetStats() { drawn_ = 0; }
+
+private:
+    void DrawCanvas(Canvas& canvas, const mat4& viewProj, int width, int height);
+    void DrawImage(const Image& image, const vec4& color);
+    void DrawText(const Text& text, const vec4& color, const mat4& viewProj, int w, int h);
+    const SpriteLook& Look(const std::string& sprite);
+    void WarnOnce(const std::string& text);
+
+    FontAtlas& atlas_;
+    UiBatch& batch_;
+    TextPainter text_;
+    TextureLookup textures_;
+    std::vector<Canvas*> overlays_;
+    std::unordered_map<std::string, SpriteLook> looks_;
+    std::unordered_set<std::string> warned_;
+    std::string scratch_;
+    int drawn_ = 0;
+};
+
+}  // namespace eng::sdl

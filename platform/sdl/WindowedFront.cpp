@@ -1,0 +1,239 @@
+#include "platform/sdl/WindowedFront.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/GlWindow.h"
+#include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/Inspector.h"
+#include "platform/sdl/MixerAudioDevice.h"
+#include "platform/sdl/PngWriter.h"
+
+namespace eng::sdl {
+
+namespace {
+constexpr float kMusicVolume = 0.3f;
+
+// Puts the SDL device under the engine's sound, keeping the volumes the game has set.
+void InstallDevice(Engine& engine) {
+    if (dynamic_cast<MixerAudioDevice*>(engine.Service<IAudioDevice>())) return;
+    std::string err;
+    auto device = OpenAudioDevice(&err);
+    if (!device) {
+        Log::Warning(err);
+        return;
+    }
+    AudioMixer* old = engine.Service<AudioMixer>();
+    std::vector<std::pair<std::string, std::string>> groups;
+    std::vector<std::pair<std::string, float>> volumes;
+    if (old)
+        for (const auto& [group, param] : old->groups()) {
+            groups.emplace_back(group, param);
+            float db = 0.0f;
+            if (old->GetFloat(param, db)) volumes.emplace_back(param, db);
+        }
+    AudioSystem& system = AudioSystem::Install(engine, device);
+    for (const auto& [param, db] : volumes) {
+        system.mixer().ExposeParameter(param, db);
+        system.mixer().SetFloat(param, db);
+    }
+    for (const auto& [group, param] : groups)
+        system.mixer().MapGroup(group, param);
+}
+
+void StartMusic(Engine& engine) {
+    if (AudioSystem* audio = engine.Service<AudioSystem>()) audio->PlayMusic("Music", kMusicVolume);
+}
+}  // namespace
+
+std::shared_ptr<IAudioDevice> OpenAudioDevice(std::string* error) {
+    auto d = MixerAudioDevice::Open(error);
+    if (d) Log::Info("Sound through " + d->driver());
+    return d;
+}
+
+int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> onQuit) {
+    std::string err;
+    GlWindow window;
+    if (!window.Open(opt.title, opt.width, opt.height, false, opt.fullscreen, &err)) {
+        Log::Error(err);
+        return 1;
+    }
+    GlRenderer renderer;
+    if (!renderer.Init(opt.contentDir, &err)) {
+        Log::Error(err);
+        return 1;
+    }
+    InstallDevice(engine);
+    StartMusic(engine);
+    Inspector inspector;
+    if (Inspector::available()) inspector.Init(window.window(), window.context());
+    InputTranslator input;
+    int drawW = opt.width, drawH = opt.height;
+    auto updateSizes = [&] {
+        int ww, wh;
+        window.WindowSize(ww, wh);
+        window.DrawableSize(drawW, drawH);
+        input.SetSizes(ww, wh, drawW, drawH);
+        engine.SetScreenSize(drawW, drawH);
+    };
+    updateSizes();
+    SDL_StartTextInput();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool minimised = false;
+    while (!engine.quitRequested()) {
+        FrontActions actions;
+        SDL_Event e;
+        input.inspectorCapturesMouse = inspector.wantsMouse();
+        input.inspectorCapturesKeyboard = inspector.wantsKeyboard();
+        while (SDL_PollEvent(&e)) {
+            inspector.ProcessEvent(e);
+            input.Translate(e, engine, actions);
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    minimised = false;
+            }
+        }
+        if (actions.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
+        if (actions.resized || actions.toggleFullscreen) updateSizes();
+        if (actions.toggleInspector) inspector.Toggle();
+        if (actions.pause == 1) engine.SetApplicationPaused(true);
+        if (actions.pause == 0) engine.SetApplicationPaused(false);
+        if (actions.quit) {
+            // The game saves on quit.
+            engine.Quit();
+            break;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        // A long stall (a dragged window, a debugger) counts as a quarter second.
+        engine.Step(std::clamp(dt, 0.0f, 0.25f));
+        if (engine.quitRequested()) break;
+        if (minimised) {
+            SDL_Delay(50);
+            continue;
+        }
+        renderer.Render(engine, 0, drawW, drawH);
+        inspector.Draw(engine);
+        window.Swap();
+        // Without vsync, hold the loop near 60 frames a second.
+        if (SDL_GL_GetSwapInterval() == 0) {
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        }
+    }
+    SDL_StopTextInput();
+    if (onQuit) onQuit();
+    window.MakeCurrent();
+    inspector.Shutdown();
+    renderer.Release();
+    if (IAudioDevice* d = engine.Service<IAudioDevice>()) d->StopAll();
+    return 0;
+}
+
+OffscreenRenderer::OffscreenRenderer() = default;
+OffscreenRenderer::~OffscreenRenderer() {
+    Release();
+}
+
+bool OffscreenRenderer::Init(const WindowOptions& opt, std::string* err) {
+    if (renderer_) return true;
+    window_ = std::make_unique<GlWindow>();
+    // The window only carries the context; pictures go to our own framebuffer.
+    if (!window_->Open(opt.title, std::max(1, opt.width), std::max(1, opt.height), true, false,
+                       err)) {
+        window_.reset();
+        return false;
+    }
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->Init(opt.contentDir, err)) {
+        renderer_.reset();
+        window_.reset();
+        return false;
+    }
+    return EnsureTarget(std::max(1, opt.width), std::max(1, opt.height));
+}
+
+bool OffscreenRenderer::EnsureTarget(int w, int h) {
+    if (fbo_ && w == width_ && h == height_) return true;
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    width_ = w;
+    height_ = h;
+    return ok;
+}
+
+bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>& rgba, std::string* err) {
+    if (!renderer_) {
+        if (err) *err = "The offscreen renderer is not started";
+        return false;
+    }
+    window_->MakeCurrent();
+    int w = engine.screenWidth, h = engine.screenHeight;
+    if (!EnsureTarget(w, h)) {
+        if (err)
+            *err = "Could not make a " + std::to_string(w) + "x" + std::to_string(h) + " picture";
+        return false;
+    }
+    renderer_->Render(engine, fbo_, w, h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    PngWriter::ReadPixels(w, h, rgba);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return true;
+}
+
+bool OffscreenRenderer::RenderToPng(Engine& engine, const std::string& png, std::string* err) {
+    if (!Render(engine, pixels_, err)) return false;
+    return PngWriter::Write(png, width_, height_, pixels_, err);
+}
+
+void OffscreenRenderer::Release() {
+    if (!window_) return;
+    window_->MakeCurrent();
+    if (renderer_) renderer_->Release();
+    renderer_.reset();
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    fbo_ = color_ = depth_ = 0;
+    window_.reset();
+}
+
+bool Screenshot(Engine& engine, const WindowOptions& opt, int frames, const std::string& png,
+                std::string* error) {
+    OffscreenRenderer r;
+    if (!r.Init(opt, error)) return false;
+    engine.SetScreenSize(opt.width, opt.height);
+    std::vector<std::uint8_t> pixels;
+    const int n = std::max(1, frames);
+    for (int i = 0; i < n; ++i) {
+        engine.Step(1.0f / 60.0f);
+        if (!r.Render(engine, pixels, error)) return false;
+    }
+    return PngWriter::Write(png, r.width(), r.height(), pixels, error);
+}
+
+}  // namespace eng::sdl
