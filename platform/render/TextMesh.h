@@ -8,20 +8,11 @@
 
 #include "platform/Component.h"
 #include "platform/MathUtil.h"
+// One anchor type for interface and world texts, so both can be used side by side.
+#include "platform/ui/TextAnchor.h"
 
 namespace eng {
 
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
 enum class TextAlignment { Left, Center, Right };
 
 class TextMesh : public Component {
