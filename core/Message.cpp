@@ -28,8 +28,11 @@ void Message::Update() {
 }
 
 void Message::ApplyOpacity(float opacity) {
-    if (Display) Display->color.a = opacity;
-    if (group) group->alpha = opacity;
+    // With a group the whole toast fades; its alpha already reaches the text.
+    if (group)
+        group->alpha = opacity;
+    else if (Display)
+        Display->color.a = opacity;
 }
 
 void Message::OnCloned(const eng::CloneMap& m) {
