@@ -1,5 +1,6 @@
 #include "platform/save/SaveFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -64,8 +65,15 @@ TEST_F(SaveFileCrashTest, KillAtAnyInstantLeavesALoadableCompleteSave) {
     int32_t previous = 0;
     int childCommitsSeen = 0;
     std::mt19937 rng(20240307);
-    // A commit of this store takes a few ms in a debug build; kill before, during and after.
-    std::uniform_int_distribution<long> delayMicros(100, 15000);
+    // Kill before, during and after commits: the delays scale with how long a commit takes
+    // on this machine and build (sanitizers make it several times slower).
+    timespec t0{}, t1{};
+    ::clock_gettime(CLOCK_MONOTONIC, &t0);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(file.Commit(CrashStore(0)));
+    ::clock_gettime(CLOCK_MONOTONIC, &t1);
+    long commitMicros = ((t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000) / 3;
+    commitMicros = std::max(commitMicros, 200L);
+    std::uniform_int_distribution<long> delayMicros(commitMicros / 20, commitMicros * 4);
 
     constexpr int kRuns = 200;
     constexpr int32_t kCountersPerRun = 1000000;
