@@ -326,7 +326,6 @@ void ShopBehaviour::Reset() {
 void ShopBehaviour::ReportState(nlohmann::json& state) const {
     nlohmann::json shop;
     shop["prices"] = modifiedPrices;
-    shop["basePrices"] = prices;
     shop["discount"] = discountPercentage;
     shop["sale"] = saleDiscountPercentage;
     shop["charged"] = lastCharged;

@@ -35,7 +35,7 @@ public:
     ShopButtonBehaviour* shopPlanetButtonTemplate = nullptr;
     ShopButtonBehaviour* quickBuyButton = nullptr;
     // Sprite name on the countdown of a sale.
-    std::string saleIcon = "icon-sale";
+    std::string saleIcon = "icon-shop";
     eng::Transform* shopUIHolder = nullptr;
     std::shared_ptr<eng::Material> planetHiddenMaterial;
     eng::Text* endOfShopLabel = nullptr;

@@ -33,8 +33,8 @@ public:
     std::vector<eng::ParticleSystem*> spinningParticles;
     std::vector<eng::ParticleSystem*> maxChargeParticles;
     eng::GameObject* indicator = nullptr;
-    std::string boostIcon = "icon-spinner-boost";
-    std::string frenzyIcon = "icon-frenzy";
+    std::string boostIcon = "icon-boost";
+    std::string frenzyIcon = "icon-bolt";
     eng::GameObject* model = nullptr;
 
     bool spinning = false;
