@@ -300,7 +300,9 @@ void SunBehaviour::Save(SaveDataWrapper& saveData) {
 
 void SunBehaviour::Load(LoadDataWrapper loadedData) {
     if (!loadedData.HasTag("sunData")) {
-        currentLevel = 0;
+        // Level 0, through SetLevel so that level 0's look is the one shown (it adds nothing
+        // to the multiplier).
+        SetLevel(0);
     } else {
         int value = 0;
         std::string text = loadedData.LoadData("sunData", "");

@@ -31,7 +31,7 @@ SolarSystemManager::SolarSystemManager(const SolarSystemManager& o)
       cameraEnd(o.cameraEnd),
       unlockDuration(o.unlockDuration),
       orbitPickDistance(o.orbitPickDistance),
-      unlockFirstOrbitIfNoneUnlocked(o.unlockFirstOrbitIfNoneUnlocked),
+      unlockFirstOrbitAtStart(o.unlockFirstOrbitAtStart),
       orbitSpeedModifier(o.orbitSpeedModifier),
       temporaryOrbitSpeedModifier(o.temporaryOrbitSpeedModifier) {
     for (Orbit& orbit : orbits) {
@@ -71,6 +71,8 @@ void SolarSystemManager::Start() {
         orbit.Initialize(line->GetComponent<eng::LineRenderer>());
     }
     if (eng::Camera* cam = engine().mainCamera()) cam->transform().SetPosition(cameraStart);
+    // The tutorial will take this over when it arrives.
+    if (unlockFirstOrbitAtStart) UnlockOrbit(true);
 }
 
 void SolarSystemManager::Update() {
@@ -295,18 +297,6 @@ void SolarSystemManager::RefreshGenerationRate() {
             if (planet)
                 ledger->AddToResourceGenerationRate(planet->PlanetLevel,
                                                     orbit.speed * GetOrbitSpeedModifier());
-}
-
-void SolarSystemManager::EnsureFirstOrbit() {
-    if (unlockFirstOrbitIfNoneUnlocked && unlockedOrbitCount == 0 && !unlocking) UnlockOrbit(true);
-}
-
-void SolarSystemManager::Load(LoadDataWrapper loadedData) {
-    EnsureFirstOrbit();
-}
-
-void SolarSystemManager::LoadDefault() {
-    EnsureFirstOrbit();
 }
 
 eng::vec3 SolarSystemManager::OrbitWorldPoint(int k, float angle) const {

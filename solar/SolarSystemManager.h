@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/MathUtil.h"
@@ -25,7 +24,6 @@ using PlanetsModified = eng::Event<int, float>;
 
 class SolarSystemManager : public eng::Component,
                            public eng::SingleInstance<SolarSystemManager>,
-                           public ISaveLoad,
                            public eng::IStateReporter {
     ENG_COMPONENT(SolarSystemManager)
 public:
@@ -37,16 +35,15 @@ public:
     eng::Transform* starAnchor = nullptr;
     eng::GameObject* orbitLineTemplate = nullptr;
     eng::ParticleSystem* placementParticles = nullptr;
-    std::string orbitBoostIcon = "orbit_boost";
+    std::string orbitBoostIcon = "icon-planet";
     eng::vec3 cameraStart{0.0f, 0.0f, -30.0f};
     eng::vec3 cameraEnd{0.0f, 0.0f, -60.0f};
     float unlockDuration = 4.5f;
     // Nearest ring within this world distance of a point counts as under it.
     float orbitPickDistance = 3.0f;
-    // After loading, a game with no ring unlocked (a new game, or a new run after the collapse)
-    // gets its first ring. The manager sits after the reward owners in scene order, so their
-    // re-applied unlocks come first.
-    bool unlockFirstOrbitIfNoneUnlocked = true;
+    // Every run gets its first ring from the scene: it is unlocked (without the camera move)
+    // when the scene starts, before the saved rewards unlock the others.
+    bool unlockFirstOrbitAtStart = true;
 
     SolarSystemManager() = default;
     // A copy has its own (empty) events.
@@ -93,10 +90,6 @@ public:
     // World position of a point on ring k at angle (radians, around the sun's up axis).
     eng::vec3 OrbitWorldPoint(int k, float angle) const;
 
-    // No tags of its own: loading only applies the first-ring rule above.
-    void Save(SaveDataWrapper& saveData) override {}
-    void Load(LoadDataWrapper loadedData) override;
-    void LoadDefault() override;
     void ReportState(nlohmann::json& state) const override;
 
 private:
@@ -106,7 +99,6 @@ private:
     float Scale() const;
     eng::Routine UnlockAnimation(Orbit* r, float duration);
     void ShowMassText(PlanetBehaviour* p);
-    void EnsureFirstOrbit();
 
     float orbitSpeedModifier = 1.0f;
     float temporaryOrbitSpeedModifier = 1.0f;

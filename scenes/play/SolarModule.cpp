@@ -81,10 +81,10 @@ SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
     auto* solar = go->AddComponent<SolarSystemManager>();
     solar->starAnchor = sun;
     solar->orbitLineTemplate = lineTemplate;
-    solar->orbitBoostIcon = eng::Read<std::string>(data, "boostIcon", "icon-orbit-boost");
+    solar->orbitBoostIcon = eng::Read<std::string>(data, "boostIcon", "icon-planet");
     solar->unlockDuration = eng::Read(data, "unlockDuration", 4.5f);
     solar->orbitPickDistance = eng::Read(data, "pickDistance", 3.0f);
-    solar->unlockFirstOrbitIfNoneUnlocked = eng::Read(data, "unlockFirstOrbitIfNoneUnlocked", true);
+    solar->unlockFirstOrbitAtStart = eng::Read(data, "unlockFirstOrbitAtStart", true);
     if (data.contains("rings") && data["rings"].is_array()) {
         for (const auto& r : data["rings"]) {
             Orbit o;
@@ -401,8 +401,7 @@ void BuildSolar(PlaySceneContext& ctx) {
         engine.CreateObject("UpgradeManager", ctx.managers)->AddComponent<UpgradeManager>();
 
     // The sun stands at the world origin; the ring manager is created first so the sun finds
-    // its events when it wakes, and it sits after the reward owners in scene order (its load
-    // step unlocks the first ring only when no saved reward did).
+    // its events when it wakes.
     eng::GameObject* sunGo = engine.CreateObject("Sun", ctx.world);
     SolarSystemManager* solar = BuildRings(ctx, &sunGo->transform());
     (void)solar;

@@ -34,6 +34,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/LevelUpRewardButton.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "progression/SunBehaviour.h"
 #include "progression/SunUpgradeHandler.h"
@@ -104,7 +105,7 @@ protected:
                              {"color", {0.4, 0.6, 1.0, 0.4}},
                              {"fullColor", {1.0, 0.8, 0.4, 1.0}}});
         return {{"rings", rings},
-                {"unlockFirstOrbitIfNoneUnlocked", s.unlockFirst},
+                {"unlockFirstOrbitAtStart", s.unlockFirst},
                 {"cameraStartScale", 1.0},
                 {"cameraEndScale", 1.5},
                 {"boostIcon", "icon-orbit-boost"}};

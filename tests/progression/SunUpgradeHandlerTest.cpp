@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "platform/save/TaggedStore.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+#include "tests/solar/SolarFixture.h"
+
+namespace {
+
+class SunUpgradeHandlerTest : public SolarFixture {
+protected:
+    // Fills the sun to its threshold and opens the choice with the level-up button.
+    void OpenChoice(int planetLevel = 5) {
+        PlanetBehaviour* p = Spawn(planetLevel);
+        solar->AddPlanetToOrbit(p, 0);
+        p->transform().localPosition = eng::vec3(0.0f);
+        Frames(1);
+        Click(sun->levelUpButton);
+        Frames(1);
+    }
+    LevelUpReward& Reward(UpgradeType t) {
+        for (LevelUpReward& r : panel->levelUpRewards)
+            if (r.Type == t) return r;
+        ADD_FAILURE() << "no reward of kind " << static_cast<int>(t);
+        return panel->levelUpRewards.front();
+    }
+    void Pick(UpgradeType t) { Click(Reward(t).RewardButton->Button); }
+    bool Shown(UpgradeType t) { return Reward(t).RewardButton->gameObject()->activeInHierarchy(); }
+    eng::vec4 Tint(UpgradeType t) { return Reward(t).RewardButton->Button->targetGraphic->color; }
+    std::string Caption(UpgradeType t) { return Reward(t).RewardButton->DescriptionText->text(); }
+};
+
+}  // namespace
+
+TEST_F(SunUpgradeHandlerTest, TheChoiceShowsTheLevelsRewardsWithTheirCaptionsAndTheMultiplier) {
+    SolarSetup s;
+    s.levels = {{"UnlockOrbit", "Discount"}, {}};
+    Start(s);
+    OpenChoice();
+    EXPECT_EQ(states->CurrentState(), GameState::Upgrading);
+    EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(Shown(UpgradeType::UnlockOrbit));
+    EXPECT_FALSE(Shown(UpgradeType::ImproveOrbitSpeed));
+    EXPECT_TRUE(Shown(UpgradeType::Discount));
+    EXPECT_EQ(Caption(UpgradeType::UnlockOrbit), "+1 Orbit");
+    EXPECT_EQ(Caption(UpgradeType::ImproveOrbitSpeed), "+25% Orbit Speed");
+    EXPECT_EQ(Caption(UpgradeType::Discount), "+5% Planet Discount");
+    EXPECT_EQ(panel->choiceText->text(), "Choose 1 Upgrade:");
+    EXPECT_EQ(panel->multiplierText->text(), "Multiplier Increased : 150%");
+    EXPECT_EQ(panel->CurrentlyDisplayed(), 2);
+}
+
+TEST_F(SunUpgradeHandlerTest, WithOneRewardPerChoiceOneClickClaimsItTheRefundAndTheLevel) {
+    Start();
+    OpenChoice(5);  // 160 mass: 60 above the threshold
+    const double refund = panel->CurrentRefundAmount();
+    EXPECT_DOUBLE_EQ(refund, shop->GetPriceForLevel(4));  // the lightest planet of at least 60 mass
+    EXPECT_EQ(panel->resourceRefundText->text(), ResourceManager::CurrencyToString(refund));
+    const double matter = ledger->GetResourceAmount(Resource::Matter);
+    Pick(UpgradeType::UnlockOrbit);
+    EXPECT_FALSE(solar->orbits[1].IsLocked());
+    EXPECT_EQ(sun->CurrentLevel(), 1);
+    EXPECT_EQ(panel->SelectedCount(), 0);
+    EXPECT_EQ(states->CurrentState(), GameState::Game);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
+    EXPECT_DOUBLE_EQ(ledger->GetResourceAmount(Resource::Matter), matter + refund);
+    ASSERT_EQ(panel->CollectedRewards().size(), 1u);
+    EXPECT_EQ(panel->CollectedRewards()[0], UpgradeType::UnlockOrbit);
+}
+
+TEST_F(SunUpgradeHandlerTest, WithTwoPerChoiceTheFirstClickOnlySelectsAndTheSecondCompletes) {
+    Start();
+    panel->IncreaseMaxSelected();
+    EXPECT_TRUE(eng::Log::Contains("Max Selected = 2"));
+    OpenChoice();
+    EXPECT_EQ(panel->choiceText->text(), "Choose 2 Upgrades:");
+    Pick(UpgradeType::UnlockOrbit);
+    EXPECT_EQ(states->CurrentState(), GameState::Upgrading);
+    EXPECT_EQ(panel->SelectedCount(), 1);
+    EXPECT_EQ(Tint(UpgradeType::UnlockOrbit), eng::vec4(0.5f, 0.5f, 0.5f, 1.0f));
+    // Clicking it again deselects it.
+    Pick(UpgradeType::UnlockOrbit);
+    EXPECT_EQ(panel->SelectedCount(), 0);
+    EXPECT_EQ(Tint(UpgradeType::UnlockOrbit), eng::vec4(1.0f));
+    EXPECT_EQ(panel->CurrentlySelected(), UpgradeType::None);
+
+    const float speed = solar->GetOrbitSpeedModifier();
+    const float discount = shop->discountPercentage;
+    Pick(UpgradeType::ImproveOrbitSpeed);
+    EXPECT_EQ(sun->CurrentLevel(), 0);
+    Pick(UpgradeType::Discount);
+    EXPECT_EQ(sun->CurrentLevel(), 1);
+    EXPECT_EQ(states->CurrentState(), GameState::Game);
+    ASSERT_EQ(panel->CollectedRewards().size(), 1u);
+    EXPECT_EQ(panel->CollectedRewards()[0], UpgradeType::ImproveOrbitSpeed | UpgradeType::Discount);
+    EXPECT_FLOAT_EQ(solar->GetOrbitSpeedModifier(), speed + 0.25f);
+    EXPECT_FLOAT_EQ(shop->discountPercentage, discount - 0.05f);
+    EXPECT_TRUE(solar->orbits[1].IsLocked());
+    EXPECT_EQ(panel->SelectedCount(), 0);
+    EXPECT_EQ(Tint(UpgradeType::Discount), eng::vec4(1.0f));
+}
+
+TEST_F(SunUpgradeHandlerTest, WithTwoPerChoiceButOneRewardShownOneClickCompletes) {
+    SolarSetup s;
+    s.levels = {{"Discount"}, {}};
+    Start(s);
+    panel->IncreaseMaxSelected();
+    OpenChoice();
+    EXPECT_EQ(panel->choiceText->text(), "Choose 1 Upgrade:");
+    Pick(UpgradeType::Discount);
+    EXPECT_EQ(sun->CurrentLevel(), 1);
+    EXPECT_EQ(panel->CollectedRewards().back(), UpgradeType::Discount);
+}
+
+TEST_F(SunUpgradeHandlerTest, TheRefundIsThePriceOfTheLightestPlanetCoveringTheSurplus) {
+    Start();
+    struct Case {
+        double overflow;
+        int startingLevel;
+        int pricedLevel;
+    };
+    // Masses 5, 10, 20, 40, 80, ...
+    for (Case c : {Case{0, 0, 0}, Case{5, 0, 0}, Case{6, 0, 1}, Case{30, 0, 3}, Case{40, 0, 3},
+                   Case{30, 4, 4}}) {
+        while (persistent->StartingPlanetLevel() < c.startingLevel)
+            persistent->IncreaseStartingLevel();
+        EXPECT_DOUBLE_EQ(panel->RefundFor(c.overflow), shop->GetPriceForLevel(c.pricedLevel))
+            << c.overflow;
+        EXPECT_GT(panel->RefundFor(c.overflow), 0.0);
+    }
+}
+
+TEST_F(SunUpgradeHandlerTest, CollectedRewardsAreSavedAsTheirValuesAndReappliedAtLoad) {
+    Start({.rings = {{3, 10.0f}, {3, 20.0f}, {3, 30.0f}}});
+    eng::TaggedStore store;
+    SaveDataWrapper save(store);
+    panel->Save(save);
+    EXPECT_EQ(store.Get<std::string>("levelRewards", "?"), "");
+
+    OpenChoice();
+    Pick(UpgradeType::UnlockOrbit);
+    Seconds(5.0f);
+    panel->Save(save);
+    EXPECT_EQ(store.Get<std::string>("levelRewards", "?"), "1");
+
+    // Entry 3 is an orbit together with orbit speed.
+    SaveManager::Instance()->Save();
+    eng::TaggedStore file;
+    saveFile->Load(file);
+    file.Set("levelRewards", std::string("1,4,3"));
+    ASSERT_TRUE(saveFile->Commit(file));
+    SaveManager::Instance()->preventSave = true;
+    engine.reset();
+    Launch();
+    EXPECT_EQ(solar->UnlockedOrbitCount(), 3);
+    EXPECT_FLOAT_EQ(solar->GetOrbitSpeedModifier(), 1.25f);
+    ASSERT_EQ(panel->CollectedRewards().size(), 3u);
+    EXPECT_EQ(panel->CollectedRewards()[2],
+              UpgradeType::UnlockOrbit | UpgradeType::ImproveOrbitSpeed);
+    // A new run forgets them.
+    panel->Reset();
+    EXPECT_TRUE(panel->CollectedRewards().empty());
+}
+
+TEST_F(SunUpgradeHandlerTest, ABadSavedRewardStopsTheRestButKeepsTheOnesBefore) {
+    Start({.rings = {{3, 10.0f}, {3, 20.0f}, {3, 30.0f}}});
+    eng::TaggedStore store;
+    store.Set("levelRewards", std::string("1,x,2"));
+    EXPECT_THROW(panel->Load(LoadDataWrapper(store)), std::runtime_error);
+    EXPECT_EQ(solar->UnlockedOrbitCount(), 2);
+    EXPECT_FLOAT_EQ(solar->GetOrbitSpeedModifier(), 1.0f);
+    EXPECT_EQ(panel->CollectedRewards().size(), 1u);
+}

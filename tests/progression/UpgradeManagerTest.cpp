@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "platform/save/TaggedStore.h"
+#include "platform/ui/Text.h"
+#include "progression/IconData.h"
+#include "progression/RewardIcon.h"
+#include "progression/UpgradeDisplay.h"
+#include "spinner/RotationGenerator.h"
+#include "tests/solar/SolarFixture.h"
+
+namespace {
+
+// What one applied upgrade changes, read before and after.
+struct Effects {
+    int orbits = 0;
+    float orbitSpeed = 0.0f;
+    float discount = 0.0f;
+    float spinner = 0.0f;
+    int maxSelected = 0;
+    int starters = 0;
+    float starMultiplier = 0.0f;
+};
+
+class UpgradeManagerTest : public SolarFixture {
+protected:
+    void SetUp() override {
+        SolarFixture::SetUp();
+        Start({.rings = {{3, 10.0f}, {3, 14.0f}, {3, 18.0f}, {3, 22.0f}}});
+        spinner = RotationGenerator::Instance();
+        ASSERT_NE(spinner, nullptr);
+        ASSERT_NE(shop, nullptr);
+    }
+    Effects Read() const {
+        return {solar->UnlockedOrbitCount(), solar->GetOrbitSpeedModifier(),
+                shop->discountPercentage,    spinner->maxSpeedMultiplier,
+                panel->maxSelected,          grid->starterPlanetNum,
+                sun->levelUpMultiplier};
+    }
+    static void ExpectChange(const Effects& a, const Effects& b, const Effects& d,
+                             const std::string& what) {
+        EXPECT_EQ(b.orbits - a.orbits, d.orbits) << what;
+        EXPECT_NEAR(b.orbitSpeed - a.orbitSpeed, d.orbitSpeed, 1e-6f) << what;
+        EXPECT_NEAR(b.discount - a.discount, d.discount, 1e-6f) << what;
+        EXPECT_NEAR(b.spinner - a.spinner, d.spinner, 1e-6f) << what;
+        EXPECT_EQ(b.maxSelected - a.maxSelected, d.maxSelected) << what;
+        EXPECT_EQ(b.starters - a.starters, d.starters) << what;
+        EXPECT_NEAR(b.starMultiplier - a.starMultiplier, d.starMultiplier, 1e-6f) << what;
+    }
+    // A display with its lines, as a scene would give one.
+    UpgradeDisplay* MakeDisplay() {
+        UpgradeDisplay* display = nullptr;
+        engine->Build([&] {
+            eng::GameObject* line = engine->CreateTemplate("Line");
+            auto* icon = line->AddComponent<RewardIcon>();
+            icon->Label = line->AddComponent<eng::Text>();
+            eng::GameObject* go = engine->CreateObject("UpgradeDisplay");
+            display = go->AddComponent<UpgradeDisplay>();
+            display->displayTemplate = icon;
+            display->content = &go->transform();
+            display->iconData = std::make_shared<IconData>();
+        });
+        Frames(1);
+        return display;
+    }
+    static std::string Label(UpgradeDisplay* d, UpgradeType t) { return d->Line(t)->Label->text(); }
+
+    RotationGenerator* spinner = nullptr;
+};
+
+}  // namespace
+
+TEST_F(UpgradeManagerTest, LevelRewardsApplyTheirFixedAmountOncePerFlag) {
+    struct Case {
+        UpgradeType type;
+        Effects change;
+    };
+    const Case cases[] = {
+        {UpgradeType::UnlockOrbit, {.orbits = 1}},
+        {UpgradeType::ImproveOrbitSpeed, {.orbitSpeed = 0.25f}},
+        {UpgradeType::Discount, {.discount = -0.05f}},
+        {UpgradeType::SpinnerSpeed, {.spinner = 0.5f}},
+        {UpgradeType::MultiSelect, {.maxSelected = 1}},
+        {UpgradeType::StarterPlanets, {.starters = 1}},
+        {UpgradeType::ImprovedStarMultipliers, {.starMultiplier = 0.1f}},
+        {UpgradeType::UnlockOrbit | UpgradeType::ImproveOrbitSpeed,
+         {.orbits = 1, .orbitSpeed = 0.25f}},
+        {UpgradeType::Discount | UpgradeType::SpinnerSpeed | UpgradeType::MultiSelect,
+         {.discount = -0.05f, .spinner = 0.5f, .maxSelected = 1}},
+        {UpgradeType::None, {}},
+    };
+    for (const Case& c : cases) {
+        Effects before = Read();
+        upgrades->ApplyUpgrades(c.type, true);
+        ExpectChange(before, Read(), c.change, "type " + std::to_string(static_cast<int>(c.type)));
+    }
+}
+
+TEST_F(UpgradeManagerTest, AnOrbitRewardUnlocksWithItsCameraMoveUnlessLoading) {
+    eng::Transform& cam = engine->mainCamera()->transform();
+    upgrades->ApplyUpgrades(UpgradeType::UnlockOrbit, false);
+    EXPECT_TRUE(solar->Unlocking());
+    EXPECT_LT(glm::distance(cam.position(), solar->CameraPositionFor(1)), 1e-3f);
+    Seconds(4.6f);
+    EXPECT_LT(glm::distance(cam.position(), solar->CameraPositionFor(2)), 1e-3f);
+    upgrades->ApplyUpgrades(UpgradeType::UnlockOrbit, true);
+    EXPECT_FALSE(solar->Unlocking());
+    EXPECT_LT(glm::distance(cam.position(), solar->CameraPositionFor(3)), 1e-3f);
+}
+
+TEST_F(UpgradeManagerTest, MilestoneUpgradesCarryTheirOwnAmount) {
+    struct Case {
+        UpgradeType type;
+        float value;
+        Effects change;
+    };
+    const Case cases[] = {
+        {UpgradeType::UnlockOrbit, 7.0f, {.orbits = 1}},
+        {UpgradeType::ImproveOrbitSpeed, 0.1f, {.orbitSpeed = 0.1f}},
+        {UpgradeType::Discount, 0.1f, {.discount = -0.1f}},
+        {UpgradeType::MultiSelect, 3.0f, {.maxSelected = 1}},
+        {UpgradeType::StarterPlanets, 2.5f, {.starters = 2}},
+        {UpgradeType::StarterPlanets, 3.5f, {.starters = 4}},
+        {UpgradeType::ImprovedStarMultipliers, 0.2f, {.starMultiplier = 0.2f}},
+    };
+    for (const Case& c : cases) {
+        Effects before = Read();
+        upgrades->ApplyUpgrades(c.type, c.value, true);
+        ExpectChange(before, Read(), c.change, "type " + std::to_string(static_cast<int>(c.type)));
+    }
+}
+
+TEST_F(UpgradeManagerTest, SavedMilestonesAreRecordedAppliedAndShown) {
+    UpgradeDisplay* display = MakeDisplay();
+    persistent->upgradeDisplay = display;
+    eng::TaggedStore store;
+    store.Set("persistentUpgrades", std::string("2,0.1:2,0.1"));
+    const float speed = solar->GetOrbitSpeedModifier();
+    persistent->Load(LoadDataWrapper(store));
+    EXPECT_NEAR(solar->GetOrbitSpeedModifier(), speed + 0.2f, 1e-6f);
+    ASSERT_EQ(persistent->UpgradesUnlocked().size(), 2u);
+    EXPECT_EQ(Label(display, UpgradeType::ImproveOrbitSpeed), "Orbit Speed : 120%");
+    EXPECT_TRUE(display->Line(UpgradeType::ImproveOrbitSpeed)->gameObject()->activeSelf());
+    EXPECT_FALSE(display->Line(UpgradeType::Discount)->gameObject()->activeSelf());
+
+    SaveDataWrapper save(store);
+    persistent->Save(save);
+    EXPECT_EQ(store.Get<std::string>("persistentUpgrades", "?"), "2,0.1:2,0.1");
+    EXPECT_EQ(store.Get<int32_t>("startingPlanetLevel", -1), 0);
+}
+
+TEST_F(UpgradeManagerTest, ABadMilestoneEntryStopsTheLoadAndTheStartingLevelIsNotRead) {
+    eng::TaggedStore store;
+    store.Set("persistentUpgrades", std::string("4,0.1:1,oops:2,0.5"));
+    store.Set("startingPlanetLevel", int32_t{2});
+    const float discount = shop->discountPercentage;
+    EXPECT_THROW(persistent->Load(LoadDataWrapper(store)), std::runtime_error);
+    EXPECT_NEAR(shop->discountPercentage, discount - 0.1f, 1e-6f);
+    EXPECT_EQ(persistent->UpgradesUnlocked().size(), 1u);
+    EXPECT_EQ(persistent->StartingPlanetLevel(), 0);
+}
+
+TEST_F(UpgradeManagerTest, TheStartingLevelSetsThePrestigeMultiplierAndTheFirstRun) {
+    EXPECT_FLOAT_EQ(ledger->prestigeMultiplier, 1.0f);
+    const double start = ledger->startingResources[0];
+    persistent->IncreaseStartingLevel();
+    EXPECT_EQ(persistent->StartingPlanetLevel(), 1);
+    EXPECT_FLOAT_EQ(ledger->prestigeMultiplier, 2.0f);
+    EXPECT_DOUBLE_EQ(ledger->GetResourceAmount(Resource::Matter), start * 5.0);
+    for (auto [level, multiplier] : {std::pair{2, 3.0f}, std::pair{3, 5.0f}, std::pair{4, 9.0f}})
+        EXPECT_FLOAT_EQ(PersistentUpgradeHandler::PrestigeMultiplierFor(level), multiplier);
+    EXPECT_EQ(persistent->MaxPlanetLevel(), 1 + persistent->planetRange);
+
+    // Loading a level keeps the Matter, rebuilds the multiplier and lifts the shop's statistic.
+    eng::TaggedStore store;
+    store.Set("startingPlanetLevel", int32_t{3});
+    ledger->AddResource(1.0, Resource::Matter);
+    const double matter = ledger->GetResourceAmount(Resource::Matter);
+    persistent->Load(LoadDataWrapper(store));
+    EXPECT_EQ(persistent->StartingPlanetLevel(), 3);
+    EXPECT_FLOAT_EQ(ledger->prestigeMultiplier, 5.0f);
+    EXPECT_DOUBLE_EQ(ledger->GetResourceAmount(Resource::Matter), matter);
+    EXPECT_GE(StatTracking::Instance()->GetStat("MaxPlanetLevel"), 3.0);
+}
+
+TEST_F(UpgradeManagerTest, TheDisplayTotalsStartAtOneForOrbitsAndChoicesAndAddUp) {
+    UpgradeDisplay* display = MakeDisplay();
+    upgrades->upgradeDisplay = display;
+    upgrades->ApplyUpgrades(UpgradeType::ImproveOrbitSpeed, true);
+    upgrades->ApplyUpgrades(UpgradeType::ImproveOrbitSpeed, true);
+    EXPECT_EQ(Label(display, UpgradeType::ImproveOrbitSpeed), "Orbit Speed : 150%");
+    upgrades->ApplyUpgrades(UpgradeType::UnlockOrbit | UpgradeType::MultiSelect, true);
+    EXPECT_EQ(Label(display, UpgradeType::UnlockOrbit), "Orbits Unlocked : 2");
+    EXPECT_EQ(Label(display, UpgradeType::MultiSelect), "Upgrades per level : 2");
+    upgrades->ApplyUpgrades(UpgradeType::Discount, true);
+    EXPECT_EQ(Label(display, UpgradeType::Discount), "Discount : 5%");
+    upgrades->ApplyUpgrades(UpgradeType::ImprovedStarMultipliers, true);
+    EXPECT_EQ(Label(display, UpgradeType::ImprovedStarMultipliers), "Each star level adds 60%");
+}
