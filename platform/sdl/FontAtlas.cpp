@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Log.h"
 
@@ -36,9 +35,14 @@ void FontAtlas::ReleaseGl() {
 bool FontAtlas::Load(const std::string& regular, const std::string& bold, std::string* error) {
     const std::string paths[2] = {regular, bold};
     for (int i = 0; i < 2; ++i) {
-        std::ifstream in(paths[i], std::ios::binary);
-        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
+        std::ifstream in(paths[i], std::ios::binary | std::ios::ate);
+        std::vector<unsigned char> bytes;
+        if (in) {
+            std::streamoff size = in.tellg();
+            in.seekg(0);
+            bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
+            if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+        }
         auto* info = new stbtt_fontinfo{};
         if (bytes.empty() || !stbtt_InitFont(info, bytes.data(), 0)) {
             delete info;

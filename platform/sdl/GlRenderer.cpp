@@ -18,6 +18,8 @@
 
 namespace eng::sdl {
 
+bool GlRenderer::measureInstalled_ = false;
+
 namespace {
 constexpr int kCanvasKind = 1;
 constexpr int kWorldTextKind = 2;
@@ -44,18 +46,27 @@ std::string GlRenderer::FontPath(const std::string& contentDir, bool bold) {
 
 bool GlRenderer::InstallTextMeasure(const std::string& contentDir) {
     static std::shared_ptr<FontAtlas> metrics;
-    if (metrics) return true;
-    auto atlas = std::make_shared<FontAtlas>();
-    std::string err;
-    if (!atlas->Load(FontPath(contentDir, false), FontPath(contentDir, true), &err)) {
-        Log::Warning(err);
-        return false;
+    if (!metrics) {
+        auto atlas = std::make_shared<FontAtlas>();
+        std::string err;
+        if (!atlas->Load(FontPath(contentDir, false), FontPath(contentDir, true), &err)) {
+            Log::Warning(err);
+            return false;
+        }
+        metrics = atlas;
     }
-    metrics = atlas;
+    if (measureInstalled_) return true;
+    std::shared_ptr<FontAtlas> atlas = metrics;
     Text::SetMeasure([atlas](const std::string& text, float size, bool bold) {
         return vec2(atlas->MeasureLine(text, size, bold), atlas->Metrics(size, bold).lineHeight);
     });
+    measureInstalled_ = true;
     return true;
+}
+
+void GlRenderer::RemoveTextMeasure() {
+    Text::SetMeasure(nullptr);
+    measureInstalled_ = false;
 }
 
 bool GlRenderer::Init(const std::string& contentDir, std::string* error) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/sdl/CameraView.h"
 #include "platform/sdl/FontAtlas.h"
@@ -49,14 +51,17 @@ public:
 
     // Font files under a content folder (falling back to the system's DejaVu).
     static std::string FontPath(const std::string& contentDir, bool bold);
-    // Installs Text's measure with real metrics of the game's font (once per process).
+    // Installs Text's measure with real metrics of the game's font (loaded once per process).
     static bool InstallTextMeasure(const std::string& contentDir);
+    // Back to the interface's own estimate (tests that must not leak metrics to others).
+    static void RemoveTextMeasure();
 
 private:
     void RenderCamera(Engine& engine, Camera& cam, int width, int height, bool toScreen);
     void ApplyEffects(Engine& engine, Camera& cam, int width, int height);
     void DrawExternal(int kind, void* item, const CameraView& view);
 
+    static bool measureInstalled_;
     bool ready_ = false;
     FontAtlas atlas_;
     UiBatch uiBatch_;

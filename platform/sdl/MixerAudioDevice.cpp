@@ -161,6 +161,12 @@ bool MixerAudioDevice::IsPlaying(VoiceId id) const {
     return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
+float MixerAudioDevice::VoiceGain(VoiceId id) const {
+    int ch = ChannelOf(id);
+    if (ch < 0 || !Mix_Playing(ch)) return 0.0f;
+    return static_cast<float>(Mix_Volume(ch, -1)) / static_cast<float>(MIX_MAX_VOLUME);
+}
+
 void MixerAudioDevice::SetVolume(VoiceId id, float volume) {
     int ch = ChannelOf(id);
     if (ch < 0) return;

@@ -33,6 +33,8 @@ public:
     void Update(float realDeltaSeconds) override;
 
     const std::string& driver() const { return driver_; }
+    // The gain a voice is mixed at (its volume times its group's), 0 when it is not playing.
+    float VoiceGain(VoiceId voice) const;
     int channelCount() const { return static_cast<int>(channels_.size()); }
 
 private:

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "platform/sdl/UiPainter.h"
+
+namespace eng::sdltest {
+namespace {
+
+TEST(SpriteLook, NamesPickTheirShapes) {
+    using sdl::UiShape;
+    struct Case {
+        const char* sprite;
+        UiShape shape;
+        bool known;
+    };
+    const Case cases[] = {
+        {"", UiShape::Rect, true},           {"rounded", UiShape::Rect, true},
+        {"rounded:8", UiShape::Rect, true},  {"circle", UiShape::Circle, true},
+        {"ring", UiShape::Ring, true},       {"ring:0.3", UiShape::Ring, true},
+        {"glow", UiShape::Glow, true},       {"icon-star", UiShape::Icon, true},
+        {"icon-lock", UiShape::Icon, true},  {"icon-nothing", UiShape::Icon, false},
+        {"rt:shop", UiShape::Texture, true}, {"brushed-metal", UiShape::Rect, false},
+    };
+    for (const Case& c : cases) {
+        sdl::SpriteLook look = sdl::UiPainter::ParseSprite(c.sprite);
+        EXPECT_EQ(look.shape, c.shape) << c.sprite;
+        EXPECT_EQ(look.known, c.known) << c.sprite;
+    }
+    EXPECT_EQ(sdl::UiPainter::ParseSprite("rounded").radius, -1.0f);  // the default corner
+    EXPECT_EQ(sdl::UiPainter::ParseSprite("rounded:8").radius, 8.0f);
+    EXPECT_FLOAT_EQ(sdl::UiPainter::ParseSprite("ring:0.3").thickness, 0.3f);
+    EXPECT_EQ(sdl::UiPainter::ParseSprite("rt:shop").texture, "shop");
+    EXPECT_TRUE(sdl::UiPainter::ParseSprite("icon-star").square);
+    // Different names for one picture draw the same icon.
+    EXPECT_EQ(sdl::UiPainter::IconId("close"), sdl::UiPainter::IconId("cross"));
+    EXPECT_NE(sdl::UiPainter::IconId("star"), sdl::UiPainter::IconId("lock"));
+}
+
+}  // namespace
+}  // namespace eng::sdltest
