@@ -30,7 +30,9 @@ TEST(RepoolParticles, ABurstGoesBackToThePoolOnceItsLastParticleHasDied) {
     while (taken->activeSelf() && frames < 600) {
         engine.Step(1.0f / 60);
         ++frames;
-        if (frames == 10) EXPECT_GT(taken->GetComponent<eng::ParticleSystem>()->particleCount(), 0);
+        if (frames == 10) {
+            EXPECT_GT(taken->GetComponent<eng::ParticleSystem>()->particleCount(), 0);
+        }
     }
     EXPECT_FALSE(taken->activeSelf());
     // Not before the particles could have died, and not long after.
