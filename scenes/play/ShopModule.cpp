@@ -193,6 +193,17 @@ ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud, cons
     b->button->targetGraphic = face;
     AddIcon(engine, *b, rt->transform(), eng::vec2(0.5f, 1.0f), eng::vec2(0.0f, -92.0f), 150.0f,
             icon, colors);
+    // The HUD has no light of its own for the icon: a small one beside the model.
+    if (auto* view = rt->GetComponent<ShopIconView>(); view && b->iconTransform) {
+        eng::GameObject* lightGo = engine.CreateObject("IconLight", b->iconTransform);
+        lightGo->transform().localPosition = eng::vec3(-1.6f, 1.8f, -3.2f);
+        auto* light = lightGo->AddComponent<eng::Light>();
+        light->type = eng::LightType::Point;
+        light->color = eng::vec4(1.0f, 0.97f, 0.92f, 1.0f);
+        light->intensity = 1.5f;
+        view->iconLight = light;
+        view->lightRange = 10.0f;
+    }
     b->nameLabel = Label(rt->transform(), "Name", eng::vec2(0.0f, 0.0f), eng::vec2(1.0f, 0.0f),
                          eng::vec2(16.0f, 86.0f), eng::vec2(-16.0f, 136.0f), 34.0f,
                          ui::Palette::text, kCentre, true);
@@ -235,7 +246,7 @@ void BuildShop(PlaySceneContext& ctx) {
 
     eng::Transform& hud = ctx.overlay->transform();
 
-    // --- the panel ---------------------------------------------------------------------------
+    // The panel.
     eng::RectTransform* panel = ui::MakeRect(hud, "ShopPanel", eng::vec2(0.0f), eng::vec2(1.0f));
     ui::AddImage(panel, Color(colors, "panel", eng::vec4(0.035f, 0.045f, 0.10f, 0.97f)), "", true);
     panel->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::Shop;
@@ -281,7 +292,7 @@ void BuildShop(PlaySceneContext& ctx) {
                      eng::vec2(-34.0f));
     ui::AddImage(closeIcon, ui::Palette::text, "icon-close", false);
 
-    // --- the scrolling list --------------------------------------------------------------------
+    // The scrolling list.
     eng::RectTransform* viewport =
         ui::MakeRect(panel->transform(), "List", eng::vec2(0.0f), eng::vec2(1.0f),
                      eng::vec2(40.0f, 40.0f), eng::vec2(-40.0f, -270.0f));
@@ -321,7 +332,7 @@ void BuildShop(PlaySceneContext& ctx) {
                                            "Raise your solar level to reach bigger planets"),
                     34.0f, ui::Palette::textDim, kCentre, false);
 
-    // --- the shop ------------------------------------------------------------------------------
+    // The shop.
     auto hidden = eng::Material::Create(
         eng::Material::kUnlit, Color(colors, "silhouette", eng::vec4(0.02f, 0.025f, 0.05f, 1.0f)));
     hidden->name = "Planet silhouette";
@@ -339,7 +350,7 @@ void BuildShop(PlaySceneContext& ctx) {
     shop->endOfShopLabel = endLabel;
     shop->BasePrice = eng::Read(content, "basePrice", 10.0f);
 
-    // --- open-shop button on the HUD -------------------------------------------------------------
+    // Open-shop button on the HUD.
     eng::RectTransform* openRoot = ui::MakeRect(hud, "ShopHud", eng::vec2(0.0f), eng::vec2(1.0f));
     openRoot->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::Game;

@@ -119,7 +119,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     }
     ctx.camera->cullingMask &= ~(1u << kSpinnerLayer);
 
-    // --- stages ---------------------------------------------------------------------------------
+    // Stages.
     if (ctx.progressionData) {
         if (content.contains("stages") && content["stages"].is_array()) {
             const json& list = content["stages"];
@@ -133,7 +133,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
         eng::Log::Error("The spinner has no progression data");
     }
 
-    // --- the screen -----------------------------------------------------------------------------
+    // The screen.
     eng::Transform& hud = ctx.overlay->transform();
     eng::RectTransform* screen =
         ui::MakeRect(hud, "SpinnerScreen", eng::vec2(0.0f), eng::vec2(1.0f));
@@ -221,7 +221,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
                      eng::vec2(-34.0f));
     ui::AddImage(backIcon, ui::Palette::text, "icon-back", false);
 
-    // --- the stage ------------------------------------------------------------------------------
+    // The stage.
     const eng::Transform& cam = ctx.camera->transform();
     eng::GameObject* stage = engine.CreateObject("SpinnerStage");
     stage->layer = kSpinnerLayer;
@@ -272,7 +272,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     spinnerCam->backgroundColor = Color(colors, "stage", eng::vec4(0.02f, 0.025f, 0.07f, 1.0f));
     spinnerCam->targetTexture = texture;
 
-    // Key light from the upper left and a cool rim light from behind.
+    // A key light from the upper left; the planets' rim colour outlines the far side.
     auto addLight = [&](const char* name, eng::vec3 local, eng::vec4 color, float intensity) {
         eng::GameObject* go = engine.CreateObject(name, &stage->transform());
         go->transform().localPosition = local;
@@ -284,10 +284,8 @@ void BuildSpinner(PlaySceneContext& ctx) {
     };
     addLight("KeyLight", eng::vec3(-700.0f, 800.0f, -1000.0f), eng::vec4(1.0f, 0.96f, 0.9f, 1.0f),
              1.4f);
-    addLight("RimLight", eng::vec3(900.0f, 300.0f, 900.0f), eng::vec4(0.45f, 0.6f, 1.0f, 1.0f),
-             0.8f);
 
-    // --- open-spinner button on the HUD ---------------------------------------------------------
+    // The open-spinner button on the HUD.
     eng::RectTransform* openRoot =
         ui::MakeRect(hud, "SpinnerHud", eng::vec2(0.0f), eng::vec2(1.0f));
     openRoot->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
