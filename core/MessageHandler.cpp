@@ -1,6 +1,7 @@
 #include "core/MessageHandler.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/AudioManager.h"
 #include "core/Message.h"
@@ -21,6 +22,8 @@ void MessageHandler::Start() {
         engine().Build([&] {
             go = messageTemplate ? engine().Instantiate(messageTemplate, &transform())
                                  : engine().CreateObject("Message", &transform());
+            // Numbered, so every toast has an id of its own in the interface.
+            go->name = "Message " + std::to_string(i + 1);
             go->SetActive(false);
         });
         Message* message = go->GetComponent<Message>();
