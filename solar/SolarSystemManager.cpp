@@ -182,6 +182,8 @@ void SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
         return;
     }
     o->AddToOrbit(p);
+    // A planet just put on its node may still be gliding there; in a ring it must not.
+    p->StopAllRoutines();
     p->transform().SetParent(&transform(), true);
     p->SetOrbit(o);
     p->ResetScale();

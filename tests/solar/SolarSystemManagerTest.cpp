@@ -264,4 +264,11 @@ TEST_F(SolarSystemManagerTest, ASaveWithPlanetsInRingsReloadsToTheSameRate) {
     EXPECT_EQ(solar->orbits[1].PlanetCount(), 1);
     EXPECT_EQ(grid->GetNode(NodeOf(solar->orbits[1].GetPlanets()[0]))->GetCurrentPlanet(),
               solar->orbits[1].GetPlanets()[0]);
+    // Restored planets circle on their rings, not where their nodes are.
+    Seconds(2.0f);
+    for (const Orbit& o : solar->orbits)
+        for (PlanetBehaviour* p : o.GetPlanets()) {
+            EXPECT_NEAR(p->transform().localPosition.y, 0.0f, 1e-4f);
+            EXPECT_NEAR(glm::length(p->transform().localPosition), o.Radius, 1e-3f);
+        }
 }
