@@ -1,5 +1,6 @@
 #include "shop/ShopBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string_view>
@@ -171,11 +172,17 @@ void ShopBehaviour::BuyPlanet(int level) {
     grid->SpawnPlanet(PlanetProgressionData->GetObjectForLevel(level));
 
     prices[i] = std::floor(prices[i] * static_cast<double>(kPriceIncrease));
-    modifiedPrices[i] = std::floor(prices[i] * static_cast<double>(discountPercentage) *
-                                   static_cast<double>(saleDiscountPercentage));
+    modifiedPrices[i] = ChargedPrice(prices[i]);
     if (i < planetButtons.size() && planetButtons[i])
         planetButtons[i]->UpdatePlanetUI(modifiedPrices[i]);
     UpdateQuickBuy();
+}
+
+double ShopBehaviour::ChargedPrice(double price) const {
+    double charged = std::floor(price * static_cast<double>(discountPercentage) *
+                                static_cast<double>(saleDiscountPercentage));
+    // Discounts that add up past 100% make planets free, never a payment to the player.
+    return std::max(0.0, charged);
 }
 
 double ShopBehaviour::GetPriceForLevel(int level) const {
@@ -217,8 +224,7 @@ void ShopBehaviour::TemporaryDiscount(float amount, float time) {
 void ShopBehaviour::UpdatePrices() {
     for (std::size_t i = 0; i < prices.size(); ++i) {
         if (i >= modifiedPrices.size()) modifiedPrices.resize(prices.size());
-        modifiedPrices[i] = std::floor(prices[i] * static_cast<double>(discountPercentage) *
-                                       static_cast<double>(saleDiscountPercentage));
+        modifiedPrices[i] = ChargedPrice(prices[i]);
         if (i < planetButtons.size() && planetButtons[i] && planetButtons[i]->IsUnlocked())
             planetButtons[i]->UpdatePlanetUI(modifiedPrices[i]);
     }

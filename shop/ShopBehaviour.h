@@ -59,6 +59,8 @@ public:
 
     void BuyPlanet(int level);
     double GetPriceForLevel(int level) const;
+    // What a purchase at the undiscounted `price` charges with the present discounts.
+    double ChargedPrice(double price) const;
     void IncreaseDiscount(float amount);
     void SetTemporaryDiscount(float discountValue, float time);
     void TemporaryDiscount(float amount, float time);

@@ -338,7 +338,10 @@ void BuildShop(PlaySceneContext& ctx) {
     hidden->name = "Planet silhouette";
 
     ShopButtonBehaviour* buttonTemplate = MakeListButtonTemplate(engine, content, icon, viewport);
-    ShopButtonBehaviour* quickBuy = MakeQuickBuy(engine, hud, content, icon);
+    // The quick-buy icon shows the bare planet mesh: a closer camera fills its picture.
+    IconSettings quickIcon = icon;
+    quickIcon.cameraDistance = eng::Read(content, "quickBuyCameraDistance", 2.6f);
+    ShopButtonBehaviour* quickBuy = MakeQuickBuy(engine, hud, content, quickIcon);
 
     auto* shop = engine.CreateObject("ShopBehaviour", ctx.managers)->AddComponent<ShopBehaviour>();
     shop->PlanetProgressionData = ctx.progressionData;

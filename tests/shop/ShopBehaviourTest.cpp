@@ -58,7 +58,8 @@ TEST_F(ShopBehaviourTest, PriceSequenceContinuesAcrossPurchasesAsTheGridEmpties)
         shop->BuyPlanet(0);
         EXPECT_EQ(shop->lastCharged, price);
     }
-    for (Node* n : grid->nodes) n->RemovePlanet();
+    for (Node* n : grid->nodes)
+        n->RemovePlanet();
     shop->BuyPlanet(1);
     EXPECT_EQ(shop->GetPriceForLevel(1), 66.0);
 }
@@ -97,6 +98,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // The sales add up while they overlap: factor 0.33999994.
                       DiscountCase{"twoSales", {}, {0.33f, 0.33f}, 84.0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShopBehaviourTest, DiscountsPastAHundredPercentMakePlanetsFreeNotPaid) {
+    Build({.matter = 100.0});
+    SetMaxLevel(19);
+    for (int i = 0; i < 21; ++i)
+        shop->IncreaseDiscount(0.05f);
+    ASSERT_LT(shop->discountPercentage, 0.0f);
+    EXPECT_EQ(shop->GetPriceForLevel(2), 0.0);
+    shop->BuyPlanet(2);
+    EXPECT_EQ(Matter(), 100.0);
+    EXPECT_EQ(PlanetsOnGrid(), 1);
+}
 
 TEST_F(ShopBehaviourTest, SaleEndsWithItsTimerAndOverlappingSalesEndOneByOne) {
     Build();
