@@ -45,7 +45,10 @@ constexpr float kStageDistance = 5000.0f;
 // The stage is built in hundredths: the spinner's own units are those of the interface it
 // was designed on (its texts drift 150 units a second).
 constexpr float kStageScale = 0.01f;
-constexpr float kSpinnerScale = 560.0f;
+// The spinner's own scale sets where its payment texts appear (1.25 of its units above it)
+// and how large they are; the planet under it has a scale of its own.
+constexpr float kSpinnerScale = 190.0f;
+constexpr float kPlanetScale = 360.0f;
 
 eng::vec4 Color(const json& j, const char* key, eng::vec4 fallback) {
     if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 3)
@@ -164,11 +167,13 @@ void BuildSpinner(PlaySceneContext& ctx) {
     // The picture of the stage; the finger swipes on it.
     const int textureSize = eng::Read(content, "textureSize", 512);
     auto texture = std::make_shared<eng::RenderTexture>();
-    texture->width = texture->height = textureSize;
+    // The picture is a little taller than wide: the payment texts rise above the planet.
+    texture->width = textureSize;
+    texture->height = textureSize * 1120 / 1040;
     texture->name = "spinner";
     eng::RectTransform* area =
-        ui::MakeFixed(screen->transform(), "SwipeArea", eng::vec2(0.5f, 0.5f),
-                      eng::vec2(0.0f, 60.0f), eng::vec2(1040.0f));
+        ui::MakeFixed(screen->transform(), "SwipeArea", eng::vec2(0.5f, 0.0f),
+                      eng::vec2(0.0f, 960.0f), eng::vec2(1040.0f, 1120.0f));
     eng::Image* picture = ui::AddImage(area, eng::vec4(1.0f), "rt:" + texture->name, true);
     picture->preserveAspect = true;
     auto* swipe = area->gameObject()->AddComponent<SpinnerSwipeArea>();
@@ -233,7 +238,10 @@ void BuildSpinner(PlaySceneContext& ctx) {
     eng::GameObject* spinnerGo = engine.CreateObject("Spinner", &stage->transform());
     spinnerGo->layer = kSpinnerLayer;
     spinnerGo->transform().localScale = eng::vec3(kSpinnerScale);
-    eng::GameObject* model = engine.CreateObject("Model", &spinnerGo->transform());
+    eng::GameObject* holder = engine.CreateObject("Planet", &spinnerGo->transform());
+    holder->layer = kSpinnerLayer;
+    holder->transform().localScale = eng::vec3(kPlanetScale / kSpinnerScale);
+    eng::GameObject* model = engine.CreateObject("Model", &holder->transform());
     model->layer = kSpinnerLayer;
     model->AddComponent<eng::MeshFilter>();
     model->AddComponent<eng::MeshRenderer>();
@@ -251,18 +259,22 @@ void BuildSpinner(PlaySceneContext& ctx) {
     spinner->boostIcon = eng::Read<std::string>(content, "boostIcon", spinner->boostIcon);
     spinner->frenzyIcon = eng::Read<std::string>(content, "frenzyIcon", spinner->frenzyIcon);
     spinner->spinningParticles = {
-        MakeEffect(engine, spinnerGo->transform(), "SpinSparks",
+        MakeEffect(engine, holder->transform(), "SpinSparks",
                    Color(colors, "spinSparks", eng::vec4(0.55f, 0.8f, 1.0f, 0.9f)), 0.72f, 90.0f,
-                   0.05f, 0.35f)};
+                   0.05f, 0.12f)};
     spinner->maxChargeParticles = {
-        MakeEffect(engine, spinnerGo->transform(), "ChargeGlow",
+        MakeEffect(engine, holder->transform(), "ChargeGlow",
                    Color(colors, "chargeGlow", eng::vec4(1.0f, 0.62f, 0.22f, 0.9f)), 0.82f, 140.0f,
-                   0.09f, 0.6f)};
+                   0.09f, 0.2f)};
     swipe->spinner = spinner;
     upgrade->spinner = spinner;
 
     eng::GameObject* camGo = engine.CreateObject("SpinnerCamera", &stage->transform());
-    camGo->transform().localPosition = eng::vec3(0.0f, 0.0f, -1400.0f);
+    // A little above the equator, so the ring of sparks reads as a ring, and aimed above the
+    // planet, where the payment texts rise.
+    camGo->transform().localPosition = eng::vec3(0.0f, 450.0f, -1350.0f);
+    camGo->transform().LookAt(stage->transform().TransformPoint(eng::vec3(0.0f, 160.0f, 0.0f)),
+                              stage->transform().up());
     auto* spinnerCam = camGo->AddComponent<eng::Camera>();
     spinnerCam->fieldOfView = 40.0f;
     spinnerCam->nearClipPlane = 1.0f;
