@@ -134,13 +134,28 @@ float FontAtlas::MeasureLine(std::string_view s, float size, bool bold) {
 }
 
 void FontAtlas::ResetAtlas() {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
+    std::fill(pixels_.begin() + static_cast<std::ptrdiff_t>(band_) * kAtlasSize, pixels_.end(), 0);
     glyphs_.clear();
-    shelfX_ = shelfY_ = 1;
+    shelfX_ = 1;
+    shelfY_ = band_ + 1;
     shelfH_ = 0;
-    dirtyY0_ = 0;
+    dirtyY0_ = band_;
     dirtyY1_ = kAtlasSize;
     ++resets_;
+}
+
+void FontAtlas::SetBand(const std::vector<unsigned char>& pixels, int width, int rows) {
+    width = std::min(width, kAtlasSize);
+    rows = std::clamp(rows, 0, kAtlasSize / 2);
+    if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(rows)) return;
+    // Glyphs already packed where the band goes are made again below it.
+    band_ = rows;
+    ResetAtlas();
+    --resets_;
+    for (int y = 0; y < rows; ++y)
+        std::copy_n(&pixels[static_cast<std::size_t>(y) * width], width,
+                    &pixels_[static_cast<std::size_t>(y) * kAtlasSize]);
+    dirtyY0_ = 0;
 }
 
 FontAtlas::Glyph FontAtlas::Rasterise(std::uint32_t cp, int size, bool bold) {

@@ -41,19 +41,25 @@ public:
     // Width of one line of plain text (no tags, no line breaks).
     float MeasureLine(std::string_view utf8, float pixelSize, bool bold);
 
+    // Keeps the top `rows` rows of the atlas for other single-channel pictures (the interface's
+    // icon distance fields) and fills them with `pixels` (width x rows, packed). Glyphs are
+    // packed below and an atlas reset leaves the band alone.
+    void SetBand(const std::vector<unsigned char>& pixels, int width, int rows);
+    int bandRows() const { return band_; }
+
     // GL side: the texture (created on first use) with every glyph made so far uploaded.
     unsigned Texture();
     // Frees the texture; call with the context current (the destructor never touches GL).
     void ReleaseGl();
-    int atlasSize() const { return kAtlasSize; }
     // Count of times the atlas filled up and was cleared (glyphs are then remade).
     int resets() const { return resets_; }
 
     // Decodes one UTF-8 code point at s[i], advancing i; invalid bytes give U+FFFD.
     static std::uint32_t NextCodepoint(std::string_view s, std::size_t& i);
 
-private:
     static constexpr int kAtlasSize = 2048;
+
+private:
     static constexpr int kMaxRaster = 128;
     struct Face {
         std::vector<unsigned char> bytes;
@@ -71,6 +77,7 @@ private:
     std::unordered_map<std::uint64_t, float> advances_;
     Glyph scaled_;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+    int band_ = 0;
     int dirtyY0_ = kAtlasSize, dirtyY1_ = 0;
     unsigned texture_ = 0;
     int resets_ = 0;

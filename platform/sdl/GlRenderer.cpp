@@ -73,7 +73,7 @@ bool GlRenderer::Init(const std::string& contentDir, std::string* error) {
     if (ready_) return true;
     if (!atlas_.Load(FontPath(contentDir, false), FontPath(contentDir, true), error)) return false;
     InstallTextMeasure(contentDir);
-    if (!uiBatch_.Init() || !scene_.Init() || !sky_.Init() ||
+    if (!uiBatch_.Init(atlas_) || !scene_.Init() || !sky_.Init() ||
         !fog_.Build("fog", shaders::kScreenVertex, shaders::kFogFragment) ||
         !copy_.Build("copy", shaders::kScreenVertex, shaders::kCopyFragment)) {
         if (error) *error = "Shaders failed to build (see the log)";
@@ -145,7 +145,7 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool to
     ++stats_.cameras;
 }
 
-void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, int w, int h) {
+void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, unsigned target, int w, int h) {
     for (ImageEffect* e : RenderRegistry::Of(engine).imageEffects()) {
         if (!e->ShouldDraw() || e->camera() != &cam || !e->material) continue;
         Material& m = *e->material;
@@ -155,11 +155,12 @@ void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, int w, int h) {
                 Log::Warning("Image effect not drawn: " + m.shader);
             continue;
         }
-        // Read from a copy while writing the scene buffer.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.sceneFbo());
+        // Read from a copy of the picture while drawing over it.
+        if (!targets_.EnsureCopy(w, h)) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.copyFbo());
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo());
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -185,7 +186,6 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
     stats_ = RenderStats{};
     uiBatch_.ResetStats();
     ui_->ResetStats();
-    if (!targets_.EnsureScene(w, h)) return;
     cameras_.clear();
     for (Camera* c : engine.cameras())
         if (c->isActiveAndEnabled()) cameras_.push_back(c);
@@ -195,10 +195,21 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
         if (ta != tb) return ta;
         return a->depth < b->depth;
     });
-    glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo());
+    // Black where no camera draws (a camera that clears its picture makes this unneeded).
+    Camera* firstScreen = nullptr;
+    for (Camera* c : cameras_)
+        if (!c->targetTexture) {
+            firstScreen = c;
+            break;
+        }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!firstScreen || firstScreen->clearFlags == CameraClear::DepthOnly ||
+        firstScreen->clearFlags == CameraClear::Nothing) {
+        glDepthMask(GL_TRUE);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     for (Camera* cam : cameras_) {
         if (cam->targetTexture) {
             RenderTargets::Target* t = targets_.Get(cam->targetTexture, frame_);
@@ -206,14 +217,11 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             RenderCamera(engine, *cam, t->width, t->height, false);
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, targets_.sceneFbo());
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             RenderCamera(engine, *cam, w, h, true);
-            ApplyEffects(engine, *cam, w, h);
+            ApplyEffects(engine, *cam, target, w, h);
         }
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, targets_.sceneFbo());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     ui_->DrawOverlays(engine, w, h);

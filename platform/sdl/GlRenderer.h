@@ -58,7 +58,7 @@ public:
 
 private:
     void RenderCamera(Engine& engine, Camera& cam, int width, int height, bool toScreen);
-    void ApplyEffects(Engine& engine, Camera& cam, int width, int height);
+    void ApplyEffects(Engine& engine, Camera& cam, unsigned target, int width, int height);
     void DrawExternal(int kind, void* item, const CameraView& view);
 
     static bool measureInstalled_;

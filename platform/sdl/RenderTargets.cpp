@@ -78,9 +78,9 @@ unsigned RenderTargets::Find(const std::string& name, int* w, int* h) const {
     return best->color;
 }
 
-bool RenderTargets::EnsureScene(int w, int h) {
-    if (scene_.fbo && scene_.width == w && scene_.height == h) return true;
-    return Make(scene_, w, h, true) && Make(copy_, w, h, false);
+bool RenderTargets::EnsureCopy(int w, int h) {
+    if (copy_.fbo && copy_.width == w && copy_.height == h) return true;
+    return Make(copy_, w, h, false);
 }
 
 void RenderTargets::Trim(std::int64_t frame) {
@@ -99,7 +99,6 @@ void RenderTargets::Release() {
     for (auto& t : targets_)
         Free(*t);
     targets_.clear();
-    Free(scene_);
     Free(copy_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Framebuffers: one per RenderTexture that a camera draws into (found again by name for
-// "rt:<name>" sprites and textures), plus the screen-sized scene buffer and the copy that
-// full-screen effects read from.
+// "rt:<name>" sprites and textures), plus the screen-sized copy that full-screen effects
+// read from while they draw over the picture.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,14 +28,10 @@ public:
     // A texture drawn into recently, by name; 0 when there is none.
     unsigned Find(const std::string& name, int* width, int* height) const;
 
-    // The scene buffer at the drawable size.
-    bool EnsureScene(int width, int height);
-    unsigned sceneFbo() const { return scene_.fbo; }
-    unsigned sceneColor() const { return scene_.color; }
+    // The copy buffer at the picture's size.
+    bool EnsureCopy(int width, int height);
     unsigned copyFbo() const { return copy_.fbo; }
     unsigned copyColor() const { return copy_.color; }
-    int sceneWidth() const { return scene_.width; }
-    int sceneHeight() const { return scene_.height; }
 
     void Trim(std::int64_t frame);
     void Release();
@@ -44,7 +40,7 @@ private:
     static bool Make(Target& t, int w, int h, bool depth);
     static void Free(Target& t);
     std::vector<std::unique_ptr<Target>> targets_;
-    Target scene_, copy_;
+    Target copy_;
 };
 
 }  // namespace eng::sdl

@@ -5,15 +5,24 @@
 #include <cstddef>
 
 #include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/SceneShaderSource.h"
 #include "platform/sdl/UiShaderSource.h"
 
 namespace eng::sdl {
 
-bool UiBatch::Init() {
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
-    program_.Use();
-    program_.Set("uFont", 0);
-    program_.Set("uTex", 1);
+bool UiBatch::Init(FontAtlas& atlas) {
+    for (int i = 0; i < 4; ++i) {
+        std::string defines;
+        if (i & 1) defines += "#define TEXTURED 1\n";
+        if (i & 2) defines += "#define FILLED 1\n";
+        ShaderProgram& p = programs_[i];
+        if (!p.Build("ui", shaders::kUiVertex, shaders::kUiFragment, defines)) return false;
+        p.Use();
+        p.Set("uFont", 0);
+        p.Set("uTex", 1);
+        p.Set("uIconRange", kIconRange);
+    }
+    if (!BakeIcons(atlas)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -48,6 +57,54 @@ bool UiBatch::Init() {
     attr(6, 4, offsetof(UiVertex, fill));
     glBindVertexArray(0);
     vertices_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
+    return true;
+}
+
+void UiBatch::IconUv(int icon, vec2& uv0, vec2& uv1) {
+    const int col = icon % kIconColumns, row = icon / kIconColumns;
+    const float inset = (kIconSpan - 2.0f) * 0.5f / kIconSpan * static_cast<float>(kIconTile);
+    const vec2 size(static_cast<float>(FontAtlas::kAtlasSize));
+    vec2 base(static_cast<float>(col * kIconTile), static_cast<float>(row * kIconTile));
+    uv0 = (base + vec2(inset)) / size;
+    uv1 = (base + vec2(static_cast<float>(kIconTile) - inset)) / size;
+}
+
+bool UiBatch::BakeIcons(FontAtlas& atlas) {
+    ShaderProgram bake;
+    if (!bake.Build("icon-bake", shaders::kScreenVertex, shaders::kIconBakeFragment)) return false;
+    const int w = kIconColumns * kIconTile, h = kIconRows * kIconTile;
+    GLint previousFbo = 0, vp[4];
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    GLuint fbo = 0, vao = 0, rb = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenVertexArrays(1, &vao);
+    glGenRenderbuffers(1, &rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    glViewport(0, 0, w, h);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    bake.Use();
+    bake.Set("uColumns", kIconColumns);
+    bake.Set("uTile", static_cast<float>(kIconTile));
+    bake.Set("uSpan", kIconSpan);
+    bake.Set("uRange", kIconRange);
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteRenderbuffers(1, &rb);
+    glDeleteVertexArrays(1, &vao);
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
+    atlas.SetBand(pixels, w, h);
     return true;
 }
 
@@ -86,6 +143,11 @@ void UiBatch::SetClip(const ClipRect& c) {
 }
 
 void UiBatch::Add(const UiQuad& q) {
+    const bool filled = q.fillMethod >= 0 && q.fillAmount < 0.9999f;
+    if (filled != filled_) {
+        Flush();
+        filled_ = filled;
+    }
     if (vertices_.size() + 4 > static_cast<std::size_t>(kMaxQuads) * 4) Flush();
     const vec2 locals[4] = {vec2(-q.half.x, -q.half.y), vec2(-q.half.x, q.half.y),
                             vec2(q.half.x, q.half.y), vec2(q.half.x, -q.half.y)};
@@ -101,8 +163,9 @@ void UiBatch::Add(const UiQuad& q) {
 
 void UiBatch::Flush() {
     if (vertices_.empty()) return;
-    program_.Use();
-    program_.Set("uViewProj", viewProj_);
+    ShaderProgram& program = programs_[(texture_ ? 1 : 0) + (filled_ ? 2 : 0)];
+    program.Use();
+    program.Set("uViewProj", viewProj_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_->Texture() : 0);
     glActiveTexture(GL_TEXTURE1);

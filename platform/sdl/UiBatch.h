@@ -56,8 +56,15 @@ struct ClipRect {
 
 class UiBatch {
 public:
-    bool Init();
+    static constexpr int kIconColumns = 8, kIconRows = 5, kIconTile = 80;
+    static constexpr float kIconSpan = 2.2f;    // icon units across a tile (shapes use -1..1)
+    static constexpr float kIconRange = 0.15f;  // icon units of distance kept in the field
+
+    // Bakes the icons into a band of the font atlas, so glyphs and icons share one texture.
+    bool Init(FontAtlas& atlas);
     void Release();
+    // Texture corners of an icon's -1..1 square in the font atlas.
+    static void IconUv(int icon, vec2& uv0, vec2& uv1);
 
     // Starts a run of quads under `viewProj`; the atlas's texture (with any glyphs made since
     // the last draw) is bound on unit 0 at each flush.
@@ -74,7 +81,11 @@ public:
 
 private:
     static constexpr int kMaxQuads = 8192;
-    ShaderProgram program_;
+    bool BakeIcons(FontAtlas& atlas);
+    // The software rasteriser runs every path of a shader for every pixel, so render-texture
+    // sampling and fills live in their own variants: index = textured + 2 x filled.
+    ShaderProgram programs_[4];
+    bool filled_ = false;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::vector<UiVertex> vertices_;
     mat4 viewProj_{1.0f};

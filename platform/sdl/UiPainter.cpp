@@ -156,6 +156,7 @@ void UiPainter::DrawImage(const Image& image, const vec4& color) {
     if (look.shape == UiShape::Ring)
         q.thickness = std::clamp(look.thickness, 0.01f, 1.0f) * minHalf;
     q.icon = look.icon;
+    if (look.shape == UiShape::Icon) UiBatch::IconUv(look.icon, q.uv0, q.uv1);
     if (image.type == Image::Type::Filled) {
         q.fillMethod = static_cast<int>(image.fillMethod);
         q.fillAmount = image.fillAmount();

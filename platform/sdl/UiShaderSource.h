@@ -41,8 +41,90 @@ flat in vec4 vShape;
 flat in vec4 vFill;
 uniform sampler2D uFont;
 uniform sampler2D uTex;
+uniform float uIconRange;
 out vec4 fragColor;
 
+const float PI = 3.14159265;
+
+float cover(float d) {
+    float w = max(fwidth(d), 1e-5);
+    return clamp(0.5 - d / w, 0.0, 1.0);
+}
+float sdBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// Every path is cheap: the software rasteriser runs all of them for every pixel.
+void main() {
+    int kind = int(vShape.x + 0.5);
+    vec2 p = vLocal;
+    float a = 1.0;
+    vec3 rgb = vColor.rgb;
+    float m = min(vHalf.x, vHalf.y);
+    float ellipse = (length(p / vHalf) - 1.0) * m;
+    // Glyph coverage, or an icon's distance field in the atlas's top band.
+    float atlas = texture(uFont, vUv).r;
+    // One signed distance per shape, one coverage from it.
+    float d = -1.0e4;
+    if (kind == 0) d = sdBox(p, vHalf, vShape.y);
+    else if (kind == 2) d = ellipse;
+    else if (kind == 3) d = abs(ellipse + vShape.z * 0.5) - vShape.z * 0.5;
+    else if (kind == 6) d = (0.5 - atlas) * 2.0 * uIconRange;
+    a = cover(d);
+    if (kind == 1) a = atlas;
+    if (kind == 4) {
+        float f = clamp(1.0 - length(p / vHalf), 0.0, 1.0);
+        a = f * f * (3.0 - 2.0 * f);
+        a *= a;
+    }
+#ifdef TEXTURED
+    if (kind == 5) {
+        // Render textures hold premultiplied colour.
+        vec4 t = texture(uTex, vUv);
+        rgb *= t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+        a = t.a;
+    }
+#endif
+#ifdef FILLED
+    // Fills: 0 horizontal, 1 vertical, 2 radial 360; amount, origin, clockwise.
+    float amount = vFill.y;
+    if (vFill.x >= 0.0 && amount < 0.9999) {
+        int method = int(vFill.x + 0.5);
+        float c;
+        if (method != 2) {
+            float axisPos = method == 0 ? p.x : p.y;
+            float halfLen = method == 0 ? vHalf.x : vHalf.y;
+            float t = axisPos + halfLen;
+            float cut = amount * 2.0 * halfLen;
+            float d = vFill.z > 0.5 ? (2.0 * halfLen - cut) - t : t - cut;
+            c = cover(d);
+        } else {
+            int origin = int(vFill.z + 0.5);
+            float start = origin == 0 ? -PI * 0.5 : origin == 1 ? 0.0 : origin == 2 ? PI * 0.5 : PI;
+            float ang = atan(p.y, p.x) - start;
+            if (vFill.w > 0.5) ang = -ang;
+            float t = fract(ang / (2.0 * PI) + 1.0);
+            float r = length(p);
+            c = amount <= 0.0 ? 0.0 : clamp(min(amount - t, t) * 2.0 * PI * r / max(fwidth(r), 1e-5) + 0.5, 0.0, 1.0);
+            if (r < 1e-3) c = amount > 0.5 ? 1.0 : 0.0;
+        }
+        a *= c;
+    }
+#endif
+    a *= vColor.a;
+    if (a <= 0.002) discard;
+    fragColor = vec4(rgb * a, a);
+}
+)";
+
+// Icon shapes as distance functions, baked once into tiles of a distance-field texture.
+inline constexpr std::string_view kIconBakeFragment = R"(
+uniform int uColumns;
+uniform float uTile;
+uniform float uSpan;   // icon units across a tile
+uniform float uRange;  // distances beyond this are clamped
+out vec4 fragColor;
 const float PI = 3.14159265;
 
 float cover(float d) {
@@ -204,61 +286,12 @@ float icon(int id, vec2 p) {
 }
 
 void main() {
-    int kind = int(vShape.x + 0.5);
-    vec2 p = vLocal;
-    float a = 1.0;
-    vec3 rgb = vColor.rgb;
-    if (kind == 0) {
-        a = cover(sdBox(p, vHalf, vShape.y));
-    } else if (kind == 1) {
-        a = texture(uFont, vUv).r;
-    } else if (kind == 2) {
-        float m = min(vHalf.x, vHalf.y);
-        a = cover((length(p / vHalf) - 1.0) * m);
-    } else if (kind == 3) {
-        float m = min(vHalf.x, vHalf.y);
-        float d = (length(p / vHalf) - 1.0) * m;
-        a = cover(abs(d + vShape.z * 0.5) - vShape.z * 0.5);
-    } else if (kind == 4) {
-        float f = clamp(1.0 - length(p / vHalf), 0.0, 1.0);
-        a = f * f * (3.0 - 2.0 * f);
-        a *= a;
-    } else if (kind == 5) {
-        // Render textures hold premultiplied colour.
-        vec4 t = texture(uTex, vUv);
-        rgb *= t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
-        a = t.a;
-    } else if (kind == 6) {
-        float m = min(vHalf.x, vHalf.y);
-        a = cover(icon(int(vShape.w + 0.5), p / m));
-    }
-    // Fills: 0 horizontal, 1 vertical, 2 radial 360; amount, origin, clockwise.
-    int method = int(vFill.x + 0.5);
-    float amount = vFill.y;
-    if (amount < 0.9999 && method >= 0 && vFill.x >= 0.0) {
-        float c;
-        if (method == 0 || method == 1) {
-            float axisPos = method == 0 ? p.x : p.y;
-            float halfLen = method == 0 ? vHalf.x : vHalf.y;
-            float t = axisPos + halfLen;
-            float cut = amount * 2.0 * halfLen;
-            float d = vFill.z > 0.5 ? (2.0 * halfLen - cut) - t : t - cut;
-            c = cover(d);
-        } else {
-            int origin = int(vFill.z + 0.5);
-            float start = origin == 0 ? -PI * 0.5 : origin == 1 ? 0.0 : origin == 2 ? PI * 0.5 : PI;
-            float ang = atan(p.y, p.x) - start;
-            if (vFill.w > 0.5) ang = -ang;
-            float t = fract(ang / (2.0 * PI) + 1.0);
-            float r = length(p);
-            c = amount <= 0.0 ? 0.0 : clamp(min(amount - t, t) * 2.0 * PI * r / max(fwidth(r), 1e-5) + 0.5, 0.0, 1.0);
-            if (r < 1e-3) c = amount > 0.5 ? 1.0 : 0.0;
-        }
-        a *= c;
-    }
-    a *= vColor.a;
-    if (a <= 0.002) discard;
-    fragColor = vec4(rgb * a, a);
+    ivec2 cell = ivec2(gl_FragCoord.xy / uTile);
+    int id = cell.y * uColumns + cell.x;
+    vec2 f = (gl_FragCoord.xy - vec2(cell) * uTile) / uTile;
+    vec2 p = (f * 2.0 - 1.0) * (uSpan * 0.5);
+    float d = icon(id, p);
+    fragColor = vec4(clamp(0.5 - d / (2.0 * uRange), 0.0, 1.0), 0.0, 0.0, 1.0);
 }
 )";
 

@@ -186,7 +186,7 @@ bool OffscreenRenderer::EnsureTarget(int w, int h) {
     return ok;
 }
 
-bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>& rgba, std::string* err) {
+bool OffscreenRenderer::Draw(Engine& engine, std::string* err) {
     if (!renderer_) {
         if (err) *err = "The offscreen renderer is not started";
         return false;
@@ -199,8 +199,14 @@ bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>& rgba, 
         return false;
     }
     renderer_->Render(engine, fbo_, w, h);
+    glFinish();
+    return true;
+}
+
+bool OffscreenRenderer::Render(Engine& engine, std::vector<std::uint8_t>& rgba, std::string* err) {
+    if (!Draw(engine, err)) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    PngWriter::ReadPixels(w, h, rgba);
+    PngWriter::ReadPixels(width_, height_, rgba);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return true;
 }
@@ -231,7 +237,8 @@ bool Screenshot(Engine& engine, const WindowOptions& opt, int frames, const std:
     const int n = std::max(1, frames);
     for (int i = 0; i < n; ++i) {
         engine.Step(1.0f / 60.0f);
-        if (!r.Render(engine, pixels, error)) return false;
+        bool ok = i + 1 < n ? r.Draw(engine, error) : r.Render(engine, pixels, error);
+        if (!ok) return false;
     }
     return PngWriter::Write(png, r.width(), r.height(), pixels, error);
 }

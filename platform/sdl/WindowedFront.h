@@ -50,6 +50,8 @@ public:
     bool RenderToPng(Engine& engine, const std::string& png, std::string* err);
     // Draws the current state and reads it back (rows bottom-up, RGBA).
     bool Render(Engine& engine, std::vector<std::uint8_t>& rgba, std::string* err);
+    // Draws the current state and waits until it is done, without reading it back.
+    bool Draw(Engine& engine, std::string* err);
     int width() const { return width_; }
     int height() const { return height_; }
     GlRenderer* renderer() { return renderer_.get(); }
