@@ -433,16 +433,19 @@ void Engine::ResumeRoutines() {
 }
 
 // --- loop ------------------------------------------------------------------------------------
+namespace {
+void CollectActiveUnder(Transform* t, std::vector<GameObject*>& out) {
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    out.push_back(go);
+    for (Transform* c : t->children()) CollectActiveUnder(c, out);
+}
+}  // namespace
+
 void Engine::CollectActive(std::vector<GameObject*>& out) const {
     out.clear();
-    std::function<void(Transform*)> walk = [&](Transform* t) {
-        GameObject* go = t->gameObject();
-        if (!go->activeSelf_) return;
-        out.push_back(go);
-        for (std::size_t i = 0; i < t->children_.size(); ++i) walk(t->children_[i]);
-    };
-    for (std::size_t i = 0; i < sceneRoots_.size(); ++i) walk(sceneRoots_[i]);
-    for (std::size_t i = 0; i < persistentRoots_.size(); ++i) walk(persistentRoots_[i]);
+    for (std::size_t i = 0; i < sceneRoots_.size(); ++i) CollectActiveUnder(sceneRoots_[i], out);
+    for (std::size_t i = 0; i < persistentRoots_.size(); ++i) CollectActiveUnder(persistentRoots_[i], out);
 }
 
 void Engine::Step(float realDelta) {
@@ -463,11 +466,11 @@ void Engine::Step(float realDelta) {
     input_->ProcessEvents();
     physics_->UpdateOverlaps();
 
+    // Kept between frames so that steady play does not allocate here.
     CollectActive(scratchActive_);
-    std::vector<GameObject*> active = scratchActive_;
-    std::vector<Ref<GameObject>> refs;
-    refs.reserve(active.size());
-    for (GameObject* g : active) refs.emplace_back(g);
+    std::vector<Ref<GameObject>>& refs = scratchRefs_;
+    refs.clear();
+    for (GameObject* g : scratchActive_) refs.emplace_back(g);
     for (auto& r : refs) {
         GameObject* go = r.get();
         if (!go || !go->activeInHierarchy()) continue;

@@ -216,6 +216,7 @@ private:
     bool quitRequested_ = false;
     Engine* previousCurrent_ = nullptr;
     std::vector<GameObject*> scratchActive_;
+    std::vector<Ref<GameObject>> scratchRefs_;
 };
 
 }  // namespace eng
