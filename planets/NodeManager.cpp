@@ -15,6 +15,7 @@
 #include "platform/Random.h"
 #include "platform/render/Material.h"
 #include "platform/save/NumberText.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
@@ -96,6 +97,10 @@ void NodeManager::BuildGrid() {
         eng::Log::Error("NodeManager has no spawn area or node template");
         return;
     }
+    // Place the grid's canvas first: planets keep their world size when they join a node, so the
+    // canvas must already have its final scale.
+    if (auto* canvas = spawnArea->gameObject()->GetComponentInParent<eng::Canvas>())
+        if (eng::Canvas* root = canvas->rootCanvas()) root->ForceUpdate();
     const int cols = columns(), rowCount = rows();
     const eng::Rect area = spawnArea->rect();
     const eng::vec2 centre = area.center();
@@ -290,6 +295,12 @@ eng::vec2 NodeManager::NodeScreenPosition(int id) const {
     const Node* n = GetNode(id);
     if (!n) return eng::vec2(-1.0f);
     return ToScreen(engine(), LaidOutPosition(*n->gameObject()));
+}
+
+eng::vec2 NodeManager::PlanetScreenPosition(int id) const {
+    const Node* n = GetNode(id);
+    if (!n || !n->GetCurrentPlanet()) return NodeScreenPosition(id);
+    return ToScreen(engine(), n->GetCurrentPlanet()->transform().position());
 }
 
 eng::vec2 NodeManager::TrashScreenPosition() const {

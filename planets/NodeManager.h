@@ -77,6 +77,9 @@ public:
 
     // Screen pixels (origin bottom left) of a node through the main camera (headless drags).
     eng::vec2 NodeScreenPosition(int id) const;
+    // Screen pixels of the planet a node owns, wherever it is (on the grid or in its orbit);
+    // the node's own position when it owns none.
+    eng::vec2 PlanetScreenPosition(int id) const;
     // Screen pixels of the trash area's centre; set by the scene (trashArea).
     eng::vec2 TrashScreenPosition() const;
     eng::GameObject* trashArea = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
@@ -139,7 +140,7 @@ eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const json& grid) {
 
     eng::RectTransform* trim = ui::MakeFixed(go->transform(), "Trim", eng::vec2(0.5f),
                                              eng::vec2(0.0f), eng::vec2(slot * 0.98f));
-    ui::AddImage(trim, ReadColor(grid, "trimColor", ui::Palette::accent), "ring:5", false);
+    ui::AddImage(trim, ReadColor(grid, "trimColor", ui::Palette::accent), "ring:0.07", false);
     node->trimming = &trim->transform();
 
     eng::RectTransform* label =
@@ -245,6 +246,17 @@ void BuildPlanets(PlaySceneContext& ctx) {
                                        ReadVec2(grid, "spawnAreaCentre", eng::vec2(0.0f, 560.0f)),
                                        ReadVec2(grid, "spawnAreaSize", eng::vec2(690.0f, 360.0f)));
     manager->trashArea = MakeTrashArea(*ctx.gridCanvas, grid);
+
+    // The sun lights the far side of the grid's planets; a soft light from over the player's
+    // shoulder shows their faces. It rides with the grid (and so with the camera).
+    const json light = grid.contains("fillLight") ? grid["fillLight"] : json::object();
+    eng::GameObject* lightGo = engine.CreateObject("GridLight", &ctx.gridCanvas->transform());
+    eng::vec2 tilt = ReadVec2(light, "tilt", eng::vec2(28.0f, -24.0f));
+    lightGo->transform().localRotation = eng::Euler(tilt.x, tilt.y, 0.0f);
+    auto* fill = lightGo->AddComponent<eng::Light>();
+    fill->type = eng::LightType::Directional;
+    fill->color = ReadColor(light, "color", eng::vec4(0.85f, 0.9f, 1.0f, 1.0f));
+    fill->intensity = eng::Read(light, "intensity", 0.7f);
 }
 
 }  // namespace scenes

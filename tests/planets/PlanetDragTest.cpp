@@ -231,7 +231,7 @@ TEST_F(PlanetDragTest, APlanetDraggedOutOfItsOrbitAndDroppedOnNothingComesHome) 
     PlanetBehaviour* p = PlanetOn(2);
     ASSERT_NE(p->GetCurrentOrbit(), nullptr);
     // Pressed where it is now, before the ring moves it on.
-    eng::vec2 at(camera->WorldToScreenPoint(p->transform().position()));
+    eng::vec2 at = grid->PlanetScreenPosition(2);
     growFrames = 0;
     Drag(at, EmptySky());
     EXPECT_EQ(p->GetCurrentOrbit(), nullptr);
