@@ -73,11 +73,15 @@ ShopBehaviour::ShopBehaviour(const ShopBehaviour& o)
 void ShopBehaviour::Awake() {
     if (!RegisterInstance(this)) return;
     ShopButtonBehaviour::HiddenMaterial = planetHiddenMaterial;
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = ResourceManager::Instance()) {
         resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateQuickBuy(); });
-    if (StatTracking* stats = StatTracking::Instance())
+        subscribedLedger_ = ledger;
+    }
+    if (StatTracking* stats = StatTracking::Instance()) {
         statHandle_ = stats->SubscribeToStatChangeEvent(
             kMaxPlanetLevel, [this](double v) { UpdateUnlockedPlanets(v); });
+        subscribedStats_ = stats;
+    }
     loadHandle_ = SaveManager::OnLoad.Subscribe([this] { OnLoadFinish(); });
     subscribed_ = true;
 
@@ -100,9 +104,9 @@ void ShopBehaviour::OnDestroy() {
 void ShopBehaviour::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = subscribedLedger_.get())
         ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
-    if (StatTracking* stats = StatTracking::Instance())
+    if (StatTracking* stats = subscribedStats_.get())
         if (statHandle_) stats->UnsubscribeFromStatChangeEvent(kMaxPlanetLevel, statHandle_);
     SaveManager::OnLoad.Unsubscribe(loadHandle_);
 }

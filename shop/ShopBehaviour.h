@@ -7,6 +7,7 @@
 #include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 
@@ -16,7 +17,9 @@ class Text;
 class Transform;
 }  // namespace eng
 class ProgressionData;
+class ResourceManager;
 class ShopButtonBehaviour;
+class StatTracking;
 
 // Sells planets for Matter. One price per planet level; each purchase raises that level's
 // price by the factor 1.33, rounded down. A persistent discount (upgrades) and a temporary
@@ -94,6 +97,8 @@ private:
 
     eng::EventHandle resourceHandle_ = 0;
     eng::EventHandle statHandle_ = 0;
+    eng::Ref<ResourceManager> subscribedLedger_;
+    eng::Ref<StatTracking> subscribedStats_;
     eng::EventHandle loadHandle_ = 0;
     bool subscribed_ = false;
 };

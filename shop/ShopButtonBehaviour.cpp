@@ -61,6 +61,7 @@ void ShopButtonBehaviour::Awake() {
     if (ResourceManager* ledger = ResourceManager::Instance()) {
         resourceHandle_ =
             ledger->OnResourceUpdate.Subscribe([this] { UpdateButtonInteractability(); });
+        subscribedLedger_ = ledger;
         subscribed_ = true;
     }
     UpdateButtonInteractability();
@@ -80,7 +81,7 @@ void ShopButtonBehaviour::OnDestroy() {
 void ShopButtonBehaviour::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = subscribedLedger_.get())
         ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
 }
 

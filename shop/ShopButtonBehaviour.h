@@ -3,6 +3,7 @@
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 
 namespace eng {
 class Button;
@@ -14,6 +15,7 @@ class Transform;
 class GameObject;
 }  // namespace eng
 class PlanetBehaviour;
+class ResourceManager;
 class ShopBehaviour;
 
 enum class ButtonType { Planet = 0, Upgrade = 1 };
@@ -74,5 +76,6 @@ private:
 
     ShopBehaviour* shop_ = nullptr;
     eng::EventHandle resourceHandle_ = 0;
+    eng::Ref<ResourceManager> subscribedLedger_;
     bool subscribed_ = false;
 };

@@ -30,8 +30,10 @@ double SpinnerUpgradeUI::CostForLevel(int level) const {
 }
 
 void SpinnerUpgradeUI::Start() {
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = ResourceManager::Instance()) {
         resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
+        subscribedLedger_ = ledger;
+    }
     cost = CostForLevel(spinner ? spinner->Level() : 0);
     loadSetupHandle_ = SaveManager::OnLoad.Subscribe([this] {
         // The price follows the loaded level even when the display started before loading.
@@ -51,7 +53,7 @@ void SpinnerUpgradeUI::OnDestroy() {
 void SpinnerUpgradeUI::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = subscribedLedger_.get())
         ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
     SaveManager::OnLoad.Unsubscribe(loadSetupHandle_);
     SaveManager::OnLoad.Unsubscribe(loadDisplayHandle_);

@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 
 namespace eng {
 class Button;
 class Text;
 }  // namespace eng
+class ResourceManager;
 class RotationGenerator;
 
 // The spinner's level-up button: shows the Matter price of the next level (1000, ten times more
@@ -38,6 +40,7 @@ private:
     void Unsubscribe();
 
     eng::EventHandle resourceHandle_ = 0;
+    eng::Ref<ResourceManager> subscribedLedger_;
     eng::EventHandle loadSetupHandle_ = 0;
     eng::EventHandle loadDisplayHandle_ = 0;
     bool subscribed_ = false;

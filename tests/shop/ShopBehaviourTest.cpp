@@ -366,3 +366,24 @@ TEST_F(ShopBehaviourTest, StateReportsChargesQuickBuyAndTheOfferedWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopBehaviourTest, DestroyedShopAndButtonsLeaveNoHandlersBehind) {
+    Build({.matter = 100.0});
+    const std::size_t ledgerHandlers = ledger->OnResourceUpdate.Count();
+    const std::size_t loadHandlers = SaveManager::OnLoad.Count();
+    const std::size_t buttons = shop->planetButtons.size();
+    engine.Destroy(shop->gameObject());
+    engine.Destroy(shop->shopUIHolder->gameObject());
+    engine.Step(kFrame);
+    // The shop's own handler and one per list button are gone; the quick-buy button stays.
+    EXPECT_EQ(ledger->OnResourceUpdate.Count(), ledgerHandlers - 1 - buttons);
+    EXPECT_EQ(SaveManager::OnLoad.Count(), loadHandlers - 1);
+    SetMatter(500.0);
+    stats->SetStat("MaxPlanetLevel", 3);
+    // Nothing left points at the destroyed shop.
+    SaveManager::OnLoad.Invoke();
+}
+
+}  // namespace
