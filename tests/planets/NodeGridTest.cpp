@@ -17,7 +17,31 @@ WormholeBehaviour* FakeWormhole() {
     return reinterpret_cast<WormholeBehaviour*>(&marker);
 }
 
+// Puts a planet on the grid while the scene starts, like the save system's load does.
+class SpawnWhileStarting : public eng::Component {
+    ENG_COMPONENT(SpawnWhileStarting)
+public:
+    PlanetBehaviour* spawned = nullptr;
+    void Start() override { spawned = NodeManager::Instance()->SpawnPlanet(3, 1); }
+    int ExecutionOrder() const override { return 100; }
+};
+
 }  // namespace
+
+TEST_F(NodeGridTest, APlanetRestoredWhileTheSceneStartsHasItsFullSize) {
+    SpawnWhileStarting* loader = nullptr;
+    Build({}, [&](eng::Engine& e) {
+        loader = e.CreateObject("Loader")->AddComponent<SpawnWhileStarting>();
+    });
+    ASSERT_NE(loader->spawned, nullptr);
+    Frames(30);
+    EXPECT_LT(
+        glm::distance(loader->spawned->transform().lossyScale(), loader->spawned->initialScale),
+        1e-4f);
+    EXPECT_LT(glm::distance(loader->spawned->transform().position(),
+                            grid->GetNode(1)->transform().position()),
+              1e-3f);
+}
 
 TEST_F(NodeGridTest, IdsRunFromTheBottomRowAndCornersSitOnTheSpawnArea) {
     Build({.columns = 3, .rows = 2});

@@ -4,6 +4,7 @@
 // events at the nodes' projected screen positions.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,7 +61,8 @@ protected:
                 {"bounceAnimation", {{0.0, 1.0}, {0.1, 1.2}, {0.2, 1.0}}}};
     }
 
-    void Build(PlanetsSetup s = {}) {
+    // `extra` adds the test's own objects to the scene before it wakes.
+    void Build(PlanetsSetup s = {}, const std::function<void(eng::Engine&)>& extra = {}) {
         setup = s;
         eng::Log::Clear();
         eng::Random::Seed(11);
@@ -120,6 +122,7 @@ protected:
             scenes::BuildPlanets(ctx);
             grid = ctx.nodeManager;
             progression = ctx.progressionData;
+            if (extra) extra(*engine);
         });
         Frames(2);
         for (int i = 0; i < s.startingLevel; ++i)
