@@ -224,10 +224,10 @@ void BuildPlanets(PlaySceneContext& ctx) {
                                         eng::AnimationCurve::EaseInOut(0.0f, 0.0f, 0.45f, 1.0f));
     manager->PlaceholderMaterial = eng::Material::Create(
         eng::Material::kPlaceholder,
-        ReadColor(grid, "placeholderColor", eng::vec4(0.65f, 0.8f, 1.0f, 0.35f)));
+        ReadColor(grid, "placeholderColor", eng::vec4(0.7f, 0.85f, 1.0f, 0.9f)));
     manager->PlaceholderFallbackMaterial = eng::Material::Create(
         eng::Material::kTransparent,
-        ReadColor(grid, "placeholderFallbackColor", eng::vec4(0.65f, 0.8f, 1.0f, 0.22f)));
+        ReadColor(grid, "placeholderFallbackColor", eng::vec4(0.7f, 0.85f, 1.0f, 0.28f)));
     manager->dimensions = eng::vec2(static_cast<float>(std::max(2, eng::Read(grid, "columns", 4))),
                                     static_cast<float>(std::max(2, eng::Read(grid, "rows", 3))));
     manager->gridDistance = eng::Read(grid, "gridDistance", 30.0f);
