@@ -7,7 +7,7 @@
 
 namespace app {
 
-bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std::string& error) {
+bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std::string& error, bool start) {
     auto colon = spec.find(':');
     std::string kind = spec.substr(0, colon);
     std::string arg = colon == std::string::npos ? "" : spec.substr(colon + 1);
@@ -38,7 +38,7 @@ bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std
                 error = "there is no node " + arg + " (the grid has " + std::to_string(nodes->nodes.size()) + ")";
                 return false;
             }
-            screen = nodes->NodeScreenPosition(id);
+            screen = start ? nodes->PlanetScreenPosition(id) : nodes->NodeScreenPosition(id);
             return true;
         }
         SolarSystemManager* solar = SolarSystemManager::Instance();

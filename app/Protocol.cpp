@@ -91,7 +91,7 @@ bool Protocol::PointerPath(eng::vec2 a, eng::vec2 b, int moveFrames, float holdS
 
 bool Protocol::Drag(const std::string& from, const std::string& to, std::string& error) {
     eng::vec2 a, b;
-    if (!Locate(session_.engine(), from, a, error)) return false;
+    if (!Locate(session_.engine(), from, a, error, true)) return false;
     if (!Locate(session_.engine(), to, b, error)) return false;
     return PointerPath(a, b, dragMoveFrames, 0.0f);
 }
