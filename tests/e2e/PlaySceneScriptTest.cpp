@@ -56,9 +56,10 @@ TEST_F(PlayScript, BuyMergeMoveTrashReturnAndOrbit) {
     Run("step 60");
     nlohmann::json s = Run("state");
     std::vector<int> planets = Occupied(s);
-    ASSERT_EQ(planets.size(), 4u);
-    EXPECT_DOUBLE_EQ(s["resources"]["matter"].get<double>(), 50.0 - (10 + 13 + 17 + 22));
-    const int a = planets[0], b = planets[1], c = planets[2], d = planets[3];
+    // 50 Matter buys three (10, 13, 17); the fourth (22) is refused.
+    ASSERT_EQ(planets.size(), 3u);
+    EXPECT_DOUBLE_EQ(s["resources"]["matter"].get<double>(), 50.0 - (10 + 13 + 17));
+    const int a = planets[0], b = planets[1], c = planets[2];
 
     // Merge: equal planets dropped onto each other make the next level on the target node.
     ASSERT_EQ(Run("drag node:" + std::to_string(a) + " node:" + std::to_string(b))["ok"], true);
@@ -87,18 +88,18 @@ TEST_F(PlayScript, BuyMergeMoveTrashReturnAndOrbit) {
     EXPECT_EQ(Level(s, freeNode), 1);
 
     // Return: dropped on empty space (the right edge, between sun and grid) it glides back.
-    Run("drag node:" + std::to_string(d) + " screen:530,480");
+    Run("drag node:" + std::to_string(b) + " screen:530,480");
     Run("step 90");
     s = Run("state");
-    EXPECT_EQ(Level(s, d), 0);
-    EXPECT_EQ(Orbit(s, d), -1);
+    EXPECT_EQ(Level(s, b), 0);
+    EXPECT_EQ(Orbit(s, b), -1);
 
     // Trash: thrown away, its node is empty.
-    Run("drag node:" + std::to_string(d) + " trash");
+    Run("drag node:" + std::to_string(freeNode) + " trash");
     Run("step 90");
     s = Run("state");
-    EXPECT_EQ(Level(s, d), -1);
-    EXPECT_EQ(Occupied(s).size(), 2u);
+    EXPECT_EQ(Level(s, freeNode), -1);
+    EXPECT_EQ(Occupied(s).size(), 1u);
 
     // Orbit: into the first ring, it pays Matter every revolution.
     double before = s["resources"]["matter"].get<double>();
