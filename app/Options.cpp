@@ -109,7 +109,7 @@ Headless commands (one a line, '#' starts a comment):
   pixels from the top left) | press CONTROL | hold CONTROL SECONDS | type CONTROL TEXT |
   swipe DX [FRAMES] | tap bonus | key NAME | pause | resume | away SECONDS |
   restart [SECONDS] | ad load ok|fail | ad show reward|skip|skip-then-reward|none |
-  state | ui | log | screenshot FILE | quit
+  state | ui | log | locate POINT | screenshot FILE | quit
 )";
 }
 

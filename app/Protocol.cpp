@@ -177,6 +177,13 @@ bool Protocol::Execute(const std::string& line) {
         if (!args(2, 2, "drag FROM TO (node:ID | orbit:K | trash | screen:X,Y)")) return true;
         if (!Drag(w[1], w[2], error)) return Fail(error), true;
         Answer({{"ok", true}});
+    } else if (cmd == "locate") {
+        if (!args(1, 1, "locate POINT (node:ID | orbit:K | trash | screen:X,Y | CONTROL)")) return true;
+        eng::vec2 p;
+        std::string controlError;
+        if (!Locate(e, w[1], p, error, true) && !ControlCenter(w[1], p, controlError)) return Fail(error), true;
+        // Window pixels from the top left, as a mouse (or xdotool) sees them.
+        Answer({{"ok", true}, {"x", p.x}, {"y", static_cast<float>(e.screenHeight) - p.y}});
     } else if (cmd == "press" || cmd == "hold") {
         if (cmd == "press" && !args(1, 1, "press CONTROL")) return true;
         if (cmd == "hold" && !args(2, 2, "hold CONTROL SECONDS")) return true;
