@@ -110,22 +110,25 @@ void GlRenderer::DrawExternal(int kind, void* item, const CameraView& view) {
 void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool toScreen) {
     view_.Build(cam, w, h, engine.time().time, frame_);
     glViewport(0, 0, w, h);
+    // Depth and stencil are cleared together: clearing only the depth half of the packed
+    // buffer is a slow masked write for a software rasteriser.
+    glStencilMask(0xff);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
         case CameraClear::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             sky_.DrawSky(view_, vec4(1.0f));
             break;
         case CameraClear::SolidColor: {
             vec4 bg = cam.backgroundColor;
             // Premultiplied, so a see-through background composes right in the interface.
             glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, toScreen ? 1.0f : bg.a);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         }
         case CameraClear::DepthOnly:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
             break;
         case CameraClear::Nothing:
             break;
@@ -140,6 +143,7 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool to
     scene_.DrawOpaque(view_);
     scene_.DrawTransparent(view_);
     stats_.meshes += scene_.drawnMeshes();
+    stats_.spheres += scene_.drawnSpheres();
     stats_.triangles += scene_.trianglesDrawn();
     stats_.culled += scene_.culled();
     ++stats_.cameras;
@@ -208,7 +212,7 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
         firstScreen->clearFlags == CameraClear::Nothing) {
         glDepthMask(GL_TRUE);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     for (Camera* cam : cameras_) {
         if (cam->targetTexture) {

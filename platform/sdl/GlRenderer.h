@@ -28,6 +28,7 @@ namespace eng::sdl {
 struct RenderStats {
     int cameras = 0;
     int meshes = 0;
+    int spheres = 0;  // drawn as impostors
     int triangles = 0;
     int culled = 0;
     int uiGraphics = 0;

@@ -7,8 +7,8 @@
 #if defined(PELLION_HAS_IMGUI)
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_impl_opengl3.h>
-#include <imgui_impl_sdl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
 #endif
 
 namespace eng::sdl {

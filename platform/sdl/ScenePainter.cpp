@@ -32,10 +32,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }  // namespace
 
 bool ScenePainter::Init() {
-    std::string prefix = std::string(shaders::kNoise) + std::string(shaders::kShading);
-    if (!sphereProgram_.Build("sphere", shaders::kSphereVertex, shaders::kSphereFragment, prefix))
-        return false;
-    if (!MeshProgram(0, 0, CameraView{})) return false;
+    if (!MeshProgram(0, 0, CameraView{}) || !SphereProgram(0, CameraView{})) return false;
     if (!fx_.Init()) return false;
     glGenVertexArrays(1, &sphereVao_);
     glGenBuffers(1, &sphereCorners_);
@@ -78,6 +75,35 @@ void ScenePainter::Release() {
     if (sphereInstances_) glDeleteBuffers(1, &sphereInstances_);
     sphereVao_ = sphereCorners_ = sphereInstances_ = 0;
     programs_.clear();
+    spherePrograms_.clear();
+}
+
+ShaderProgram* ScenePainter::SphereProgram(int look, const CameraView& view) {
+    auto it = spherePrograms_.find(look);
+    if (it == spherePrograms_.end()) {
+        auto p = std::make_unique<Program>();
+        std::string prefix = "#define MODE " + std::to_string(look / 16) + "\n#define PATTERN " +
+                             std::to_string(look % 16) + "\n" + std::string(shaders::kNoise) +
+                             std::string(shaders::kShading);
+        bool ok =
+            p->program.Build("sphere", shaders::kSphereVertex, shaders::kSphereFragment, prefix);
+        it = spherePrograms_.emplace(look, ok ? std::move(p) : nullptr).first;
+    }
+    Program* p = it->second.get();
+    if (!p) return nullptr;
+    if (p->stamp != pass_) {
+        ShaderProgram& sp = p->program;
+        sp.Use();
+        SetFrameUniforms(sp, view);
+        sp.Set("uCamForward", view.forward);
+        sp.Set("uCamUp", view.up);
+        sp.Set("uOrtho", view.orthographic ? 1 : 0);
+        float ppu1 = view.orthographic ? static_cast<float>(view.height) / (2.0f * view.orthoSize)
+                                       : static_cast<float>(view.height) / (2.0f * view.tanHalfFov);
+        sp.Set("uPixelsPerUnitAt1", ppu1);
+        p->stamp = pass_;
+    }
+    return &p->program;
 }
 
 ShaderProgram* ScenePainter::MeshProgram(int mode, int pattern, const CameraView& view) {
@@ -298,27 +324,21 @@ bool ScenePainter::AsSphere(const MeshRenderer& r, const Material& m, int slot,
 
 void ScenePainter::DrawSpheres(const CameraView& view) {
     if (spheres_.empty()) return;
-    // Back to front: the soft edges blend over what lies behind.
+    // Grouped by look (one program each), groups and members back to front so soft edges
+    // blend over what lies behind.
     sphereOrder_.clear();
-    for (std::size_t i = 0; i < spheres_.size(); ++i)
-        sphereOrder_.emplace_back(view.Depth(vec3(spheres_[i].sphere)), static_cast<int>(i));
-    std::sort(sphereOrder_.begin(), sphereOrder_.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
-    sphereSorted_.clear();
-    for (const auto& [d, i] : sphereOrder_)
-        sphereSorted_.push_back(spheres_[static_cast<std::size_t>(i)]);
-    ShaderProgram& p = sphereProgram_;
-    p.Use();
-    if (sphereStamp_ != pass_) {
-        SetFrameUniforms(p, view);
-        p.Set("uCamForward", view.forward);
-        p.Set("uCamUp", view.up);
-        p.Set("uOrtho", view.orthographic ? 1 : 0);
-        float ppu1 = view.orthographic ? static_cast<float>(view.height) / (2.0f * view.orthoSize)
-                                       : static_cast<float>(view.height) / (2.0f * view.tanHalfFov);
-        p.Set("uPixelsPerUnitAt1", ppu1);
-        sphereStamp_ = pass_;
+    for (std::size_t i = 0; i < spheres_.size(); ++i) {
+        const SphereInstance& s = spheres_[i];
+        int mode = static_cast<int>(s.emission.w + 0.5f);
+        int look = mode * 16 + (mode == 0 ? static_cast<int>(s.rim.w + 0.5f) : 0);
+        sphereOrder_.push_back({look, view.Depth(vec3(s.sphere)), static_cast<int>(i)});
     }
+    std::sort(sphereOrder_.begin(), sphereOrder_.end(), [](const SphereKey& a, const SphereKey& b) {
+        return a.look != b.look ? a.look < b.look : a.depth > b.depth;
+    });
+    sphereSorted_.clear();
+    for (const SphereKey& k : sphereOrder_)
+        sphereSorted_.push_back(spheres_[static_cast<std::size_t>(k.index)]);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -327,7 +347,30 @@ void ScenePainter::DrawSpheres(const CameraView& view) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(sphereSorted_.size() * sizeof(SphereInstance)),
                  sphereSorted_.data(), GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(sphereSorted_.size()));
+    const GLsizei stride = sizeof(SphereInstance);
+    std::size_t start = 0;
+    while (start < sphereOrder_.size()) {
+        std::size_t end = start;
+        while (end < sphereOrder_.size() && sphereOrder_[end].look == sphereOrder_[start].look)
+            ++end;
+        if (ShaderProgram* p = SphereProgram(sphereOrder_[start].look, view)) {
+            p->Use();
+            // Point the instance attributes at this group's first member.
+            const std::size_t base = start * sizeof(SphereInstance);
+            auto at = [&](int loc, int n, std::size_t off) {
+                glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<const void*>(base + off));
+            };
+            at(1, 4, offsetof(SphereInstance, sphere));
+            at(2, 4, offsetof(SphereInstance, color));
+            at(3, 4, offsetof(SphereInstance, rotation));
+            at(4, 4, offsetof(SphereInstance, emission));
+            at(5, 4, offsetof(SphereInstance, rim));
+            at(6, 1, offsetof(SphereInstance, seed));
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - start));
+        }
+        start = end;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
@@ -516,20 +559,63 @@ void ScenePainter::Ribbon(int count, bool loop, PointFn point, WidthFn width, Co
                           bool additive, const CameraView& view) {
     if (count < 2) return;
     const int steps = loop ? count + 1 : count;
-    auto at = [&](int i) { return point(((i % count) + count) % count); };
+    // Steps along the line (the loop's closing step repeats the first point).
+    auto stepPoint = [&](int s) { return point(s % count); };
+    auto stepT = [&](int s) {
+        return loop ? static_cast<float>(s) / static_cast<float>(count)
+                    : static_cast<float>(s) / static_cast<float>(count - 1);
+    };
+    // The software rasteriser pays per triangle, and a 361-point ring has far more points
+    // than its curve needs on screen: keep a point only where leaving it out would bend the
+    // ribbon by more than a quarter pixel.
+    screenPoints_.resize(static_cast<std::size_t>(steps));
+    bool projectable = true;
     for (int s = 0; s < steps; ++s) {
-        int i = s % count;
-        vec3 p = point(i);
-        vec3 prev = (s > 0 || loop) ? at(s - 1) : p;
-        vec3 next = (s < count - 1 || loop) ? at(s + 1) : p;
+        vec4 c = view.viewProj * vec4(stepPoint(s), 1.0f);
+        if (c.w <= 1e-4f) projectable = false;
+        float iw = 1.0f / std::max(c.w, 1e-4f);
+        screenPoints_[static_cast<std::size_t>(s)] =
+            vec2((c.x * iw * 0.5f + 0.5f) * static_cast<float>(view.width),
+                 (c.y * iw * 0.5f + 0.5f) * static_cast<float>(view.height));
+    }
+    kept_.clear();
+    kept_.push_back(0);
+    for (int s = 1; s < steps; ++s) {
+        if (s == steps - 1 || !projectable) {
+            kept_.push_back(s);
+            continue;
+        }
+        // Would a chord from the last kept point to s + 1 stay within a quarter pixel of
+        // every point it skips?
+        const vec2 a = screenPoints_[static_cast<std::size_t>(kept_.back())];
+        const vec2 b = screenPoints_[static_cast<std::size_t>(s + 1)];
+        const vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        bool straight = true;
+        for (int k = kept_.back() + 1; k <= s && straight; ++k) {
+            vec2 ap = screenPoints_[static_cast<std::size_t>(k)] - a;
+            float cross = ab.x * ap.y - ab.y * ap.x;
+            straight = len2 > 1e-6f ? cross * cross <= 0.0625f * len2 : glm::dot(ap, ap) <= 0.0625f;
+        }
+        // Widths and colours change along the line too; long chords would hide that.
+        if (!straight || s - kept_.back() >= 24) kept_.push_back(s);
+    }
+    const int n = static_cast<int>(kept_.size());
+    for (int j = 0; j < n; ++j) {
+        const int s = kept_[static_cast<std::size_t>(j)];
+        const int i = s % count;
+        vec3 p = stepPoint(s);
+        vec3 prev = j > 0 ? stepPoint(kept_[static_cast<std::size_t>(j - 1)])
+                          : (loop ? stepPoint(kept_[static_cast<std::size_t>(n - 2)]) : p);
+        vec3 next = j + 1 < n ? stepPoint(kept_[static_cast<std::size_t>(j + 1)])
+                              : (loop ? stepPoint(kept_[1]) : p);
         vec3 tangent = next - prev;
         if (glm::dot(tangent, tangent) < 1e-12f) tangent = view.right;
         vec3 toCam = view.orthographic ? -view.forward : view.position - p;
         vec3 side = glm::cross(tangent, toCam);
         float len = glm::length(side);
         side = len > 1e-9f ? side / len : view.up;
-        float t = loop ? static_cast<float>(s) / static_cast<float>(count)
-                       : static_cast<float>(s) / static_cast<float>(count - 1);
+        float t = stepT(s);
         float ppu = view.PixelsPerUnit(p);
         float px = width(i, t) * ppu;
         // Lines thinner than a pixel stay one pixel wide and fade instead of breaking up.

@@ -86,6 +86,7 @@ private:
     };
     void CollectLights(Engine& engine, const CameraView& view);
     ShaderProgram* MeshProgram(int mode, int pattern, const CameraView& view);
+    ShaderProgram* SphereProgram(int look, const CameraView& view);
     void SetFrameUniforms(ShaderProgram& p, const CameraView& view);
     bool AsSphere(const MeshRenderer& r, const Material& m, int slot, const CameraView& view);
     void DrawSpheres(const CameraView& view);
@@ -103,12 +104,16 @@ private:
     void EndFx();
     void WarnOnce(const std::string& text);
 
-    std::map<int, std::unique_ptr<Program>> programs_;
-    ShaderProgram sphereProgram_;
-    std::uint64_t sphereStamp_ = 0;
+    std::map<int, std::unique_ptr<Program>> programs_, spherePrograms_;
     unsigned sphereVao_ = 0, sphereCorners_ = 0, sphereInstances_ = 0;
     std::vector<SphereInstance> spheres_;
-    std::vector<std::pair<float, int>> sphereOrder_;
+    // Per instance: look key (mode x 16 + pattern), depth, index.
+    struct SphereKey {
+        int look;
+        float depth;
+        int index;
+    };
+    std::vector<SphereKey> sphereOrder_;
     std::vector<SphereInstance> sphereSorted_;
     std::uint64_t pass_ = 0;
     FxBatch fx_;
@@ -118,6 +123,8 @@ private:
     std::vector<Item> opaque_, transparent_, glows_;
     std::vector<TrailPoint> trailPoints_;
     std::vector<vec3> linePoints_;
+    std::vector<vec2> screenPoints_;
+    std::vector<int> kept_;
     std::shared_ptr<Mesh> sphereLow_, sphere_, sphereHigh_;
     vec4 lightVec_[4];
     vec4 lightColor_[4];

@@ -186,7 +186,7 @@ void main() {
 )";
 
 // Opaque spheres as camera-facing quads that trace the sphere per pixel: round, smooth-edged
-// at any size, and all of them in one instanced draw.
+// at any size, one instanced draw per look.
 inline constexpr std::string_view kSphereVertex = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aSphere;    // centre, radius
@@ -266,17 +266,16 @@ void main() {
     vec3 n = normalize(p - c);
     vec3 v = -rd;
     vec3 obj = RotateInverse(vRotation, p - c) / (2.0 * r);
-    int mode = int(vEmission.w + 0.5);
-    vec3 col;
-    if (mode == 0) {
-        vec3 glow = vec3(0.0);
-        vec3 albedo = Surface(vColor.rgb, obj, int(vRim.w + 0.5), vSeed, glow);
-        col = Standard(albedo, n, v, p, vRim.rgb, glow);
-    } else if (mode == 2) {
-        col = Emissive(vColor.rgb, vEmission.rgb, n, v, obj);
-    } else {
-        col = vColor.rgb;
-    }
+    // MODE and PATTERN are compiled in: one program per look, so no pixel pays for the others.
+#if MODE == 0
+    vec3 glow = vec3(0.0);
+    vec3 albedo = Surface(vColor.rgb, obj, PATTERN, vSeed, glow);
+    vec3 col = Standard(albedo, n, v, p, vRim.rgb, glow);
+#elif MODE == 2
+    vec3 col = Emissive(vColor.rgb, vEmission.rgb, n, v, obj);
+#else
+    vec3 col = vColor.rgb;
+#endif
     vec4 clip = uViewProj * vec4(p, 1.0);
     gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
     fragColor = vec4(col * cover, cover);

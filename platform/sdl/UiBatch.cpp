@@ -28,7 +28,6 @@ bool UiBatch::Init(FontAtlas& atlas) {
     glGenBuffers(1, &ibo_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(UiVertex) * kMaxQuads * 4, nullptr, GL_STREAM_DRAW);
     std::vector<std::uint32_t> idx(static_cast<std::size_t>(kMaxQuads) * 6);
     for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(kMaxQuads); ++q) {
         std::uint32_t b = q * 4;
@@ -179,10 +178,10 @@ void UiBatch::Flush() {
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    // Orphan the buffer so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, sizeof(UiVertex) * kMaxQuads * 4, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0,
-                    static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data());
+    // A new store of just the size used: orphaning the whole buffer costs the software
+    // driver a fresh multi-megabyte allocation each time.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT,
                    nullptr);
     glBindVertexArray(0);
