@@ -23,7 +23,7 @@
 namespace eng::sdl {
 
 namespace {
-constexpr vec3 kAmbient(0.12f, 0.13f, 0.19f);
+constexpr vec3 kAmbient(0.1f, 0.11f, 0.16f);
 constexpr vec3 kRim(0.32f, 0.42f, 0.68f);
 
 bool StartsWith(const std::string& s, const char* prefix) {

@@ -75,7 +75,8 @@ float Pow48(float x) {
 }
 
 vec3 Standard(vec3 albedo, vec3 n, vec3 v, vec3 world, vec3 rim, vec3 glow) {
-    vec3 diffuse = uAmbient;
+    // A soft fill from the viewer keeps the side away from every light readable.
+    vec3 diffuse = uAmbient + vec3(0.2, 0.21, 0.26) * clamp(dot(n, v), 0.0, 1.0);
     vec3 spec = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
