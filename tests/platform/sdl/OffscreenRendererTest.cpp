@@ -8,6 +8,8 @@
 #include "platform/render/ImageEffect.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
@@ -292,6 +294,61 @@ TEST_F(OffscreenRendererTest, LinesAndParticlesAreDrawn) {
     vec3 spark = Pixel(270, particleY);
     EXPECT_GT(spark.x, 0.5f);
     EXPECT_GT(spark.x, spark.z + 0.4f);
+}
+
+TEST_F(OffscreenRendererTest, WorldTextSitsOnItsAnchor) {
+    MakeCamera();
+    TextMesh* text = nullptr;
+    engine.Build([&] {
+        text = engine.CreateObject("Floating")->AddComponent<TextMesh>();
+        text->SetText("+125");
+        text->SetCharacterSize(1.0f);
+    });
+    Render();
+    // One world unit per line at distance 10: about 83 pixels tall, centred on the middle.
+    int around = 0, above = 0;
+    for (int y = 380; y < 580; y += 2)
+        for (int x = 100; x < 440; x += 2) {
+            bool lit = Luma(Pixel(static_cast<float>(x), static_cast<float>(y))) > 0.5f;
+            if (!lit) continue;
+            if (std::abs(y - 480) < 45) ++around;
+            else ++above;
+        }
+    EXPECT_GT(around, 50);
+    EXPECT_EQ(above, 0);
+    // Anchored at its upper left, the text hangs below and to the right of the point.
+    text->SetAnchor(TextAnchor::UpperLeft);
+    Render();
+    int belowRight = 0, elsewhere = 0;
+    for (int y = 300; y < 660; y += 2)
+        for (int x = 60; x < 480; x += 2) {
+            if (Luma(Pixel(static_cast<float>(x), static_cast<float>(y))) <= 0.5f) continue;
+            (x >= 268 && y <= 482 ? belowRight : elsewhere) += 1;
+        }
+    EXPECT_GT(belowRight, 50);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(OffscreenRendererTest, TrailFollowsItsObject) {
+    MakeCamera();
+    TrailRenderer* trail = nullptr;
+    engine.Build([&] {
+        GameObject* go = engine.CreateObject("Comet");
+        go->transform().localPosition = vec3(-3, 0, 0);
+        trail = go->AddComponent<TrailRenderer>();
+        trail->time = 10.0f;
+        trail->startWidth = trail->endWidth = 0.2f;
+        trail->startColor = trail->endColor = vec4(0, 1, 0, 1);
+    });
+    for (int i = 0; i <= 30; ++i) {
+        trail->transform().localPosition = vec3(-3.0f + 0.2f * static_cast<float>(i), 0, 0);
+        engine.Step(kFrame);
+    }
+    Render();
+    // From x = -3 to 3 world units: 250 pixels either side of the middle.
+    for (float x : {270.0f - 200.0f, 270.0f, 270.0f + 200.0f}) EXPECT_GT(Pixel(x, 480).y, 0.8f) << x;
+    EXPECT_LT(Pixel(270.0f - 280.0f + 10.0f, 480).y, 0.05f);  // before where it started
+    EXPECT_LT(Pixel(270, 480 + 30).y, 0.05f);
 }
 
 TEST_F(OffscreenRendererTest, SmallSpheresThatAreNotOpaqueUseTheLowDetailMesh) {
