@@ -82,7 +82,7 @@ bool GlRenderer::Init(const std::string& contentDir, std::string* error) {
     scene_.SetExternalDraw(
         [this](int kind, void* item, const CameraView& v) { DrawExternal(kind, item, v); });
     scene_.SetTextureLookup(
-        [this](const std::string& name) { return targets_.Find(name, nullptr, nullptr); });
+        [this](std::string_view name) { return targets_.Find(name, nullptr, nullptr); });
     ui_->SetTextureLookup(
         [this](const std::string& name, int* w, int* h) { return targets_.Find(name, w, h); });
     cameras_.reserve(16);

@@ -68,7 +68,7 @@ RenderTargets::Target* RenderTargets::Get(const std::shared_ptr<RenderTexture>& 
     return t;
 }
 
-unsigned RenderTargets::Find(const std::string& name, int* w, int* h) const {
+unsigned RenderTargets::Find(std::string_view name, int* w, int* h) const {
     const Target* best = nullptr;
     for (const auto& p : targets_)
         if (p->name == name && p->fbo && (!best || p->lastUsed > best->lastUsed)) best = p.get();

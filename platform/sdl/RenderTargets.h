@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -26,7 +27,7 @@ public:
     // The target for a camera's texture (made or resized as needed); sets its frontHandle.
     Target* Get(const std::shared_ptr<RenderTexture>& rt, std::int64_t frame);
     // A texture drawn into recently, by name; 0 when there is none.
-    unsigned Find(const std::string& name, int* width, int* height) const;
+    unsigned Find(std::string_view name, int* width, int* height) const;
 
     // The copy buffer at the picture's size.
     bool EnsureCopy(int width, int height);

@@ -165,7 +165,7 @@ int ScenePainter::PatternOf(const Material& m) {
 
 unsigned ScenePainter::TextureFor(const Material& m) {
     if (m.texture.empty() || !StartsWith(m.texture, "rt:")) return 0;
-    unsigned t = textures_ ? textures_(m.texture.substr(3)) : 0;
+    unsigned t = textures_ ? textures_(std::string_view(m.texture).substr(3)) : 0;
     if (!t) WarnOnce("Render texture not found: " + m.texture);
     return t;
 }
@@ -218,8 +218,8 @@ void ScenePainter::Collect(Engine& engine, const CameraView& view) {
                     if (!m) continue;
                     int mode = ModeOf(*m);
                     if (mode < 0) {
+                        if (m->supported) WarnOnce("Shader not drawn: " + m->shader);
                         m->supported = false;
-                        WarnOnce("Shader not drawn: " + m->shader);
                         continue;
                     }
                     Item it{Kind::MeshSlot,      depth, m->queue(), r->sortingOrder, r,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -36,7 +37,7 @@ public:
     // Draws an external item (kind and pointer as given to AddExternal).
     using ExternalDraw = std::function<void(int kind, void* item, const CameraView& view)>;
     // Resolves "rt:<name>" texture names to GL textures (0 when unknown).
-    using TextureLookup = std::function<unsigned(const std::string& name)>;
+    using TextureLookup = std::function<unsigned(std::string_view name)>;
 
     bool Init();
     void Release();

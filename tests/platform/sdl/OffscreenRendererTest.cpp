@@ -11,6 +11,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/sdl/RenderFixture.h"
@@ -211,6 +212,40 @@ TEST_F(OffscreenRendererTest, TextIsDrawnInsideItsRectWithRealMetrics) {
     EXPECT_GT(Text::Measure("Bold", 40, true).x, Text::Measure("Bold", 40, false).x);
 }
 
+TEST_F(OffscreenRendererTest, FocusedTextEntryShowsItsCaret) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    InputField* field = nullptr;
+    engine.Build([&] {
+        GameObject* go = engine.CreateObject("Field", &canvas->transform());
+        go->AddComponent<RectTransform>()->SetFixed(vec2(0.5f), vec2(0), vec2(600, 100));
+        field = go->AddComponent<InputField>();
+        GameObject* label = engine.CreateObject("Text", &go->transform());
+        label->AddComponent<RectTransform>()->Stretch();
+        Text* t = label->AddComponent<Text>();
+        t->alignment = TextAnchor::MiddleCenter;
+        field->textComponent = t;
+    });
+    auto litInField = [&] {
+        int lit = 0;
+        for (int y = 460; y < 500; ++y)
+            for (int x = 120; x < 420; ++x)
+                lit += Luma(Pixel(static_cast<float>(x), static_cast<float>(y))) > 0.5f ? 1 : 0;
+        return lit;
+    };
+    Render();
+    EXPECT_EQ(litInField(), 0);  // empty and not focused
+    field->ActivateInputField();
+    Render();
+    ASSERT_TRUE(field->caretVisible());
+    // An empty centred field: the caret stands in the middle, two pixels wide.
+    EXPECT_GT(litInField(), 20);
+    EXPECT_GT(Luma(Pixel(271, 480)), 0.5f);
+    field->DeactivateInputField();
+    Render();
+    EXPECT_EQ(litInField(), 0);
+}
+
 TEST_F(OffscreenRendererTest, RenderTextureShowsOnAnInterfaceImage) {
     MakeCamera();
     auto rt = std::make_shared<RenderTexture>();
@@ -311,8 +346,10 @@ TEST_F(OffscreenRendererTest, WorldTextSitsOnItsAnchor) {
         for (int x = 100; x < 440; x += 2) {
             bool lit = Luma(Pixel(static_cast<float>(x), static_cast<float>(y))) > 0.5f;
             if (!lit) continue;
-            if (std::abs(y - 480) < 45) ++around;
-            else ++above;
+            if (std::abs(y - 480) < 45)
+                ++around;
+            else
+                ++above;
         }
     EXPECT_GT(around, 50);
     EXPECT_EQ(above, 0);
@@ -346,7 +383,8 @@ TEST_F(OffscreenRendererTest, TrailFollowsItsObject) {
     }
     Render();
     // From x = -3 to 3 world units: 250 pixels either side of the middle.
-    for (float x : {270.0f - 200.0f, 270.0f, 270.0f + 200.0f}) EXPECT_GT(Pixel(x, 480).y, 0.8f) << x;
+    for (float x : {270.0f - 200.0f, 270.0f, 270.0f + 200.0f})
+        EXPECT_GT(Pixel(x, 480).y, 0.8f) << x;
     EXPECT_LT(Pixel(270.0f - 280.0f + 10.0f, 480).y, 0.05f);  // before where it started
     EXPECT_LT(Pixel(270, 480 + 30).y, 0.05f);
 }
