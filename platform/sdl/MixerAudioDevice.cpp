@@ -123,7 +123,7 @@ VoiceId MixerAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, float vol
     if (ch < 0 || static_cast<std::size_t>(ch) >= channels_.size()) return 0;
     Channel& c = channels_[static_cast<std::size_t>(ch)];
     c.id = nextId_++;
-    if (nextId_ == 0) nextId_ = 1;
+    if (nextId_ == 0) nextId_ = kFirstId;
     c.group = group;
     c.volume = std::clamp(volume, 0.0f, 1.0f);
     ApplyVolume(ch);

@@ -56,7 +56,10 @@ private:
     std::unordered_map<std::uint64_t, Chunk> chunks_;
     std::vector<Channel> channels_;
     std::unordered_map<std::string, float> gains_;
-    VoiceId nextId_ = 1;
+    // Far from the ids a silent device hands out before this one is installed, so a voice
+    // started there can never stop or query one of ours.
+    static constexpr VoiceId kFirstId = 1u << 24;
+    VoiceId nextId_ = kFirstId;
     int frequency_ = 48000, channelsOut_ = 2;
     std::uint16_t format_ = 0;
     std::string driver_;

@@ -92,6 +92,17 @@ TEST_F(MixerAudioDeviceTest, ManyVoicesGetMoreChannels) {
     EXPECT_GT(device->channelCount(), start);
 }
 
+TEST_F(MixerAudioDeviceTest, VoicesOfTheSilentDeviceBeforeItAreNeverOurs) {
+    auto clip = Tone(5.0f);
+    VoiceId ours = device->Play(clip, 1.0f, true, "Music");
+    // Ids a NullAudioDevice gives out in a session's first moments.
+    for (VoiceId early = 1; early < 64; ++early) {
+        EXPECT_FALSE(device->IsPlaying(early));
+        device->Stop(early);
+    }
+    EXPECT_TRUE(device->IsPlaying(ours));
+}
+
 TEST_F(MixerAudioDeviceTest, InstalledUnderTheEngineItPlaysTheGamesSounds) {
     Engine engine;
     AudioSystem& audio = AudioSystem::Install(engine, device);
