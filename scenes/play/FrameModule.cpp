@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Content.h"
 #include "platform/GameObject.h"
+#include "platform/render/StarField.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -36,13 +37,18 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     parts.camera = camGo->AddComponent<eng::Camera>();
     parts.camera->fieldOfView = eng::Read(cam, "fieldOfView", 60.0f);
     parts.camera->farClipPlane = 2000.0f;
-    parts.camera->clearFlags = eng::CameraClear::SolidColor;
+    parts.camera->clearFlags = eng::CameraClear::Skybox;
     if (cam.contains("background") && cam["background"].size() == 4)
         parts.camera->backgroundColor = eng::vec4(cam["background"][0].get<float>(), cam["background"][1].get<float>(),
                                                   cam["background"][2].get<float>(), cam["background"][3].get<float>());
     camGo->transform().localPosition = ReadVec3(cam, "position", eng::vec3(0, 52, -44));
     camGo->transform().LookAt(ReadVec3(cam, "lookAt", eng::vec3(0, 0, -9)));
     parts.cameraController = camGo->AddComponent<CameraController>();
+    // The night sky behind everything.
+    eng::GameObject* sky = engine.CreateObject("Sky");
+    auto* stars = sky->AddComponent<eng::StarField>();
+    stars->count = eng::Read(cam, "stars", 1400);
+    stars->seed = 7;
     if (cam.contains("flyInCurve")) parts.cameraController->moveCurve = eng::AnimationCurve::FromJson(cam["flyInCurve"]);
 
     // The interface on top of everything.
