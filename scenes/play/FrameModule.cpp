@@ -74,7 +74,12 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
 
     // Splash card: the title, shown on the first start of the process.
-    eng::RectTransform* splash = ui::MakeRect(hudGo->transform(), "Splash", eng::vec2(0), eng::vec2(1));
+    // On a canvas of its own, above the HUD and the toasts, below the fade.
+    eng::GameObject* splashGo = engine.CreateObject("SplashCanvas");
+    auto* splashCanvas = splashGo->AddComponent<eng::Canvas>();
+    splashCanvas->renderMode = eng::Canvas::RenderMode::Overlay;
+    splashCanvas->sortingOrder = 90;
+    eng::RectTransform* splash = ui::MakeRect(splashGo->transform(), "Splash", eng::vec2(0), eng::vec2(1));
     ui::AddImage(splash, eng::vec4(0.01f, 0.012f, 0.04f, 0.97f), "", true);
     splash->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::SplashScreen;
     splash->gameObject()->AddComponent<SplashIntro>()->seconds = eng::Read(cam, "splashSeconds", 2.5f);

@@ -109,7 +109,7 @@ TEST_F(HeadlessTest, PressClicksAControlThroughThePointer) {
     // The splash card takes a tap; pressing it on the second start moves on at once.
     Run("restart");
     EXPECT_EQ(Run("state")["state"], "SplashScreen");
-    EXPECT_EQ(Run("press HUD/Splash")["ok"], true);
+    EXPECT_EQ(Run("press SplashCanvas/Splash")["ok"], true);
     EXPECT_EQ(Run("state")["state"], "Game");
 }
 
