@@ -7,16 +7,16 @@
 
 namespace app {
 
-bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std::string& error, bool start) {
-    auto colon = spec.find(':');
-    std::string kind = spec.substr(0, colon);
-    std::string arg = colon == std::string::npos ? "" : spec.substr(colon + 1);
+bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, std::string& error, bool start) {
+    auto colon = point.find(':');
+    std::string kind = point.substr(0, colon);
+    std::string arg = colon == std::string::npos ? "" : point.substr(colon + 1);
     if (kind == "screen") {
         auto comma = arg.find(',');
         float x = 0, y = 0;
         if (comma == std::string::npos || !eng::ParseFloat(arg.substr(0, comma), x) ||
             !eng::ParseFloat(arg.substr(comma + 1), y)) {
-            error = "screen point must read screen:X,Y, not '" + spec + "'";
+            error = "screen point must read screen:X,Y, not '" + point + "'";
             return false;
         }
         screen = eng::vec2(x, static_cast<float>(engine.screenHeight) - y);
@@ -25,7 +25,7 @@ bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std
     if (kind == "node" || kind == "orbit") {
         int id = 0;
         if (!eng::ParseInt(arg, id) || id < 0) {
-            error = kind + " needs a whole number, not '" + spec + "'";
+            error = kind + " needs a whole number, not '" + point + "'";
             return false;
         }
         if (kind == "node") {
@@ -53,7 +53,7 @@ bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std
         screen = solar->OrbitScreenPosition(id);
         return true;
     }
-    if (spec == "trash") {
+    if (point == "trash") {
         NodeManager* nodes = NodeManager::Instance();
         if (!nodes) {
             error = "there is no trash area in this scene";
@@ -62,7 +62,7 @@ bool Locate(eng::Engine& engine, const std::string& spec, eng::vec2& screen, std
         screen = nodes->TrashScreenPosition();
         return true;
     }
-    error = "unknown drag point '" + spec + "' (node:ID, orbit:K, trash or screen:X,Y)";
+    error = "unknown drag point '" + point + "' (node:ID, orbit:K, trash or screen:X,Y)";
     return false;
 }
 

@@ -96,16 +96,16 @@ bool Protocol::Drag(const std::string& from, const std::string& to, std::string&
     return PointerPath(a, b, dragMoveFrames, 0.0f);
 }
 
-bool Protocol::ControlCenter(const std::string& spec, eng::vec2& screen, std::string& error) {
+bool Protocol::ControlCenter(const std::string& control, eng::vec2& screen, std::string& error) {
     eng::Engine& e = session_.engine();
-    eng::GameObject* go = eng::FindControl(e, spec);
+    eng::GameObject* go = eng::FindControl(e, control);
     if (!go) {
-        error = "no visible control '" + spec + "'";
+        error = "no visible control '" + control + "'";
         return false;
     }
     auto* rt = go->GetComponent<eng::RectTransform>();
     if (!rt) {
-        error = "control '" + spec + "' has no rectangle";
+        error = "control '" + control + "' has no rectangle";
         return false;
     }
     screen = eng::ScreenCenter(*rt);

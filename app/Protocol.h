@@ -36,7 +36,7 @@ private:
     void Fail(const std::string& message);
     bool Drag(const std::string& from, const std::string& to, std::string& error);
     bool PointerPath(eng::vec2 a, eng::vec2 b, int moveFrames, float holdSeconds);
-    bool ControlCenter(const std::string& spec, eng::vec2& screen, std::string& error);
+    bool ControlCenter(const std::string& control, eng::vec2& screen, std::string& error);
 
     GameSession& session_;
     std::ostream& out_;

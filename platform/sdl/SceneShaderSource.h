@@ -77,7 +77,7 @@ float Pow48(float x) {
 vec3 Standard(vec3 albedo, vec3 n, vec3 v, vec3 world, vec3 rim, vec3 glow) {
     // A soft fill from the viewer keeps the side away from every light readable.
     vec3 diffuse = uAmbient + vec3(0.2, 0.21, 0.26) * clamp(dot(n, v), 0.0, 1.0);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
         float att = 1.0;
@@ -95,11 +95,11 @@ vec3 Standard(vec3 albedo, vec3 n, vec3 v, vec3 world, vec3 rim, vec3 glow) {
         float wrap = clamp((ndl + 0.25) * 0.8, 0.0, 1.0);
         diffuse += uLightColor[i].rgb * (wrap * wrap * att);
         vec3 h = normalize(l + v);
-        spec += uLightColor[i].rgb * (Pow48(max(dot(n, h), 0.0)) * 0.22 * att * step(0.0, ndl));
+        specular += uLightColor[i].rgb * (Pow48(max(dot(n, h), 0.0)) * 0.22 * att * step(0.0, ndl));
     }
     float fres = 1.0 - clamp(dot(n, v), 0.0, 1.0);
     vec3 rimLight = rim * (fres * fres * fres);
-    return albedo * diffuse + spec + rimLight * mix(albedo, vec3(1.0), 0.4) + glow;
+    return albedo * diffuse + specular + rimLight * mix(albedo, vec3(1.0), 0.4) + glow;
 }
 
 // Brightness above 1 is pressed down without bleaching the hue.
