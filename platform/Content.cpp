@@ -37,7 +37,8 @@ std::filesystem::path Content::Directory() {
         for (auto p : {exe.parent_path() / "content", exe.parent_path() / "../content",
                        exe.parent_path() / "../../content", exe.parent_path() / "../../../content",
                        exe.parent_path() / "../share/pellion/content"})
-            if (std::filesystem::is_regular_file(p / "planets.json", ec)) return Dir() = std::filesystem::weakly_canonical(p, ec);
+            if (std::filesystem::is_regular_file(p / "planets.json", ec))
+                return Dir() = std::filesystem::weakly_canonical(p, ec);
     }
 #ifdef PELLION_SOURCE_DIR
     return Dir() = std::filesystem::path(PELLION_SOURCE_DIR) / "content";
@@ -46,7 +47,9 @@ std::filesystem::path Content::Directory() {
 #endif
 }
 
-std::filesystem::path Content::Find(const std::string& relative) { return Directory() / relative; }
+std::filesystem::path Content::Find(const std::string& relative) {
+    return Directory() / relative;
+}
 
 const nlohmann::json& Content::Get(const std::string& name) {
     auto o = Overrides().find(name);
@@ -69,7 +72,42 @@ const nlohmann::json& Content::Get(const std::string& name) {
     return Cache()[name] = std::move(data);
 }
 
-void Content::Override(const std::string& name, nlohmann::json data) { Overrides()[name] = std::move(data); }
-void Content::ClearOverrides() { Overrides().clear(); }
+void Content::Override(const std::string& name, nlohmann::json data) {
+    Overrides()[name] = std::move(data);
+}
+void Content::ClearOverrides() {
+    Overrides().clear();
+}
+
+namespace {
+// The numbers of an array under `key`, when there are at least `min` of them.
+bool Numbers(const nlohmann::json& j, const char* key, std::size_t min, float* out,
+             std::size_t max) {
+    if (!j.is_object()) return false;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array() || it->size() < min) return false;
+    for (std::size_t i = 0; i < it->size() && i < max; ++i) {
+        if (!(*it)[i].is_number()) return false;
+        out[i] = (*it)[i].get<float>();
+    }
+    return true;
+}
+}  // namespace
+
+glm::vec4 ReadColor(const nlohmann::json& j, const char* key, glm::vec4 fallback,
+                    float defaultAlpha) {
+    float v[4] = {0, 0, 0, defaultAlpha};
+    return Numbers(j, key, 3, v, 4) ? glm::vec4(v[0], v[1], v[2], v[3]) : fallback;
+}
+
+glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback) {
+    float v[3] = {0, 0, 0};
+    return Numbers(j, key, 3, v, 3) ? glm::vec3(v[0], v[1], v[2]) : fallback;
+}
+
+glm::vec2 ReadVec2(const nlohmann::json& j, const char* key, glm::vec2 fallback) {
+    float v[2] = {0, 0};
+    return Numbers(j, key, 2, v, 2) ? glm::vec2(v[0], v[1]) : fallback;
+}
 
 }  // namespace eng

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 namespace eng {
@@ -36,5 +37,11 @@ T Read(const nlohmann::json& j, const char* key, T fallback) {
         return fallback;
     }
 }
+
+// [r, g, b] or [r, g, b, a] under `key`; a missing alpha reads as defaultAlpha.
+glm::vec4 ReadColor(const nlohmann::json& j, const char* key, glm::vec4 fallback,
+                    float defaultAlpha = 1.0f);
+glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback);
+glm::vec2 ReadVec2(const nlohmann::json& j, const char* key, glm::vec2 fallback);
 
 }  // namespace eng

@@ -46,17 +46,7 @@ const json& Section(const json& j, const char* key) {
     return it != j.end() && it->is_object() ? *it : empty;
 }
 
-eng::vec4 ReadColor(const json& j, const char* key, eng::vec4 fallback) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 3)
-        return fallback;
-    try {
-        const json& c = j[key];
-        return eng::vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
-                         c.size() > 3 ? c[3].get<float>() : 1.0f);
-    } catch (...) {
-        return fallback;
-    }
-}
+using eng::ReadColor;
 
 eng::vec4 ColorAt(const json& list, std::size_t i, eng::vec4 fallback) {
     if (!list.is_array() || list.size() <= i || !list[i].is_array() || list[i].size() < 3)

@@ -1,5 +1,7 @@
 #include "scenes/PlaySceneContext.h"
 
 namespace scenes {
-void FinishPlay(PlaySceneContext& ctx) { (void)ctx; }
+void FinishPlay(PlaySceneContext& ctx) {
+    (void)ctx;
+}
 }  // namespace scenes

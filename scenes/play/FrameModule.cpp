@@ -21,13 +21,6 @@
 
 namespace scenes {
 
-namespace {
-eng::vec3 ReadVec3(const nlohmann::json& j, const char* key, eng::vec3 fallback) {
-    if (!j.contains(key) || !j[key].is_array() || j[key].size() < 3) return fallback;
-    return eng::vec3(j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>());
-}
-}  // namespace
-
 FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     FrameParts parts;
     const nlohmann::json& cam = eng::Content::Get("camera");
@@ -39,17 +32,19 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     parts.camera->farClipPlane = 2000.0f;
     parts.camera->clearFlags = eng::CameraClear::Skybox;
     if (cam.contains("background") && cam["background"].size() == 4)
-        parts.camera->backgroundColor = eng::vec4(cam["background"][0].get<float>(), cam["background"][1].get<float>(),
-                                                  cam["background"][2].get<float>(), cam["background"][3].get<float>());
-    camGo->transform().localPosition = ReadVec3(cam, "position", eng::vec3(0, 52, -44));
-    camGo->transform().LookAt(ReadVec3(cam, "lookAt", eng::vec3(0, 0, -9)));
+        parts.camera->backgroundColor =
+            eng::vec4(cam["background"][0].get<float>(), cam["background"][1].get<float>(),
+                      cam["background"][2].get<float>(), cam["background"][3].get<float>());
+    camGo->transform().localPosition = eng::ReadVec3(cam, "position", eng::vec3(0, 52, -44));
+    camGo->transform().LookAt(eng::ReadVec3(cam, "lookAt", eng::vec3(0, 0, -9)));
     parts.cameraController = camGo->AddComponent<CameraController>();
     // The night sky behind everything.
     eng::GameObject* sky = engine.CreateObject("Sky");
     auto* stars = sky->AddComponent<eng::StarField>();
     stars->count = eng::Read(cam, "stars", 1400);
     stars->seed = 7;
-    if (cam.contains("flyInCurve")) parts.cameraController->moveCurve = eng::AnimationCurve::FromJson(cam["flyInCurve"]);
+    if (cam.contains("flyInCurve"))
+        parts.cameraController->moveCurve = eng::AnimationCurve::FromJson(cam["flyInCurve"]);
 
     // The interface on top of everything.
     eng::GameObject* hudGo = engine.CreateObject("HUD");
@@ -62,13 +57,16 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     auto* fadeCanvas = fadeGo->AddComponent<eng::Canvas>();
     fadeCanvas->renderMode = eng::Canvas::RenderMode::Overlay;
     fadeCanvas->sortingOrder = 100;
-    eng::RectTransform* fadeRect = ui::MakeRect(fadeGo->transform(), "TransitionImage", eng::vec2(0), eng::vec2(1));
-    parts.cameraController->transitionImage = ui::AddImage(fadeRect, eng::vec4(0.0f, 0.0f, 0.0f, 0.0f), "", false);
+    eng::RectTransform* fadeRect =
+        ui::MakeRect(fadeGo->transform(), "TransitionImage", eng::vec2(0), eng::vec2(1));
+    parts.cameraController->transitionImage =
+        ui::AddImage(fadeRect, eng::vec4(0.0f, 0.0f, 0.0f, 0.0f), "", false);
 
     eng::GameObject* managers = engine.CreateObject("Managers");
     parts.managers = &managers->transform();
     engine.CreateObject("GameManager", parts.managers)->AddComponent<GameManager>();
-    auto* gsm = engine.CreateObject("GameStateManager", parts.managers)->AddComponent<GameStateManager>();
+    auto* gsm =
+        engine.CreateObject("GameStateManager", parts.managers)->AddComponent<GameStateManager>();
     gsm->cameraController = parts.cameraController;
     engine.CreateObject("CentralController", parts.managers)->AddComponent<CentralController>();
     engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
@@ -79,17 +77,24 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     auto* splashCanvas = splashGo->AddComponent<eng::Canvas>();
     splashCanvas->renderMode = eng::Canvas::RenderMode::Overlay;
     splashCanvas->sortingOrder = 90;
-    eng::RectTransform* splash = ui::MakeRect(splashGo->transform(), "Splash", eng::vec2(0), eng::vec2(1));
+    eng::RectTransform* splash =
+        ui::MakeRect(splashGo->transform(), "Splash", eng::vec2(0), eng::vec2(1));
     ui::AddImage(splash, eng::vec4(0.01f, 0.012f, 0.04f, 0.97f), "", true);
-    splash->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::SplashScreen;
-    splash->gameObject()->AddComponent<SplashIntro>()->seconds = eng::Read(cam, "splashSeconds", 2.5f);
-    eng::RectTransform* glow = ui::MakeFixed(splash->transform(), "Glow", eng::vec2(0.5f, 0.56f), eng::vec2(0), eng::vec2(760, 760));
+    splash->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
+        GameState::SplashScreen;
+    splash->gameObject()->AddComponent<SplashIntro>()->seconds =
+        eng::Read(cam, "splashSeconds", 2.5f);
+    eng::RectTransform* glow = ui::MakeFixed(splash->transform(), "Glow", eng::vec2(0.5f, 0.56f),
+                                             eng::vec2(0), eng::vec2(760, 760));
     ui::AddImage(glow, eng::vec4(1.0f, 0.62f, 0.25f, 0.55f), "glow", false);
-    eng::RectTransform* orb = ui::MakeFixed(splash->transform(), "Sun", eng::vec2(0.5f, 0.56f), eng::vec2(0), eng::vec2(260, 260));
+    eng::RectTransform* orb = ui::MakeFixed(splash->transform(), "Sun", eng::vec2(0.5f, 0.56f),
+                                            eng::vec2(0), eng::vec2(260, 260));
     ui::AddImage(orb, eng::vec4(1.0f, 0.80f, 0.40f, 1.0f), "circle", false);
-    eng::RectTransform* titleRt = ui::MakeFixed(splash->transform(), "Title", eng::vec2(0.5f, 0.36f), eng::vec2(0), eng::vec2(900, 160));
+    eng::RectTransform* titleRt = ui::MakeFixed(
+        splash->transform(), "Title", eng::vec2(0.5f, 0.36f), eng::vec2(0), eng::vec2(900, 160));
     ui::AddText(titleRt, title, 120, ui::Palette::text, 4, true);
-    eng::RectTransform* hint = ui::MakeFixed(splash->transform(), "Hint", eng::vec2(0.5f, 0.26f), eng::vec2(0), eng::vec2(900, 80));
+    eng::RectTransform* hint = ui::MakeFixed(splash->transform(), "Hint", eng::vec2(0.5f, 0.26f),
+                                             eng::vec2(0), eng::vec2(900, 80));
     ui::AddText(hint, "Tap to begin", 44, ui::Palette::textDim, 4, false);
     return parts;
 }
@@ -113,8 +118,9 @@ void BuildFrame(PlaySceneContext& ctx) {
     ctx.world = &engine.CreateObject("World")->transform();
 
     // Countdown icons of running boosts, in a row under the resource bar.
-    eng::RectTransform* row = ui::MakeRect(ctx.overlay->transform(), "Timers", eng::vec2(0.0f, 1.0f), eng::vec2(1.0f, 1.0f),
-                                           eng::vec2(30, -330), eng::vec2(-30, -230));
+    eng::RectTransform* row =
+        ui::MakeRect(ctx.overlay->transform(), "Timers", eng::vec2(0.0f, 1.0f),
+                     eng::vec2(1.0f, 1.0f), eng::vec2(30, -330), eng::vec2(-30, -230));
     ctx.timerRow = &row->transform();
     eng::GameObject* timerTemplate = engine.CreateTemplate("Timer");
     {

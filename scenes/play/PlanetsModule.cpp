@@ -34,27 +34,9 @@ namespace {
 
 using nlohmann::json;
 
-eng::vec2 ReadVec2(const json& j, const char* key, eng::vec2 fallback) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 2)
-        return fallback;
-    try {
-        return eng::vec2(j[key][0].get<float>(), j[key][1].get<float>());
-    } catch (...) {
-        return fallback;
-    }
-}
+using eng::ReadVec2;
 
-eng::vec4 ReadColor(const json& j, const char* key, eng::vec4 fallback) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 3)
-        return fallback;
-    try {
-        const json& c = j[key];
-        return eng::vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
-                         c.size() > 3 ? c[3].get<float>() : 1.0f);
-    } catch (...) {
-        return fallback;
-    }
-}
+using eng::ReadColor;
 
 eng::AnimationCurve ReadCurve(const json& j, const char* key, eng::AnimationCurve fallback) {
     if (!j.is_object() || !j.contains(key)) return fallback;

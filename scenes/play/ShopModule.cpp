@@ -39,16 +39,7 @@ using nlohmann::json;
 constexpr int kLeft = 3, kCentre = 4, kRight = 5;
 
 eng::vec4 Color(const json& colors, const char* key, eng::vec4 fallback) {
-    if (!colors.is_object() || !colors.contains(key) || !colors[key].is_array() ||
-        colors[key].size() < 3)
-        return fallback;
-    try {
-        const json& c = colors[key];
-        return eng::vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
-                         c.size() > 3 ? c[3].get<float>() : 1.0f);
-    } catch (...) {
-        return fallback;
-    }
+    return eng::ReadColor(colors, key, fallback);
 }
 
 eng::vec3 Vec3(const json& j, const char* key, eng::vec3 fallback) {

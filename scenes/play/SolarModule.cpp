@@ -37,15 +37,7 @@ namespace scenes {
 namespace {
 
 eng::vec4 Colour(const nlohmann::json& j, const char* key, eng::vec4 fallback) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 3)
-        return fallback;
-    const auto& a = j[key];
-    try {
-        return eng::vec4(a[0].get<float>(), a[1].get<float>(), a[2].get<float>(),
-                         a.size() > 3 ? a[3].get<float>() : fallback.a);
-    } catch (...) {
-        return fallback;
-    }
+    return eng::ReadColor(j, key, fallback, fallback.a);
 }
 
 eng::AnimationCurve Curve(const nlohmann::json& j, const char* key, eng::AnimationCurve fallback) {

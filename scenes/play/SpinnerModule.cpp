@@ -51,15 +51,7 @@ constexpr float kSpinnerScale = 190.0f;
 constexpr float kPlanetScale = 360.0f;
 
 eng::vec4 Color(const json& j, const char* key, eng::vec4 fallback) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 3)
-        return fallback;
-    try {
-        const json& c = j[key];
-        return eng::vec4(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
-                         c.size() > 3 ? c[3].get<float>() : 1.0f);
-    } catch (...) {
-        return fallback;
-    }
+    return eng::ReadColor(j, key, fallback);
 }
 
 void SetBase(GameState s) {
