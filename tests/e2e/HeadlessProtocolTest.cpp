@@ -1,49 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/GameSession.h"
-#include "app/Protocol.h"
 #include "core/SaveManager.h"
-#include "platform/save/SaveFile.h"
-#include "tests/core/CoreFixture.h"
+#include "tests/e2e/ProtocolFixture.h"
 
 namespace {
 
-class HeadlessTest : public ::testing::Test {
+class HeadlessTest : public ProtocolFixture {
 protected:
-    TempDir dir;
-    app::Options options;
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<app::Protocol> protocol;
-    std::stringstream out, err;
     std::vector<double> returns;
     eng::EventHandle returnHandle = 0;
 
     void SetUp() override {
-        options.headless = true;
-        options.dataDir = dir.path().string();
-        options.clockStart = 1'750'000'000.0;
-        options.seed = 7;
-        session = std::make_unique<app::GameSession>(options, true);
-        session->Start();
-        protocol = std::make_unique<app::Protocol>(*session, out, err);
-        returnHandle = SaveManager::OnReturnToGame.Subscribe([this](double s) { returns.push_back(s); });
+        StartGame(1'750'000'000.0, 7);
+        returnHandle =
+            SaveManager::OnReturnToGame.Subscribe([this](double s) { returns.push_back(s); });
     }
     void TearDown() override {
-        protocol.reset();
-        session.reset();
+        ProtocolFixture::TearDown();
         SaveManager::OnReturnToGame.Unsubscribe(returnHandle);
-    }
-    nlohmann::json Run(const std::string& line) {
-        out.str("");
-        out.clear();
-        protocol->Execute(line);
-        std::string last, l;
-        std::istringstream lines(out.str());
-        while (std::getline(lines, l))
-            if (!l.empty()) last = l;
-        return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
     }
 };
 
@@ -78,12 +52,14 @@ TEST_F(HeadlessTest, BadCommandsGetAOneLineErrorAndPlayGoesOn) {
         const char* line;
         const char* error;
     };
-    for (Case c : {Case{"jump", "unknown command 'jump'"}, Case{"step x", "step needs a whole number of frames, not 'x'"},
-                   Case{"wait", "usage: wait SECONDS"}, Case{"wait -1", "wait needs seconds, not '-1'"},
-                   Case{"drag node:0", "usage: drag FROM TO (node:ID | orbit:K | trash | screen:X,Y)"},
-                   Case{"drag screen:1 screen:2,3", "screen point must read screen:X,Y, not 'screen:1'"},
-                   Case{"press \"No Such Button\"", "no visible control 'No Such Button'"},
-                   Case{"restart soon", "restart needs seconds, not 'soon'"}}) {
+    for (Case c :
+         {Case{"jump", "unknown command 'jump'"},
+          Case{"step x", "step needs a whole number of frames, not 'x'"},
+          Case{"wait", "usage: wait SECONDS"}, Case{"wait -1", "wait needs seconds, not '-1'"},
+          Case{"drag node:0", "usage: drag FROM TO (node:ID | orbit:K | trash | screen:X,Y)"},
+          Case{"drag screen:1 screen:2,3", "screen point must read screen:X,Y, not 'screen:1'"},
+          Case{"press \"No Such Button\"", "no visible control 'No Such Button'"},
+          Case{"restart soon", "restart needs seconds, not 'soon'"}}) {
         err.str("");
         nlohmann::json a = Run(c.line);
         EXPECT_EQ(a["ok"], false) << c.line;
@@ -98,7 +74,8 @@ TEST_F(HeadlessTest, LogDrainsLinesAndCommentsAreIgnored) {
     Run("pause  # the window loses focus");
     nlohmann::json lines = Run("log")["lines"];
     bool saving = false;
-    for (auto& l : lines) saving |= l["text"] == "Saving!";
+    for (auto& l : lines)
+        saving |= l["text"] == "Saving!";
     EXPECT_TRUE(saving);
     EXPECT_TRUE(Run("log")["lines"].empty());
     EXPECT_TRUE(Run("# only a comment").is_null());
@@ -114,7 +91,9 @@ TEST_F(HeadlessTest, PressClicksAControlThroughThePointer) {
 }
 
 TEST(SplitCommandTest, QuotesAndComments) {
-    EXPECT_EQ(app::SplitCommand("press \"Buy now\"  # go"), (std::vector<std::string>{"press", "Buy now"}));
-    EXPECT_EQ(app::SplitCommand("type Field \"say \\\"hi\\\"\""), (std::vector<std::string>{"type", "Field", "say \"hi\""}));
+    EXPECT_EQ(app::SplitCommand("press \"Buy now\"  # go"),
+              (std::vector<std::string>{"press", "Buy now"}));
+    EXPECT_EQ(app::SplitCommand("type Field \"say \\\"hi\\\"\""),
+              (std::vector<std::string>{"type", "Field", "say \"hi\""}));
     EXPECT_TRUE(app::SplitCommand("   ").empty());
 }

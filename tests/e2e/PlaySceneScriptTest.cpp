@@ -2,44 +2,22 @@
 // events on the real scene.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "app/GameSession.h"
-#include "app/Protocol.h"
-#include "tests/core/CoreFixture.h"
+#include "tests/e2e/ProtocolFixture.h"
 
 namespace {
 
-class PlayScript : public ::testing::Test {
+class PlayScript : public ProtocolFixture {
 protected:
-    TempDir dir;
-    app::Options options;
-    std::unique_ptr<app::GameSession> session;
-    std::unique_ptr<app::Protocol> protocol;
-    std::stringstream out, err;
-
     void SetUp() override {
-        options.headless = true;
-        options.dataDir = dir.path().string();
-        options.clockStart = 1'760'000'000.0;
-        options.seed = 3;
-        session = std::make_unique<app::GameSession>(options, true);
-        session->Start();
-        protocol = std::make_unique<app::Protocol>(*session, out, err);
+        StartGame(1'760'000'000.0, 3);
         Run("wait 3");  // past the splash card
     }
-    nlohmann::json Run(const std::string& line) {
-        out.str("");
-        out.clear();
-        protocol->Execute(line);
-        std::string last, l;
-        std::istringstream lines(out.str());
-        while (std::getline(lines, l))
-            if (!l.empty()) last = l;
-        return last.empty() ? nlohmann::json() : nlohmann::json::parse(last);
+    int Level(const nlohmann::json& state, int node) {
+        return state["nodes"][std::to_string(node)]["level"].get<int>();
     }
-    int Level(const nlohmann::json& state, int node) { return state["nodes"][std::to_string(node)]["level"].get<int>(); }
-    int Orbit(const nlohmann::json& state, int node) { return state["nodes"][std::to_string(node)]["orbit"].get<int>(); }
+    int Orbit(const nlohmann::json& state, int node) {
+        return state["nodes"][std::to_string(node)]["orbit"].get<int>();
+    }
     std::vector<int> Occupied(const nlohmann::json& state) {
         std::vector<int> ids;
         for (auto& [k, v] : state["nodes"].items())
@@ -52,7 +30,8 @@ protected:
 }  // namespace
 
 TEST_F(PlayScript, BuyMergeMoveTrashReturnAndOrbit) {
-    for (int i = 0; i < 4; ++i) ASSERT_EQ(Run("press HUD/QuickBuy")["ok"], true);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(Run("press HUD/QuickBuy")["ok"], true);
     Run("step 60");
     nlohmann::json s = Run("state");
     std::vector<int> planets = Occupied(s);
@@ -139,7 +118,8 @@ TEST_F(PlayScript, PlanetsInRingsComeBackAfterARestartWithTheSameRate) {
     s = Run("state");
     EXPECT_EQ(Orbit(s, third), -1);
     bool toast = false;
-    for (auto& m : s["messages"]) toast |= m.get<std::string>() == "Orbit already occupied...";
+    for (auto& m : s["messages"])
+        toast |= m.get<std::string>() == "Orbit already occupied...";
     EXPECT_TRUE(toast);
 
     Run("restart 5");

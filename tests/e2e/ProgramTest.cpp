@@ -22,7 +22,8 @@ Result RunProgram(const std::string& args) {
     Result r{-1, ""};
     if (!p) return r;
     std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), p)) r.out += buf.data();
+    while (fgets(buf.data(), buf.size(), p))
+        r.out += buf.data();
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -47,11 +48,13 @@ TEST(ProgramTest, HeadlessScriptPausesGoesAwayAndRestarts) {
         std::ofstream s(script);
         s << "wait 3\nstate\npause\naway 600\nrestart 30\nstep 5\nstate\nnonsense\nquit\n";
     }
-    Result r = RunProgram("--headless --seed 1 --data-dir " + dir.path().string() + " --script " + script.string());
+    Result r = RunProgram("--headless --seed 1 --data-dir " + dir.path().string() + " --script " +
+                          script.string());
     EXPECT_EQ(r.code, 0);
     std::vector<nlohmann::json> answers;
     std::istringstream lines(r.out);
-    for (std::string l; std::getline(lines, l);) answers.push_back(nlohmann::json::parse(l));
+    for (std::string l; std::getline(lines, l);)
+        answers.push_back(nlohmann::json::parse(l));
     ASSERT_EQ(answers.size(), 9u);
     EXPECT_EQ(answers[1]["state"], "Game");
     EXPECT_EQ(answers[6]["scene"], 0);
