@@ -16,21 +16,28 @@
 
 namespace app {
 
-GameSession::GameSession(const Options& options, bool headless) : options_(options), headless_(headless) {
+GameSession::GameSession(const Options& options, bool headless)
+    : options_(options), headless_(headless) {
     if (!options_.contentDir.empty()) eng::Content::SetDirectory(options_.contentDir);
     if (headless_) {
-        double start = options_.clockStart ? *options_.clockStart : static_cast<double>(std::time(nullptr));
+        double start =
+            options_.clockStart ? *options_.clockStart : static_cast<double>(std::time(nullptr));
         manual_ = std::make_shared<eng::ManualClock>(start);
         clock_ = manual_;
     } else {
-        std::filesystem::path stamp = std::filesystem::path(DataRoot(options_)) / "Pellion" / "clock.json";
+        std::filesystem::path stamp =
+            std::filesystem::path(DataRoot(options_)) / "Pellion" / "clock.json";
         clock_ = std::make_shared<eng::TamperResistantClock>(stamp);
     }
 }
 
-GameSession::~GameSession() { Stop(); }
+GameSession::~GameSession() {
+    Stop();
+}
 
-std::string GameSession::SavePath() const { return (std::filesystem::path(DataRoot(options_)) / "Pellion" / "saveData.txt").string(); }
+std::string GameSession::SavePath() const {
+    return (std::filesystem::path(DataRoot(options_)) / "Pellion" / "saveData.txt").string();
+}
 
 void GameSession::Start() {
     if (engine_) return;

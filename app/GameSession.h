@@ -27,7 +27,8 @@ public:
     // One frame of `dt` seconds; the headless clock moves with it.
     void Frame(float dt);
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame(options_.dt);
+        for (int i = 0; i < n; ++i)
+            Frame(options_.dt);
     }
     float dt() const { return options_.dt; }
 

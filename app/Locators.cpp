@@ -7,7 +7,8 @@
 
 namespace app {
 
-bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, std::string& error, bool start) {
+bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, std::string& error,
+            bool start) {
     auto colon = point.find(':');
     std::string kind = point.substr(0, colon);
     std::string arg = colon == std::string::npos ? "" : point.substr(colon + 1);
@@ -35,7 +36,8 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
                 return false;
             }
             if (id >= static_cast<int>(nodes->nodes.size())) {
-                error = "there is no node " + arg + " (the grid has " + std::to_string(nodes->nodes.size()) + ")";
+                error = "there is no node " + arg + " (the grid has " +
+                        std::to_string(nodes->nodes.size()) + ")";
                 return false;
             }
             screen = start ? nodes->PlanetScreenPosition(id) : nodes->NodeScreenPosition(id);
@@ -47,7 +49,8 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
             return false;
         }
         if (id >= static_cast<int>(solar->orbits.size())) {
-            error = "there is no ring " + arg + " (there are " + std::to_string(solar->orbits.size()) + ")";
+            error = "there is no ring " + arg + " (there are " +
+                    std::to_string(solar->orbits.size()) + ")";
             return false;
         }
         screen = solar->OrbitScreenPosition(id);

@@ -47,7 +47,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!need(i, a, v)) return false;
             float dt = 0;
             if (!eng::ParseFloat(v, dt) || !(dt > 0.0f) || dt > 1.0f) {
-                error = "--dt needs a frame length in seconds above 0 and at most 1, not '" + v + "'";
+                error =
+                    "--dt needs a frame length in seconds above 0 and at most 1, not '" + v + "'";
                 return false;
             }
             o.dt = dt;
@@ -71,8 +72,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!need(i, a, v)) return false;
             auto x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !eng::ParseInt(v.substr(0, x), w) || !eng::ParseInt(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 8192 || h > 8192) {
+            if (x == std::string::npos || !eng::ParseInt(v.substr(0, x), w) ||
+                !eng::ParseInt(v.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192) {
                 error = "--size needs WIDTHxHEIGHT in pixels, not '" + v + "'";
                 return false;
             }

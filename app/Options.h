@@ -13,7 +13,7 @@ struct Options {
     std::string dataDir;     // --data-dir DIR
     std::string contentDir;  // --content-dir DIR
     std::optional<unsigned long long> seed;
-    float dt = 1.0f / 60.0f;  // --dt SECONDS (headless frame length)
+    float dt = 1.0f / 60.0f;           // --dt SECONDS (headless frame length)
     std::optional<double> clockStart;  // --clock EPOCH_SECONDS (headless clock start)
     std::string screenshot;            // --screenshot FILE
     int frames = 120;                  // --frames N

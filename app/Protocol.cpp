@@ -54,7 +54,9 @@ std::vector<std::string> SplitCommand(const std::string& line) {
 Protocol::Protocol(GameSession& session, std::ostream& out, std::ostream& err)
     : session_(session), out_(out), err_(err) {}
 
-void Protocol::Answer(nlohmann::json j) { out_ << j.dump() << std::endl; }
+void Protocol::Answer(nlohmann::json j) {
+    out_ << j.dump() << std::endl;
+}
 
 void Protocol::Fail(const std::string& message) {
     err_ << "pellion: " << message << std::endl;
@@ -63,11 +65,14 @@ void Protocol::Fail(const std::string& message) {
 
 void Protocol::Run(std::istream& in) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) Execute(line);
+    while (!quit_ && std::getline(in, line))
+        Execute(line);
 }
 
 namespace {
-bool ParseSeconds(const std::string& s, double& out) { return eng::ParseDouble(s, out) && out >= 0 && std::isfinite(out); }
+bool ParseSeconds(const std::string& s, double& out) {
+    return eng::ParseDouble(s, out) && out >= 0 && std::isfinite(out);
+}
 }  // namespace
 
 bool Protocol::PointerPath(eng::vec2 a, eng::vec2 b, int moveFrames, float holdSeconds) {
@@ -123,10 +128,12 @@ nlohmann::json Protocol::State() {
     j["baseState"] = gsm ? GameStateName(gsm->BaseState()) : "None";
     nlohmann::json queue = nlohmann::json::array();
     if (gsm)
-        for (GameState s : gsm->stateQueue()) queue.push_back(GameStateName(s));
+        for (GameState s : gsm->stateQueue())
+            queue.push_back(GameStateName(s));
     j["stateQueue"] = queue;
     if (!j.contains("timers")) j["timers"] = nlohmann::json::array();
-    for (eng::IStateReporter* r : e.FindObjectsOfType<eng::IStateReporter>(true)) r->ReportState(j);
+    for (eng::IStateReporter* r : e.FindObjectsOfType<eng::IStateReporter>(true))
+        r->ReportState(j);
     return j;
 }
 
@@ -135,7 +142,8 @@ nlohmann::json Protocol::Ui() {
     eng::ListControls(session_.engine(), controls);
     nlohmann::json list = nlohmann::json::array();
     for (auto& c : controls) {
-        nlohmann::json item{{"id", c.id}, {"kind", c.kind}, {"text", c.text}, {"interactable", c.interactable}};
+        nlohmann::json item{
+            {"id", c.id}, {"kind", c.kind}, {"text", c.text}, {"interactable", c.interactable}};
         if (c.kind == "toggle") item["isOn"] = c.isOn;
         item["rect"] = {c.x, c.y, c.width, c.height};
         list.push_back(item);
@@ -161,7 +169,8 @@ bool Protocol::Execute(const std::string& line) {
     if (cmd == "step") {
         if (!args(0, 1, "step N")) return true;
         int n = 1;
-        if (w.size() > 1 && (!eng::ParseInt(w[1], n) || n < 0)) return Fail("step needs a whole number of frames, not '" + w[1] + "'"), true;
+        if (w.size() > 1 && (!eng::ParseInt(w[1], n) || n < 0))
+            return Fail("step needs a whole number of frames, not '" + w[1] + "'"), true;
         session_.Frames(n);
         Answer({{"ok", true}, {"frame", session_.engine().time().frameCount}});
     } else if (cmd == "wait") {
@@ -171,24 +180,30 @@ bool Protocol::Execute(const std::string& line) {
         double until = e.time().time + s;
         // Game time may run slower than real time (time scale); never loop forever.
         long long guard = static_cast<long long>(std::ceil(s / session_.dt())) * 20 + 10;
-        while (session_.engine().time().time + 1e-9 < until && guard-- > 0) session_.Frames(1);
-        Answer({{"ok", true}, {"frame", session_.engine().time().frameCount}, {"time", session_.engine().time().time}});
+        while (session_.engine().time().time + 1e-9 < until && guard-- > 0)
+            session_.Frames(1);
+        Answer({{"ok", true},
+                {"frame", session_.engine().time().frameCount},
+                {"time", session_.engine().time().time}});
     } else if (cmd == "drag") {
         if (!args(2, 2, "drag FROM TO (node:ID | orbit:K | trash | screen:X,Y)")) return true;
         if (!Drag(w[1], w[2], error)) return Fail(error), true;
         Answer({{"ok", true}});
     } else if (cmd == "locate") {
-        if (!args(1, 1, "locate POINT (node:ID | orbit:K | trash | screen:X,Y | CONTROL)")) return true;
+        if (!args(1, 1, "locate POINT (node:ID | orbit:K | trash | screen:X,Y | CONTROL)"))
+            return true;
         eng::vec2 p;
         std::string controlError;
-        if (!Locate(e, w[1], p, error, true) && !ControlCenter(w[1], p, controlError)) return Fail(error), true;
+        if (!Locate(e, w[1], p, error, true) && !ControlCenter(w[1], p, controlError))
+            return Fail(error), true;
         // Window pixels from the top left, as a mouse (or xdotool) sees them.
         Answer({{"ok", true}, {"x", p.x}, {"y", static_cast<float>(e.screenHeight) - p.y}});
     } else if (cmd == "press" || cmd == "hold") {
         if (cmd == "press" && !args(1, 1, "press CONTROL")) return true;
         if (cmd == "hold" && !args(2, 2, "hold CONTROL SECONDS")) return true;
         double s = 0;
-        if (cmd == "hold" && !ParseSeconds(w[2], s)) return Fail("hold needs seconds, not '" + w[2] + "'"), true;
+        if (cmd == "hold" && !ParseSeconds(w[2], s))
+            return Fail("hold needs seconds, not '" + w[2] + "'"), true;
         eng::vec2 p;
         if (!ControlCenter(w[1], p, error)) return Fail(error), true;
         e.input().PushPointer(eng::PointerPhase::Down, 0, p);
@@ -202,14 +217,16 @@ bool Protocol::Execute(const std::string& line) {
         eng::vec2 p;
         if (!ControlCenter(w[1], p, error)) return Fail(error), true;
         eng::GameObject* go = eng::FindControl(e, w[1]);
-        if (!go || !go->GetComponent<eng::InputField>()) return Fail("'" + w[1] + "' is not a text field"), true;
+        if (!go || !go->GetComponent<eng::InputField>())
+            return Fail("'" + w[1] + "' is not a text field"), true;
         e.input().PushPointer(eng::PointerPhase::Down, 0, p);
         e.input().PushPointer(eng::PointerPhase::Up, 0, p);
         session_.Frames(1);
         // Replace what the field holds: caret to the end, erase, then type.
         auto* field = go->GetComponent<eng::InputField>();
         std::size_t chars = 0;
-        for (unsigned char c : field->text()) chars += (c & 0xC0) != 0x80;
+        for (unsigned char c : field->text())
+            chars += (c & 0xC0) != 0x80;
         session_.engine().input().PushKey("End", true);
         session_.engine().input().PushKey("End", false);
         for (std::size_t i = 0; i < chars; ++i) {
@@ -225,8 +242,10 @@ bool Protocol::Execute(const std::string& line) {
         if (!args(1, 2, "swipe DX [FRAMES]")) return true;
         float dx = 0;
         int frames = 10;
-        if (!eng::ParseFloat(w[1], dx)) return Fail("swipe needs a distance in pixels, not '" + w[1] + "'"), true;
-        if (w.size() > 2 && (!eng::ParseInt(w[2], frames) || frames < 1)) return Fail("swipe needs a whole number of frames, not '" + w[2] + "'"), true;
+        if (!eng::ParseFloat(w[1], dx))
+            return Fail("swipe needs a distance in pixels, not '" + w[1] + "'"), true;
+        if (w.size() > 2 && (!eng::ParseInt(w[2], frames) || frames < 1))
+            return Fail("swipe needs a whole number of frames, not '" + w[2] + "'"), true;
         eng::vec2 a;
         if (!LocateSpinner(e, a, error)) return Fail(error), true;
         PointerPath(a, a + eng::vec2(dx, 0), frames, 0.0f);
@@ -263,7 +282,8 @@ bool Protocol::Execute(const std::string& line) {
     } else if (cmd == "restart") {
         if (!args(0, 1, "restart [SECONDS]")) return true;
         double s = 0;
-        if (w.size() > 1 && !ParseSeconds(w[1], s)) return Fail("restart needs seconds, not '" + w[1] + "'"), true;
+        if (w.size() > 1 && !ParseSeconds(w[1], s))
+            return Fail("restart needs seconds, not '" + w[1] + "'"), true;
         session_.Restart(s);
         Answer({{"ok", true}});
     } else if (cmd == "ad") {
@@ -279,7 +299,9 @@ bool Protocol::Execute(const std::string& line) {
         if (!args(0, 0, "log")) return true;
         nlohmann::json lines = nlohmann::json::array();
         for (auto& l : eng::Log::Drain()) {
-            const char* level = l.level == eng::LogLevel::Error ? "error" : l.level == eng::LogLevel::Warning ? "warning" : "info";
+            const char* level = l.level == eng::LogLevel::Error     ? "error"
+                                : l.level == eng::LogLevel::Warning ? "warning"
+                                                                    : "info";
             lines.push_back({{"level", level}, {"text", l.text}});
         }
         Answer({{"lines", lines}});

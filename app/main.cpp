@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         session.Start();
         app::Protocol protocol(session, std::cout, std::cerr);
 #ifdef PELLION_WINDOWED_FRONT
-        protocol.screenshot = [&options](eng::Engine& engine, const std::string& file, std::string* err) {
+        protocol.screenshot = [&options](eng::Engine& engine, const std::string& file,
+                                         std::string* err) {
             static eng::sdl::OffscreenRenderer renderer;
             static bool ready = false;
             eng::sdl::WindowOptions wo;
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
     if (!options.screenshot.empty()) {
-        bool ok = eng::sdl::Screenshot(session.engine(), wo, options.frames, options.screenshot, &error);
+        bool ok =
+            eng::sdl::Screenshot(session.engine(), wo, options.frames, options.screenshot, &error);
         session.Stop();
         if (!ok) {
             std::cerr << "pellion: " << error << std::endl;
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
     session.Stop();
     return code;
 #else
-    std::cerr << "pellion: no window yet (this build has no windowed front); try --headless" << std::endl;
+    std::cerr << "pellion: no window yet (this build has no windowed front); try --headless"
+              << std::endl;
     return 1;
 #endif
 }

@@ -5,7 +5,9 @@ void CentralController::Awake() {
     StartRoutine(SlowTick());
 }
 
-void CentralController::OnDestroy() { UnregisterInstance(this); }
+void CentralController::OnDestroy() {
+    UnregisterInstance(this);
+}
 
 eng::Routine CentralController::SlowTick() {
     for (;;) {

@@ -3,16 +3,23 @@
 #include "core/ObjectFinder.h"
 #include "platform/Engine.h"
 
-void GameManager::Awake() { RegisterInstance(this); }
-void GameManager::OnDestroy() { UnregisterInstance(this); }
+void GameManager::Awake() {
+    RegisterInstance(this);
+}
+void GameManager::OnDestroy() {
+    UnregisterInstance(this);
+}
 
 void GameManager::ChangeScene(int id) {
     OnSceneUnload.Invoke();
     engine().LoadScene(id);
 }
 
-std::vector<IResettable*> GameManager::GetAllResettable() const { return ObjectFinder::FindAllObjectsOfType<IResettable>(); }
+std::vector<IResettable*> GameManager::GetAllResettable() const {
+    return ObjectFinder::FindAllObjectsOfType<IResettable>();
+}
 
 void GameManager::Reset() {
-    for (IResettable* r : GetAllResettable()) r->Reset();
+    for (IResettable* r : GetAllResettable())
+        r->Reset();
 }

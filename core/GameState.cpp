@@ -43,9 +43,12 @@ bool ParseGameState(const std::string& text, GameState& out) {
     bool any = false;
     while (start <= text.size()) {
         std::size_t end = text.find_first_of("|,", start);
-        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        while (!part.empty() && part.front() == ' ') part.erase(part.begin());
-        while (!part.empty() && part.back() == ' ') part.pop_back();
+        std::string part =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (!part.empty() && part.front() == ' ')
+            part.erase(part.begin());
+        while (!part.empty() && part.back() == ' ')
+            part.pop_back();
         if (!part.empty()) {
             bool found = false;
             if (part == "All") {

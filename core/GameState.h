@@ -28,7 +28,9 @@ constexpr GameState operator|(GameState a, GameState b) {
 constexpr GameState operator&(GameState a, GameState b) {
     return static_cast<GameState>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
 }
-constexpr bool HasAll(GameState mask, GameState state) { return (mask & state) == state; }
+constexpr bool HasAll(GameState mask, GameState state) {
+    return (mask & state) == state;
+}
 
 // The enumeration's name for a value ("Shop"); combinations read "Game, DraggingPlanet".
 std::string GameStateName(GameState state);

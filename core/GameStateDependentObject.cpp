@@ -3,7 +3,9 @@
 #include "core/GameStateManager.h"
 #include "platform/GameObject.h"
 
-void GameStateDependentObject::OnStateUpdated(GameState state) { gameObject()->SetActive(HasAll(ActiveStates, state)); }
+void GameStateDependentObject::OnStateUpdated(GameState state) {
+    gameObject()->SetActive(HasAll(ActiveStates, state));
+}
 
 void GameStateDependentObject::SubscribeTo(GameStateManager& manager) {
     if (subscribedTo_) return;
@@ -16,6 +18,7 @@ void GameStateDependentObject::OnEnable() {
 }
 
 void GameStateDependentObject::OnDestroy() {
-    if (subscribedTo_ && GameStateManager::Instance() == subscribedTo_) subscribedTo_->OnStateChange.Unsubscribe(handle_);
+    if (subscribedTo_ && GameStateManager::Instance() == subscribedTo_)
+        subscribedTo_->OnStateChange.Unsubscribe(handle_);
     subscribedTo_ = nullptr;
 }

@@ -13,7 +13,8 @@ public:
 
     GameStateDependentObject() = default;
     // A copy is not subscribed anywhere yet.
-    GameStateDependentObject(const GameStateDependentObject& o) : eng::Component(o), ActiveStates(o.ActiveStates) {}
+    GameStateDependentObject(const GameStateDependentObject& o)
+        : eng::Component(o), ActiveStates(o.ActiveStates) {}
 
     virtual void OnStateUpdated(GameState state);
 

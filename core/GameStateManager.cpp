@@ -11,7 +11,8 @@ bool GameStateManager::splashShown = false;
 void GameStateManager::Awake() {
     if (!RegisterInstance(this)) return;
     stateQueue_.clear();
-    for (GameStateDependentObject* o : engine().FindObjectsOfType<GameStateDependentObject>(true)) o->SubscribeTo(*this);
+    for (GameStateDependentObject* o : engine().FindObjectsOfType<GameStateDependentObject>(true))
+        o->SubscribeTo(*this);
     baseState_ = GameState::Game;
     loadHandle_ = SaveManager::OnLoad.Subscribe([this] { LoadEnd(); });
 }
@@ -26,7 +27,9 @@ void GameStateManager::Enter(GameState s) {
     OnStateChange.Invoke(s);
 }
 
-void GameStateManager::ChangeGameState(GameState newGameState) { Enter(newGameState); }
+void GameStateManager::ChangeGameState(GameState newGameState) {
+    Enter(newGameState);
+}
 
 void GameStateManager::ChangeGameState(int newGameState) {
     auto s = static_cast<GameState>(newGameState);
@@ -41,7 +44,9 @@ void GameStateManager::SetBaseState(int newBase) {
     OnStateChange.Invoke(s);
 }
 
-void GameStateManager::ReturnToBaseState() { Enter(baseState_); }
+void GameStateManager::ReturnToBaseState() {
+    Enter(baseState_);
+}
 
 void GameStateManager::QueueState(GameState toQueue) {
     eng::Log::Info("Added to queue : " + GameStateName(toQueue));
@@ -58,7 +63,9 @@ void GameStateManager::GetNextState() {
     }
 }
 
-void GameStateManager::RefreshState() { OnStateChange.Invoke(currentState_); }
+void GameStateManager::RefreshState() {
+    OnStateChange.Invoke(currentState_);
+}
 
 void GameStateManager::LoadEnd() {
     eng::Log::Info(std::string("splash shown = ") + (splashShown ? "True" : "False"));

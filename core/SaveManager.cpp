@@ -31,7 +31,8 @@ std::string ClassName(ISaveLoad* s) {
 }
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                             std::free);
     return status == 0 && d ? std::string(d.get()) : std::string(name);
 }
 }  // namespace
@@ -57,14 +58,18 @@ void SaveManager::Start() {
     Load();
 }
 
-eng::ISaveFile* SaveManager::File() const { return engine().Service<eng::ISaveFile>(); }
+eng::ISaveFile* SaveManager::File() const {
+    return engine().Service<eng::ISaveFile>();
+}
 
 eng::DateTime SaveManager::Now() const {
     if (eng::IClock* c = engine().Service<eng::IClock>()) return c->Now();
     return eng::DateTime::FromEpochSeconds(static_cast<long long>(std::time(nullptr)));
 }
 
-double SaveManager::SecondsSince(const eng::DateTime& t) const { return SecondsBetween(t, Now()); }
+double SaveManager::SecondsSince(const eng::DateTime& t) const {
+    return SecondsBetween(t, Now());
+}
 
 void SaveManager::Load() {
     std::vector<ISaveLoad*> saved = engine().FindObjectsOfType<ISaveLoad>(true);
@@ -73,11 +78,13 @@ void SaveManager::Load() {
     eng::TaggedStore store;
     if (exists) {
         eng::SaveLoadResult result = file->Load(store);
-        for (const std::string& p : result.problems) eng::Log::Error(p);
+        for (const std::string& p : result.problems)
+            eng::Log::Error(p);
         if (result.source == eng::SaveLoadResult::Source::None) {
             // Nothing readable: start fresh, keep the broken file aside for the player.
             std::string text = "Your save could not be read, so a new game was started.";
-            if (result.movedAside) text += " The old file was kept as " + result.movedAsidePath + ".";
+            if (result.movedAside)
+                text += " The old file was kept as " + result.movedAsidePath + ".";
             eng::Log::Error(text);
             OnLoadProblem.Invoke(text);
             exists = false;
@@ -119,7 +126,8 @@ void SaveManager::Save() {
     eng::Log::Info("Saving!");
     SaveDataWrapper wrapper(loadedData);
     try {
-        for (ISaveLoad* s : engine().FindObjectsOfType<ISaveLoad>(true)) s->Save(wrapper);
+        for (ISaveLoad* s : engine().FindObjectsOfType<ISaveLoad>(true))
+            s->Save(wrapper);
     } catch (const std::exception& e) {
         // The file stays as it was.
         eng::Log::Error(std::string("Saving failed: ") + e.what());
@@ -134,7 +142,8 @@ void SaveManager::Save() {
     std::string error;
     if (!file->Commit(loadedData, &error)) eng::Log::Error("Saving failed: " + error);
     // The trusted clock keeps its anchor with every save.
-    if (auto* trusted = dynamic_cast<eng::TamperResistantClock*>(engine().Service<eng::IClock>())) trusted->Persist();
+    if (auto* trusted = dynamic_cast<eng::TamperResistantClock*>(engine().Service<eng::IClock>()))
+        trusted->Persist();
 }
 
 void SaveManager::DeleteSave() {
@@ -152,13 +161,15 @@ eng::DateTime SaveManager::GetDateTime(const std::string& text, eng::DateTime de
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find(':', start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        parts.push_back(
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
     int v[6];
     bool ok = parts.size() == 6;
-    for (std::size_t i = 0; ok && i < 6; ++i) ok = eng::ParseInt(parts[i], v[i]);
+    for (std::size_t i = 0; ok && i < 6; ++i)
+        ok = eng::ParseInt(parts[i], v[i]);
     if (ok) ok = eng::DateTime::IsValid(v[0], v[1], v[2], v[3], v[4], v[5]);
     if (!ok) {
         eng::Log::Info("Failed to load time!");
@@ -168,8 +179,9 @@ eng::DateTime SaveManager::GetDateTime(const std::string& text, eng::DateTime de
 }
 
 std::string SaveManager::SaveDateTime(const eng::DateTime& t) {
-    return std::to_string(t.year) + ":" + std::to_string(t.month) + ":" + std::to_string(t.day) + ":" +
-           std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
+    return std::to_string(t.year) + ":" + std::to_string(t.month) + ":" + std::to_string(t.day) +
+           ":" + std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
+           std::to_string(t.second);
 }
 
 void SaveManager::OnApplicationPause(bool paused) {
@@ -182,4 +194,6 @@ void SaveManager::OnApplicationPause(bool paused) {
     }
 }
 
-void SaveManager::OnApplicationQuit() { Save(); }
+void SaveManager::OnApplicationQuit() {
+    Save();
+}

@@ -4,7 +4,8 @@
 #include "platform/Time.h"
 #include "platform/ui/Image.h"
 
-void Timer::StartTimer(float timerLength, const std::string& iconName, std::vector<TimerAction> endAction) {
+void Timer::StartTimer(float timerLength, const std::string& iconName,
+                       std::vector<TimerAction> endAction) {
     SetEnabled(true);
     t = 0.0f;
     time = timerLength;

@@ -3,8 +3,12 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 
-void TimerHandler::Awake() { RegisterInstance(this); }
-void TimerHandler::OnDestroy() { UnregisterInstance(this); }
+void TimerHandler::Awake() {
+    RegisterInstance(this);
+}
+void TimerHandler::OnDestroy() {
+    UnregisterInstance(this);
+}
 
 Timer* TimerHandler::MakeTimer() {
     eng::GameObject* go = timerTemplate ? engine().Instantiate(timerTemplate, &transform())
@@ -22,7 +26,8 @@ void TimerHandler::Start() {
     }
 }
 
-Timer* TimerHandler::StartTimer(float timerLength, const std::string& icon, std::vector<TimerAction> endAction) {
+Timer* TimerHandler::StartTimer(float timerLength, const std::string& icon,
+                                std::vector<TimerAction> endAction) {
     Timer* timer = nullptr;
     if (!bufferedTimers.empty()) {
         timer = bufferedTimers.front();
@@ -49,6 +54,7 @@ std::vector<Timer*> TimerHandler::RunningTimers() const {
 
 void TimerHandler::ReportState(nlohmann::json& state) const {
     nlohmann::json list = nlohmann::json::array();
-    for (Timer* t : RunningTimers()) list.push_back({{"icon", t->icon}, {"time", t->time}, {"remaining", t->Remaining()}});
+    for (Timer* t : RunningTimers())
+        list.push_back({{"icon", t->icon}, {"time", t->time}, {"remaining", t->Remaining()}});
     state["timers"] = list;
 }

@@ -8,14 +8,17 @@
 #include "platform/StateReport.h"
 
 // Hands out countdown timers from an idle list, making a new one when none is idle.
-class TimerHandler : public eng::Component, public eng::SingleInstance<TimerHandler>, public eng::IStateReporter {
+class TimerHandler : public eng::Component,
+                     public eng::SingleInstance<TimerHandler>,
+                     public eng::IStateReporter {
     ENG_COMPONENT(TimerHandler)
 public:
     eng::GameObject* timerTemplate = nullptr;
     std::vector<Timer*> bufferedTimers;
     int bufferAmount = 3;
 
-    Timer* StartTimer(float timerLength, const std::string& icon, std::vector<TimerAction> endAction);
+    Timer* StartTimer(float timerLength, const std::string& icon,
+                      std::vector<TimerAction> endAction);
     // Running timers, in the order of the handler's children.
     std::vector<Timer*> RunningTimers() const;
 

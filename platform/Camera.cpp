@@ -4,8 +4,12 @@
 
 namespace eng {
 
-int Camera::pixelWidth() const { return targetTexture ? targetTexture->width : engine().screenWidth; }
-int Camera::pixelHeight() const { return targetTexture ? targetTexture->height : engine().screenHeight; }
+int Camera::pixelWidth() const {
+    return targetTexture ? targetTexture->width : engine().screenWidth;
+}
+int Camera::pixelHeight() const {
+    return targetTexture ? targetTexture->height : engine().screenHeight;
+}
 float Camera::aspect() const {
     int h = pixelHeight();
     return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
@@ -45,7 +49,8 @@ Ray Camera::ViewportPointToRay(vec2 vp) const {
 }
 
 Ray Camera::ScreenPointToRay(vec2 s) const {
-    return ViewportPointToRay(vec2(s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight())));
+    return ViewportPointToRay(
+        vec2(s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight())));
 }
 
 vec3 Camera::WorldToViewportPoint(vec3 world) const {
@@ -63,7 +68,8 @@ vec3 Camera::WorldToViewportPoint(vec3 world) const {
 
 vec3 Camera::WorldToScreenPoint(vec3 world) const {
     vec3 v = WorldToViewportPoint(world);
-    return vec3(v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z);
+    return vec3(v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()),
+                v.z);
 }
 
 vec3 Camera::ViewportToWorldPoint(vec3 vp) const {
@@ -79,11 +85,18 @@ vec3 Camera::ViewportToWorldPoint(vec3 vp) const {
 }
 
 vec3 Camera::ScreenToWorldPoint(vec3 s) const {
-    return ViewportToWorldPoint(vec3(s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z));
+    return ViewportToWorldPoint(
+        vec3(s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z));
 }
 
-void Camera::OnEnable() { engine().RegisterCamera(this); }
-void Camera::OnDisable() { engine().UnregisterCamera(this); }
-void Camera::OnDestroy() { engine().UnregisterCamera(this); }
+void Camera::OnEnable() {
+    engine().RegisterCamera(this);
+}
+void Camera::OnDisable() {
+    engine().UnregisterCamera(this);
+}
+void Camera::OnDestroy() {
+    engine().UnregisterCamera(this);
+}
 
 }  // namespace eng

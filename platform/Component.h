@@ -95,7 +95,11 @@ private:
 }  // namespace eng
 
 // Put at the top of every concrete component class.
-#define ENG_COMPONENT(T)                                                                     \
-public:                                                                                      \
-    std::unique_ptr<eng::Component> Clone() const override { return std::make_unique<T>(*this); } \
-    std::string TypeName() const override { return #T; }
+#define ENG_COMPONENT(T)                                     \
+public:                                                      \
+    std::unique_ptr<eng::Component> Clone() const override { \
+        return std::make_unique<T>(*this);                   \
+    }                                                        \
+    std::string TypeName() const override {                  \
+        return #T;                                           \
+    }

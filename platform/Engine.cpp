@@ -13,10 +13,15 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
-void Engine::MakeCurrent() { g_current = this; }
+Engine* Engine::Current() {
+    return g_current;
+}
+void Engine::MakeCurrent() {
+    g_current = this;
+}
 
-Engine::Engine() : input_(std::make_unique<InputSystem>(*this)), physics_(std::make_unique<Physics>(*this)) {
+Engine::Engine()
+    : input_(std::make_unique<InputSystem>(*this)), physics_(std::make_unique<Physics>(*this)) {
     previousCurrent_ = g_current;
     g_current = this;
     objects_.reserve(1024);
@@ -25,8 +30,10 @@ Engine::Engine() : input_(std::make_unique<InputSystem>(*this)), physics_(std::m
 Engine::~Engine() {
     g_current = this;
     ClearScene();
-    for (Transform* t : std::vector<Transform*>(persistentRoots_)) DestroyNow(t->gameObject());
-    for (Transform* t : std::vector<Transform*>(templateRoots_)) DestroyNow(t->gameObject());
+    for (Transform* t : std::vector<Transform*>(persistentRoots_))
+        DestroyNow(t->gameObject());
+    for (Transform* t : std::vector<Transform*>(templateRoots_))
+        DestroyNow(t->gameObject());
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();
@@ -35,15 +42,27 @@ Engine::~Engine() {
 }
 
 // --- time facade -----------------------------------------------------------------------------
-float Time::deltaTime() { return g_current ? g_current->time().deltaTime : 0.0f; }
-float Time::unscaledDeltaTime() { return g_current ? g_current->time().unscaledDeltaTime : 0.0f; }
-float Time::timeScale() { return g_current ? g_current->time().timeScale : 1.0f; }
+float Time::deltaTime() {
+    return g_current ? g_current->time().deltaTime : 0.0f;
+}
+float Time::unscaledDeltaTime() {
+    return g_current ? g_current->time().unscaledDeltaTime : 0.0f;
+}
+float Time::timeScale() {
+    return g_current ? g_current->time().timeScale : 1.0f;
+}
 void Time::SetTimeScale(float s) {
     if (g_current) g_current->mutableTime().timeScale = std::max(0.0f, s);
 }
-double Time::time() { return g_current ? g_current->time().time : 0.0; }
-double Time::realtimeSinceStartup() { return g_current ? g_current->time().realtimeSinceStartup : 0.0; }
-std::int64_t Time::frameCount() { return g_current ? g_current->time().frameCount : 0; }
+double Time::time() {
+    return g_current ? g_current->time().time : 0.0;
+}
+double Time::realtimeSinceStartup() {
+    return g_current ? g_current->time().realtimeSinceStartup : 0.0;
+}
+std::int64_t Time::frameCount() {
+    return g_current ? g_current->time().frameCount : 0;
+}
 
 // --- objects ---------------------------------------------------------------------------------
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
@@ -91,25 +110,30 @@ GameObject* Engine::CloneRecursive(const GameObject* src, Transform* parent, Clo
         made.push_back({copy.get(), c.get()});
         dst->components_.push_back(std::move(copy));
     }
-    for (Transform* ch : src->transform_.children()) CloneRecursive(ch->gameObject(), &dst->transform_, map, made);
+    for (Transform* ch : src->transform_.children())
+        CloneRecursive(ch->gameObject(), &dst->transform_, map, made);
     return dst;
 }
 
-GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+GameObject* Engine::Instantiate(const GameObject* original, Transform* parent,
+                                bool worldPositionStays) {
     if (!original) return nullptr;
     CloneMap map;
     std::vector<std::pair<Component*, const Component*>> made;
     GameObject* copy = CloneRecursive(original, nullptr, map, made);
     if (parent) copy->transform_.SetParent(parent, worldPositionStays);
-    for (auto& [c, from] : made) c->OnCloned(map);
+    for (auto& [c, from] : made)
+        c->OnCloned(map);
     // The clone wakes like a freshly loaded object: every field is in place before Awake.
     BeginBuild();
-    for (auto& [c, from] : made) QueueAwake(c);
+    for (auto& [c, from] : made)
+        QueueAwake(c);
     EndBuild();
     return copy;
 }
 
-GameObject* Engine::Instantiate(const GameObject* original, vec3 position, quat rotation, Transform* parent) {
+GameObject* Engine::Instantiate(const GameObject* original, vec3 position, quat rotation,
+                                Transform* parent) {
     if (!original) return nullptr;
     BeginBuild();
     GameObject* copy = Instantiate(original, parent, false);
@@ -147,14 +171,18 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     root->SetContainerRecursive(Container::Persistent);
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+    ++buildDepth_;
+}
 
 void Engine::EndBuild() {
     if (buildDepth_ > 0) --buildDepth_;
     if (buildDepth_ == 0) RunAwakeQueue();
 }
 
-void Engine::QueueAwake(Component* c) { awakeQueue_.push_back(c); }
+void Engine::QueueAwake(Component* c) {
+    awakeQueue_.push_back(c);
+}
 
 void Engine::RunAwakeQueue() {
     // Awake then OnEnable, per object in the order the components were made.
@@ -171,16 +199,19 @@ void Engine::RunAwakeQueue() {
     }
 }
 
-void Engine::QueueStart(Component* c) { startQueue_.emplace_back(c); }
+void Engine::QueueStart(Component* c) {
+    startQueue_.emplace_back(c);
+}
 
 void Engine::RunStarts() {
     for (int round = 0; round < 16 && !startQueue_.empty(); ++round) {
         std::vector<Ref<Component>> queue;
         queue.swap(startQueue_);
-        std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-            int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
-            return oa < ob;
-        });
+        std::stable_sort(queue.begin(), queue.end(),
+                         [](const Ref<Component>& a, const Ref<Component>& b) {
+                             int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
+                             return oa < ob;
+                         });
         for (auto& r : queue) {
             Component* c = r.get();
             if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
@@ -204,7 +235,8 @@ void Engine::DestroyNow(GameObject* go) {
     }
     if (!self) return;
     std::vector<Transform*> kids = go->transform_.children();
-    for (Transform* ch : kids) DestroyNow(ch->gameObject());
+    for (Transform* ch : kids)
+        DestroyNow(ch->gameObject());
     if (!self) return;
     for (std::size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
@@ -221,7 +253,8 @@ void Engine::DestroyNow(GameObject* go) {
     } else {
         RemoveRoot(go);
     }
-    for (Transform* ch : go->transform_.children_) ch->parent_ = nullptr;
+    for (Transform* ch : go->transform_.children_)
+        ch->parent_ = nullptr;
     go->transform_.children_.clear();
     std::size_t idx = go->ownerIndex_;
     if (idx < objects_.size() && objects_[idx].get() == go) {
@@ -234,7 +267,8 @@ void Engine::DestroyNow(GameObject* go) {
 }
 
 void Engine::FlushDestroys() {
-    for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    for (int round = 0; round < 8 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
+         ++round) {
         std::vector<Component*> comps;
         comps.swap(componentDestroyQueue_);
         std::vector<Ref<Component>> compRefs(comps.begin(), comps.end());
@@ -260,9 +294,13 @@ void Engine::FlushDestroys() {
 }
 
 // --- scenes ----------------------------------------------------------------------------------
-void Engine::RegisterScene(int index, SceneBuilder builder) { sceneBuilders_[index] = std::move(builder); }
+void Engine::RegisterScene(int index, SceneBuilder builder) {
+    sceneBuilders_[index] = std::move(builder);
+}
 
-void Engine::LoadScene(int index) { pendingScene_ = index; }
+void Engine::LoadScene(int index) {
+    pendingScene_ = index;
+}
 
 void Engine::ClearScene() {
     for (Transform* t : std::vector<Transform*>(sceneRoots_)) {
@@ -271,7 +309,8 @@ void Engine::ClearScene() {
     }
     sceneRoots_.clear();
     // Templates belong to the scene that made them.
-    for (Transform* t : std::vector<Transform*>(templateRoots_)) DestroyNow(t->gameObject());
+    for (Transform* t : std::vector<Transform*>(templateRoots_))
+        DestroyNow(t->gameObject());
     templateRoots_.clear();
     destroyQueue_.clear();
     input_->Reset();
@@ -299,13 +338,17 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
         GameObject* go = t->gameObject();
         if (!includeInactive && !go->activeSelf_) return;
         fn(go);
-        for (std::size_t i = 0; i < t->children_.size(); ++i) walk(t->children_[i]);
+        for (std::size_t i = 0; i < t->children_.size(); ++i)
+            walk(t->children_[i]);
     };
-    for (std::size_t i = 0; i < sceneRoots_.size(); ++i) walk(sceneRoots_[i]);
-    for (std::size_t i = 0; i < persistentRoots_.size(); ++i) walk(persistentRoots_[i]);
+    for (std::size_t i = 0; i < sceneRoots_.size(); ++i)
+        walk(sceneRoots_[i]);
+    for (std::size_t i = 0; i < persistentRoots_.size(); ++i)
+        walk(persistentRoots_[i]);
 }
 
-void Engine::ForEachObjectUntil(const std::function<bool(GameObject*)>& fn, bool includeInactive) const {
+void Engine::ForEachObjectUntil(const std::function<bool(GameObject*)>& fn,
+                                bool includeInactive) const {
     bool stop = false;
     std::function<void(Transform*)> walk = [&](Transform* t) {
         if (stop) return;
@@ -315,10 +358,13 @@ void Engine::ForEachObjectUntil(const std::function<bool(GameObject*)>& fn, bool
             stop = true;
             return;
         }
-        for (std::size_t i = 0; i < t->children_.size() && !stop; ++i) walk(t->children_[i]);
+        for (std::size_t i = 0; i < t->children_.size() && !stop; ++i)
+            walk(t->children_[i]);
     };
-    for (std::size_t i = 0; i < sceneRoots_.size() && !stop; ++i) walk(sceneRoots_[i]);
-    for (std::size_t i = 0; i < persistentRoots_.size() && !stop; ++i) walk(persistentRoots_[i]);
+    for (std::size_t i = 0; i < sceneRoots_.size() && !stop; ++i)
+        walk(sceneRoots_[i]);
+    for (std::size_t i = 0; i < persistentRoots_.size() && !stop; ++i)
+        walk(persistentRoots_[i]);
 }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
@@ -348,7 +394,8 @@ GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) cons
             if (!includeInactive && !r->gameObject()->activeSelf_) continue;
             if (slash == std::string_view::npos) return r->gameObject();
             Transform* t = r->Find(path.substr(slash + 1));
-            if (t && (includeInactive || t->gameObject()->activeInHierarchy())) return t->gameObject();
+            if (t && (includeInactive || t->gameObject()->activeInHierarchy()))
+                return t->gameObject();
         }
         return nullptr;
     };
@@ -358,28 +405,34 @@ GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) cons
 
 std::vector<GameObject*> Engine::SceneRoots() const {
     std::vector<GameObject*> out;
-    for (Transform* t : sceneRoots_) out.push_back(t->gameObject());
+    for (Transform* t : sceneRoots_)
+        out.push_back(t->gameObject());
     return out;
 }
 
 std::vector<GameObject*> Engine::PersistentRoots() const {
     std::vector<GameObject*> out;
-    for (Transform* t : persistentRoots_) out.push_back(t->gameObject());
+    for (Transform* t : persistentRoots_)
+        out.push_back(t->gameObject());
     return out;
 }
 
 std::vector<Transform*>* Engine::RootList(const GameObject* go) {
     switch (go->container_) {
-        case Container::Scene: return &sceneRoots_;
-        case Container::Persistent: return &persistentRoots_;
-        case Container::Template: return &templateRoots_;
+        case Container::Scene:
+            return &sceneRoots_;
+        case Container::Persistent:
+            return &persistentRoots_;
+        case Container::Template:
+            return &templateRoots_;
     }
     return nullptr;
 }
 
 void Engine::AddRoot(GameObject* go) {
     auto* list = RootList(go);
-    if (std::find(list->begin(), list->end(), &go->transform_) == list->end()) list->push_back(&go->transform_);
+    if (std::find(list->begin(), list->end(), &go->transform_) == list->end())
+        list->push_back(&go->transform_);
 }
 
 void Engine::RemoveRoot(GameObject* go) {
@@ -438,14 +491,17 @@ void CollectActiveUnder(Transform* t, std::vector<GameObject*>& out) {
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     out.push_back(go);
-    for (Transform* c : t->children()) CollectActiveUnder(c, out);
+    for (Transform* c : t->children())
+        CollectActiveUnder(c, out);
 }
 }  // namespace
 
 void Engine::CollectActive(std::vector<GameObject*>& out) const {
     out.clear();
-    for (std::size_t i = 0; i < sceneRoots_.size(); ++i) CollectActiveUnder(sceneRoots_[i], out);
-    for (std::size_t i = 0; i < persistentRoots_.size(); ++i) CollectActiveUnder(persistentRoots_[i], out);
+    for (std::size_t i = 0; i < sceneRoots_.size(); ++i)
+        CollectActiveUnder(sceneRoots_[i], out);
+    for (std::size_t i = 0; i < persistentRoots_.size(); ++i)
+        CollectActiveUnder(persistentRoots_[i], out);
 }
 
 void Engine::Step(float realDelta) {
@@ -470,7 +526,8 @@ void Engine::Step(float realDelta) {
     CollectActive(scratchActive_);
     std::vector<Ref<GameObject>>& refs = scratchRefs_;
     refs.clear();
-    for (GameObject* g : scratchActive_) refs.emplace_back(g);
+    for (GameObject* g : scratchActive_)
+        refs.emplace_back(g);
     for (auto& r : refs) {
         GameObject* go = r.get();
         if (!go || !go->activeInHierarchy()) continue;
@@ -538,7 +595,9 @@ void Engine::RegisterCamera(Camera* c) {
     if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
 }
 
-void Engine::UnregisterCamera(Camera* c) { cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end()); }
+void Engine::UnregisterCamera(Camera* c) {
+    cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+}
 
 Camera* Engine::mainCamera() const {
     for (Camera* c : cameras_)

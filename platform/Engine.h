@@ -117,8 +117,10 @@ public:
         return found;
     }
     // Walks scene roots, then survivors; inactive ones only when asked.
-    void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = true) const;
-    void ForEachObjectUntil(const std::function<bool(GameObject*)>& fn, bool includeInactive = true) const;
+    void ForEachObject(const std::function<void(GameObject*)>& fn,
+                       bool includeInactive = true) const;
+    void ForEachObjectUntil(const std::function<bool(GameObject*)>& fn,
+                            bool includeInactive = true) const;
     // An active object by name, or by path "Root/Child".
     GameObject* Find(std::string_view nameOrPath) const;
     // Any object (active or not) by path from its root.
@@ -144,7 +146,8 @@ public:
     bool quitRequested() const { return quitRequested_; }
     Event<bool> applicationPaused_;
 
-    // --- screen and cameras -----------------------------------------------------------------------
+    // --- screen and cameras
+    // -----------------------------------------------------------------------
     int screenWidth = 540;
     int screenHeight = 960;
     Event<> screenResized;
@@ -152,7 +155,8 @@ public:
     Camera* mainCamera() const;
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
-    // --- services (save store, clock, adverts, ...) -------------------------------------------------
+    // --- services (save store, clock, adverts, ...)
+    // -------------------------------------------------
     template <class T>
     void SetService(std::shared_ptr<T> service) {
         services_[std::type_index(typeid(T))] = std::move(service);

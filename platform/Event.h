@@ -60,7 +60,8 @@ public:
 
     void Invoke(Args... args) const {
         auto snapshot = list_.load();
-        for (auto& e : *snapshot) e.second(args...);
+        for (auto& e : *snapshot)
+            e.second(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 

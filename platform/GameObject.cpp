@@ -4,8 +4,12 @@
 
 namespace eng {
 
-std::weak_ptr<LifeToken> LifeOf(const GameObject* object) { return object->Life(); }
-std::weak_ptr<LifeToken> LifeOf(const Component* component) { return component->Life(); }
+std::weak_ptr<LifeToken> LifeOf(const GameObject* object) {
+    return object->Life();
+}
+std::weak_ptr<LifeToken> LifeOf(const Component* component) {
+    return component->Life();
+}
 
 GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
     transform_.owner_ = this;
@@ -88,7 +92,8 @@ void GameObject::AdoptContainer(const GameObject* parent) {
 
 void GameObject::SetContainerRecursive(Container c) {
     container_ = c;
-    for (Transform* ch : transform_.children()) ch->gameObject()->SetContainerRecursive(c);
+    for (Transform* ch : transform_.children())
+        ch->gameObject()->SetContainerRecursive(c);
 }
 
 }  // namespace eng

@@ -40,26 +40,38 @@ void InputSystem::PushText(const std::string& utf8) {
     queue_.push_back(std::move(r));
 }
 
-bool InputSystem::GetKeyDown(std::string_view key) const { return downThisFrame_.count(std::string(key)) > 0; }
-bool InputSystem::GetKey(std::string_view key) const { return held_.count(std::string(key)) > 0; }
-bool InputSystem::GetKeyUp(std::string_view key) const { return upThisFrame_.count(std::string(key)) > 0; }
+bool InputSystem::GetKeyDown(std::string_view key) const {
+    return downThisFrame_.count(std::string(key)) > 0;
+}
+bool InputSystem::GetKey(std::string_view key) const {
+    return held_.count(std::string(key)) > 0;
+}
+bool InputSystem::GetKeyUp(std::string_view key) const {
+    return upThisFrame_.count(std::string(key)) > 0;
+}
 
 void InputSystem::AddUiRaycaster(IUiRaycaster* r) {
-    if (std::find(uiRaycasters_.begin(), uiRaycasters_.end(), r) == uiRaycasters_.end()) uiRaycasters_.push_back(r);
+    if (std::find(uiRaycasters_.begin(), uiRaycasters_.end(), r) == uiRaycasters_.end())
+        uiRaycasters_.push_back(r);
 }
 void InputSystem::RemoveUiRaycaster(IUiRaycaster* r) {
-    uiRaycasters_.erase(std::remove(uiRaycasters_.begin(), uiRaycasters_.end(), r), uiRaycasters_.end());
+    uiRaycasters_.erase(std::remove(uiRaycasters_.begin(), uiRaycasters_.end(), r),
+                        uiRaycasters_.end());
 }
 
 void InputSystem::RaycastAll(vec2 screen, std::vector<RaycastHit>& hits) const {
     hits.clear();
     std::vector<RaycastHit> ui;
-    for (IUiRaycaster* r : uiRaycasters_) r->RaycastUi(screen, ui);
-    std::stable_sort(ui.begin(), ui.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.sortKey > b.sortKey; });
+    for (IUiRaycaster* r : uiRaycasters_)
+        r->RaycastUi(screen, ui);
+    std::stable_sort(ui.begin(), ui.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.sortKey > b.sortKey;
+    });
     hits.insert(hits.end(), ui.begin(), ui.end());
     if (Camera* cam = engine_.mainCamera()) {
         std::vector<RaycastHit> phys;
-        engine_.physics().RaycastAll(cam->ScreenPointToRay(screen), cam->farClipPlane, cam->cullingMask, phys);
+        engine_.physics().RaycastAll(cam->ScreenPointToRay(screen), cam->farClipPlane,
+                                     cam->cullingMask, phys);
         hits.insert(hits.end(), phys.begin(), phys.end());
     }
 }
@@ -74,7 +86,8 @@ namespace {
 // The first object from `start` up its parents that has a component of handler type H.
 template <class H>
 GameObject* HandlerFor(GameObject* start, H** handlerOut = nullptr) {
-    for (GameObject* go = start; go; go = go->transform().parent() ? go->transform().parent()->gameObject() : nullptr) {
+    for (GameObject* go = start; go;
+         go = go->transform().parent() ? go->transform().parent()->gameObject() : nullptr) {
         if (!go->activeInHierarchy()) continue;
         for (auto& c : go->components()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -125,12 +138,16 @@ void InputSystem::HandlePointer(const Raw& r) {
         e.pointerEnter.Reset(target);
         if (target) {
             if (GameObject* enter = HandlerFor<IPointerEnterHandler>(target))
-                Execute<IPointerEnterHandler>(enter, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+                Execute<IPointerEnterHandler>(
+                    enter, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
         }
         // A press on anything but the selected control ends text entry.
-        if (selected_ && (!target || !target->transform().IsChildOf(&selected_->transform()))) selected_.Reset(nullptr);
+        if (selected_ && (!target || !target->transform().IsChildOf(&selected_->transform())))
+            selected_.Reset(nullptr);
         GameObject* press = target ? HandlerFor<IPointerDownHandler>(target) : nullptr;
-        if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+        if (press)
+            Execute<IPointerDownHandler>(press,
+                                         [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
         // Controls that only take clicks are still the press target.
         if (!press && target) press = HandlerFor<IPointerClickHandler>(target);
         // Re-find: handlers may have changed the pointer list.
@@ -138,7 +155,8 @@ void InputSystem::HandlePointer(const Raw& r) {
         if (!p) return;
         p->data.pointerPress.Reset(press);
         p->data.pointerDrag.Reset(target ? HandlerFor<IDragHandler>(target) : nullptr);
-        if (!p->data.pointerDrag && target) p->data.pointerDrag.Reset(HandlerFor<IBeginDragHandler>(target));
+        if (!p->data.pointerDrag && target)
+            p->data.pointerDrag.Reset(HandlerFor<IBeginDragHandler>(target));
         return;
     }
 
@@ -170,7 +188,8 @@ void InputSystem::HandlePointer(const Raw& r) {
     e.pointerCurrentRaycast = hits.empty() ? RaycastHit{} : hits.front();
     GameObject* under = hits.empty() ? nullptr : hits.front().gameObject;
     PointerEventData data = e;  // handlers may remove the pointer
-    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(), [&](const Pointer& q) { return q.id == r.pointerId; }),
+    pointers_.erase(std::remove_if(pointers_.begin(), pointers_.end(),
+                                   [&](const Pointer& q) { return q.id == r.pointerId; }),
                     pointers_.end());
     pointerUpThisFrame_ = true;
     if (GameObject* press = data.pointerPress.get()) {
@@ -178,7 +197,8 @@ void InputSystem::HandlePointer(const Raw& r) {
         GameObject* clickUnder = under ? HandlerFor<IPointerClickHandler>(under) : nullptr;
         if (r.phase == PointerPhase::Up && data.eligibleForClick && clickUnder == press) {
             data.clickCount = 1;
-            Execute<IPointerClickHandler>(press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+            Execute<IPointerClickHandler>(press,
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         }
     }
     if (data.dragging)
@@ -186,7 +206,8 @@ void InputSystem::HandlePointer(const Raw& r) {
             Execute<IEndDragHandler>(go, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     if (GameObject* enter = data.pointerEnter.get())
         if (GameObject* ex = HandlerFor<IPointerExitHandler>(enter))
-            Execute<IPointerExitHandler>(ex, [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
+            Execute<IPointerExitHandler>(ex,
+                                         [&](IPointerExitHandler& h) { h.OnPointerExit(data); });
 }
 
 void InputSystem::ProcessEvents() {
@@ -214,7 +235,8 @@ void InputSystem::ProcessEvents() {
                     if (!held_.count(r.text)) downThisFrame_.insert(r.text);
                     held_.insert(r.text);
                     if (GameObject* sel = selected_.get())
-                        Execute<ITextInputHandler>(sel, [&](ITextInputHandler& h) { h.OnKey(r.text); });
+                        Execute<ITextInputHandler>(sel,
+                                                   [&](ITextInputHandler& h) { h.OnKey(r.text); });
                 } else {
                     held_.erase(r.text);
                     upThisFrame_.insert(r.text);
@@ -222,7 +244,8 @@ void InputSystem::ProcessEvents() {
                 break;
             case Raw::Kind::Text:
                 if (GameObject* sel = selected_.get())
-                    Execute<ITextInputHandler>(sel, [&](ITextInputHandler& h) { h.OnTextInput(r.text); });
+                    Execute<ITextInputHandler>(
+                        sel, [&](ITextInputHandler& h) { h.OnTextInput(r.text); });
                 break;
         }
     }

@@ -40,7 +40,9 @@ void Log::Write(LogLevel level, const std::string& text) {
         sink = Sink();
     }
     if (Echo()) {
-        const char* tag = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
+        const char* tag = level == LogLevel::Error     ? "error: "
+                          : level == LogLevel::Warning ? "warning: "
+                                                       : "";
         std::fprintf(stderr, "%s%s\n", tag, text.c_str());
     }
     if (sink) sink(line);
@@ -76,6 +78,8 @@ void Log::SetSink(std::function<void(const LogLine&)> sink) {
     Sink() = std::move(sink);
 }
 
-void Log::SetEcho(bool echoToStderr) { Echo() = echoToStderr; }
+void Log::SetEcho(bool echoToStderr) {
+    Echo() = echoToStderr;
+}
 
 }  // namespace eng

@@ -7,9 +7,15 @@
 
 namespace eng {
 
-void Collider::OnEnable() { engine().physics().Register(this); }
-void Collider::OnDisable() { engine().physics().Unregister(this); }
-void Collider::OnDestroy() { engine().physics().Unregister(this); }
+void Collider::OnEnable() {
+    engine().physics().Register(this);
+}
+void Collider::OnDisable() {
+    engine().physics().Unregister(this);
+}
+void Collider::OnDestroy() {
+    engine().physics().Unregister(this);
+}
 
 float SphereCollider::worldRadius() const {
     vec3 s = glm::abs(transform().lossyScale());
@@ -38,7 +44,8 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, float& distance) co
     vec3 d = vec3(inv * vec4(ray.direction, 0.0f));
     vec3 half = size * 0.5f;
     // Thin boxes (interface rectangles) still get hit.
-    for (int i = 0; i < 3; ++i) half[i] = std::max(half[i], 1e-4f);
+    for (int i = 0; i < 3; ++i)
+        half[i] = std::max(half[i], 1e-4f);
     float tmin = -1e30f, tmax = 1e30f;
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(d[i]) < 1e-12f) {
@@ -135,12 +142,14 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) {
 }
 
 void Physics::Register(Collider* c) {
-    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+    if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
+        colliders_.push_back(c);
 }
 
 void Physics::Unregister(Collider* c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [&](auto& p) { return p.first == c || p.second == c; }),
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
+                                [&](auto& p) { return p.first == c || p.second == c; }),
                  pairs_.end());
 }
 
@@ -164,7 +173,8 @@ void Physics::UpdateOverlaps() {
             Collider* b = cs[j];
             if (a->gameObject() == b->gameObject()) continue;
             if (!a->isTrigger && !b->isTrigger) continue;
-            if (Overlaps(*a, *b)) scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+            if (Overlaps(*a, *b))
+                scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
         }
     std::vector<std::pair<Collider*, Collider*>> entered, exited;
     for (auto& p : scratch_)
@@ -178,10 +188,12 @@ void Physics::UpdateOverlaps() {
         if (std::find(colliders_.begin(), colliders_.end(), other) == colliders_.end()) return;
         GameObject* go = self->gameObject();
         std::vector<Ref<Component>> comps;
-        for (auto& c : go->components()) comps.emplace_back(c.get());
+        for (auto& c : go->components())
+            comps.emplace_back(c.get());
         for (auto& r : comps)
             if (Component* c = r.get())
-                if (c->isActiveAndEnabled()) enter ? c->OnTriggerEnter(*other) : c->OnTriggerExit(*other);
+                if (c->isActiveAndEnabled())
+                    enter ? c->OnTriggerEnter(*other) : c->OnTriggerExit(*other);
     };
     for (auto& p : exited) {
         notify(p.first, p.second, false);
@@ -193,7 +205,8 @@ void Physics::UpdateOverlaps() {
     }
 }
 
-void Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask, std::vector<RaycastHit>& hits) const {
+void Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                         std::vector<RaycastHit>& hits) const {
     std::size_t first = hits.size();
     for (Collider* c : colliders_) {
         if (!c->raycastTarget) continue;
@@ -208,11 +221,13 @@ void Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerM
             hits.push_back(h);
         }
     }
-    std::stable_sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    std::stable_sort(
+        hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+        [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::uint32_t layerMask) const {
+bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
+                      std::uint32_t layerMask) const {
     std::vector<RaycastHit> hits;
     RaycastAll(ray, maxDistance, layerMask, hits);
     if (hits.empty()) return false;

@@ -55,8 +55,10 @@ public:
     void Reset();
     static bool Overlaps(const Collider& a, const Collider& b);
     // Nearest first; only colliders on layers in layerMask with raycastTarget set.
-    void RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask, std::vector<RaycastHit>& hits) const;
-    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, std::uint32_t layerMask = 0xffffffffu) const;
+    void RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,
+                    std::vector<RaycastHit>& hits) const;
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
+                 std::uint32_t layerMask = 0xffffffffu) const;
     std::vector<Collider*> OverlapSphere(vec3 center, float radius) const;
     const std::vector<Collider*>& colliders() const { return colliders_; }
     bool AreOverlapping(const Collider* a, const Collider* b) const;

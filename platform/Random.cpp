@@ -10,7 +10,9 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
@@ -25,7 +27,9 @@ float Random::Value() {
     return static_cast<float>(d(Engine())) / static_cast<float>(steps);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 namespace {
 const int* Permutation() {
@@ -35,24 +39,36 @@ const int* Permutation() {
         // Fixed table so that noise does not depend on the game's seed.
         std::mt19937 g(1337);
         int base[256];
-        for (int i = 0; i < 256; ++i) base[i] = i;
+        for (int i = 0; i < 256; ++i)
+            base[i] = i;
         std::shuffle(base, base + 256, g);
-        for (int i = 0; i < 512; ++i) p[i] = base[i & 255];
+        for (int i = 0; i < 512; ++i)
+            p[i] = base[i & 255];
         made = true;
     }
     return p;
 }
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+float Fade(float t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 float Grad(int hash, float x, float y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 }  // namespace

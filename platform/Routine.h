@@ -16,13 +16,15 @@ class Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0.0;          // game or real time to resume at
+        double until = 0.0;           // game or real time to resume at
         std::int64_t sinceFrame = 0;  // never resume in the frame the wait began
         std::function<bool()> predicate;
         std::coroutine_handle<promise_type> child;
         bool failed = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -14,8 +14,9 @@ class Singleton : public Component {
 public:
     static T* Instance() {
         if (applicationIsQuitting_) {
-            Log::Warning("[Singleton] Instance '" + TypeNameOf() +
-                         "' already destroyed on application quit. Won't create again - returning null.");
+            Log::Warning(
+                "[Singleton] Instance '" + TypeNameOf() +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         std::lock_guard<std::mutex> lock(lock_);
@@ -23,8 +24,10 @@ public:
         if (!instance_ && engine) {
             auto all = engine->FindObjectsOfType<T>(false);
             if (all.size() > 1) {
-                Log::Error("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                           "Reopening the scene might fix it.");
+                Log::Error(
+                    "[Singleton] Something went really wrong  - there should never be more than 1 "
+                    "singleton! "
+                    "Reopening the scene might fix it.");
                 instance_ = all.front();
                 return instance_;
             }
@@ -32,11 +35,13 @@ public:
                 GameObject* go = engine->CreateObject("(singleton) " + TypeNameOf());
                 instance_ = go->AddComponent<T>();
                 engine->DontDestroyOnLoad(go);
-                Log::Info("[Singleton] An instance of " + TypeNameOf() + " is needed in the scene, so '" + go->name +
+                Log::Info("[Singleton] An instance of " + TypeNameOf() +
+                          " is needed in the scene, so '" + go->name +
                           "' was created with DontDestroyOnLoad.");
             } else {
                 instance_ = all.front();
-                Log::Info("[Singleton] Using instance already created: " + instance_->gameObject()->name);
+                Log::Info("[Singleton] Using instance already created: " +
+                          instance_->gameObject()->name);
             }
         }
         return instance_;

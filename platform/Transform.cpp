@@ -18,11 +18,14 @@ mat4 Transform::localMatrix() const {
 
 mat4 Transform::localToWorldMatrix() const {
     mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        m = p->localMatrix() * m;
     return m;
 }
 
-mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 vec3 Transform::position() const {
     if (!parent_) return localPosition;
@@ -39,7 +42,8 @@ void Transform::SetPosition(vec3 p) {
 
 quat Transform::rotation() const {
     quat q = localRotation;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation * q;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation * q;
     return q;
 }
 
@@ -53,25 +57,52 @@ void Transform::SetRotation(quat q) {
 
 vec3 Transform::lossyScale() const {
     vec3 s = localScale;
-    for (const Transform* p = parent_; p; p = p->parent_) s *= p->localScale;
+    for (const Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale;
     return s;
 }
 
-vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
-void Transform::SetEulerAngles(vec3 e) { SetRotation(Euler(e)); }
-vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation)); }
-void Transform::SetLocalEulerAngles(vec3 e) { localRotation = Euler(e); }
+vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
+void Transform::SetEulerAngles(vec3 e) {
+    SetRotation(Euler(e));
+}
+vec3 Transform::localEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(localRotation));
+}
+void Transform::SetLocalEulerAngles(vec3 e) {
+    localRotation = Euler(e);
+}
 
-vec3 Transform::forward() const { return rotation() * vec3(0, 0, 1); }
-vec3 Transform::up() const { return rotation() * vec3(0, 1, 0); }
-vec3 Transform::right() const { return rotation() * vec3(1, 0, 0); }
+vec3 Transform::forward() const {
+    return rotation() * vec3(0, 0, 1);
+}
+vec3 Transform::up() const {
+    return rotation() * vec3(0, 1, 0);
+}
+vec3 Transform::right() const {
+    return rotation() * vec3(1, 0, 0);
+}
 
-vec3 Transform::TransformPoint(vec3 p) const { return vec3(localToWorldMatrix() * vec4(p, 1.0f)); }
-vec3 Transform::InverseTransformPoint(vec3 p) const { return vec3(worldToLocalMatrix() * vec4(p, 1.0f)); }
-vec3 Transform::TransformDirection(vec3 d) const { return rotation() * d; }
-vec3 Transform::InverseTransformDirection(vec3 d) const { return glm::inverse(rotation()) * d; }
-vec3 Transform::TransformVector(vec3 v) const { return vec3(localToWorldMatrix() * vec4(v, 0.0f)); }
-vec3 Transform::InverseTransformVector(vec3 v) const { return vec3(worldToLocalMatrix() * vec4(v, 0.0f)); }
+vec3 Transform::TransformPoint(vec3 p) const {
+    return vec3(localToWorldMatrix() * vec4(p, 1.0f));
+}
+vec3 Transform::InverseTransformPoint(vec3 p) const {
+    return vec3(worldToLocalMatrix() * vec4(p, 1.0f));
+}
+vec3 Transform::TransformDirection(vec3 d) const {
+    return rotation() * d;
+}
+vec3 Transform::InverseTransformDirection(vec3 d) const {
+    return glm::inverse(rotation()) * d;
+}
+vec3 Transform::TransformVector(vec3 v) const {
+    return vec3(localToWorldMatrix() * vec4(v, 0.0f));
+}
+vec3 Transform::InverseTransformVector(vec3 v) const {
+    return vec3(worldToLocalMatrix() * vec4(v, 0.0f));
+}
 
 void Transform::Translate(vec3 d, Space space) {
     if (space == Space::World)
@@ -102,14 +133,16 @@ void Transform::LookAt(vec3 target, vec3 worldUp) {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = parent_ ? &parent_->children_ : owner_->engine().RootList(owner_);
+    const std::vector<Transform*>* list =
+        parent_ ? &parent_->children_ : owner_->engine().RootList(owner_);
     if (!list) return 0;
     auto it = std::find(list->begin(), list->end(), this);
     return it == list->end() ? 0 : static_cast<int>(it - list->begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    std::vector<Transform*>* list = parent_ ? &parent_->children_ : owner_->engine().RootList(owner_);
+    std::vector<Transform*>* list =
+        parent_ ? &parent_->children_ : owner_->engine().RootList(owner_);
     if (!list) return;
     auto it = std::find(list->begin(), list->end(), this);
     if (it == list->end()) return;
@@ -118,8 +151,12 @@ void Transform::SetSiblingIndex(int index) {
     list->insert(list->begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -129,7 +166,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

@@ -12,11 +12,12 @@ namespace scenes {
 // the prestige; for now it shows the system and the way back.
 void BuildCentralScene(eng::Engine& engine) {
     FrameParts parts = BuildSceneFrame(engine, "Central System");
-    eng::RectTransform* titleRt = ui::MakeFixed(parts.overlay->transform(), "CentralTitle", eng::vec2(0.5f, 1.0f),
-                                                eng::vec2(0, -160), eng::vec2(900, 120));
+    eng::RectTransform* titleRt =
+        ui::MakeFixed(parts.overlay->transform(), "CentralTitle", eng::vec2(0.5f, 1.0f),
+                      eng::vec2(0, -160), eng::vec2(900, 120));
     ui::AddText(titleRt, "Central System", 72, ui::Palette::text, 4, true);
-    ui::MakeButton(parts.overlay->transform(), "ReturnButton", "Return", eng::vec2(0.5f, 0.0f), eng::vec2(0, 220),
-                   eng::vec2(520, 150), ui::Palette::accent, [] {
+    ui::MakeButton(parts.overlay->transform(), "ReturnButton", "Return", eng::vec2(0.5f, 0.0f),
+                   eng::vec2(0, 220), eng::vec2(520, 150), ui::Palette::accent, [] {
                        if (GameManager* gm = GameManager::Instance()) gm->ChangeScene(0);
                    });
 }

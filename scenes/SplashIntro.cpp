@@ -12,7 +12,9 @@ eng::Routine SplashIntro::Wait() {
     Finish();
 }
 
-void SplashIntro::OnPointerClick(eng::PointerEventData&) { Finish(); }
+void SplashIntro::OnPointerClick(eng::PointerEventData&) {
+    Finish();
+}
 
 void SplashIntro::Finish() {
     if (finished_) return;

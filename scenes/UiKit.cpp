@@ -8,8 +8,8 @@
 
 namespace ui {
 
-eng::RectTransform* MakeRect(eng::Transform& parent, const std::string& name, eng::vec2 anchorMin, eng::vec2 anchorMax,
-                             eng::vec2 offsetMin, eng::vec2 offsetMax) {
+eng::RectTransform* MakeRect(eng::Transform& parent, const std::string& name, eng::vec2 anchorMin,
+                             eng::vec2 anchorMax, eng::vec2 offsetMin, eng::vec2 offsetMax) {
     eng::GameObject* go = parent.gameObject()->engine().CreateObject(name, &parent);
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->anchorMin = anchorMin;
@@ -18,15 +18,16 @@ eng::RectTransform* MakeRect(eng::Transform& parent, const std::string& name, en
     return rt;
 }
 
-eng::RectTransform* MakeFixed(eng::Transform& parent, const std::string& name, eng::vec2 anchor, eng::vec2 position,
-                              eng::vec2 size, eng::vec2 pivot) {
+eng::RectTransform* MakeFixed(eng::Transform& parent, const std::string& name, eng::vec2 anchor,
+                              eng::vec2 position, eng::vec2 size, eng::vec2 pivot) {
     eng::GameObject* go = parent.gameObject()->engine().CreateObject(name, &parent);
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->SetFixed(anchor, pivot, position, size);
     return rt;
 }
 
-eng::Image* AddImage(eng::RectTransform* rt, eng::vec4 color, const std::string& sprite, bool raycastTarget) {
+eng::Image* AddImage(eng::RectTransform* rt, eng::vec4 color, const std::string& sprite,
+                     bool raycastTarget) {
     auto* img = rt->gameObject()->AddComponent<eng::Image>();
     img->color = color;
     img->sprite = sprite;
@@ -34,8 +35,8 @@ eng::Image* AddImage(eng::RectTransform* rt, eng::vec4 color, const std::string&
     return img;
 }
 
-eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSize, eng::vec4 color, int alignment,
-                   bool bold) {
+eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSize, eng::vec4 color,
+                   int alignment, bool bold) {
     auto* t = rt->gameObject()->AddComponent<eng::Text>();
     t->SetText(text);
     t->fontSize = fontSize;
@@ -46,15 +47,16 @@ eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSi
     return t;
 }
 
-eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const std::string& label, eng::vec2 anchor,
-                        eng::vec2 position, eng::vec2 size, eng::vec4 color, std::function<void()> onClick,
-                        float fontSize) {
+eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const std::string& label,
+                        eng::vec2 anchor, eng::vec2 position, eng::vec2 size, eng::vec4 color,
+                        std::function<void()> onClick, float fontSize) {
     eng::RectTransform* rt = MakeFixed(parent, name, anchor, position, size);
     eng::Image* img = AddImage(rt, color, "rounded", true);
     auto* button = rt->gameObject()->AddComponent<eng::Button>();
     button->targetGraphic = img;
     if (onClick) button->onClick.Subscribe(std::move(onClick));
-    eng::RectTransform* labelRt = MakeRect(rt->transform(), "Label", eng::vec2(0), eng::vec2(1), eng::vec2(8, 4), eng::vec2(-8, -4));
+    eng::RectTransform* labelRt = MakeRect(rt->transform(), "Label", eng::vec2(0), eng::vec2(1),
+                                           eng::vec2(8, 4), eng::vec2(-8, -4));
     AddText(labelRt, label, fontSize, Palette::text, 4, true);
     return button;
 }

@@ -28,18 +28,21 @@ struct Palette {
 
 // An object with a RectTransform under `parent`, anchored at anchorMin..anchorMax with the given
 // offsets from those anchors (canvas units).
-eng::RectTransform* MakeRect(eng::Transform& parent, const std::string& name, eng::vec2 anchorMin, eng::vec2 anchorMax,
-                             eng::vec2 offsetMin = eng::vec2(0), eng::vec2 offsetMax = eng::vec2(0));
+eng::RectTransform* MakeRect(eng::Transform& parent, const std::string& name, eng::vec2 anchorMin,
+                             eng::vec2 anchorMax, eng::vec2 offsetMin = eng::vec2(0),
+                             eng::vec2 offsetMax = eng::vec2(0));
 // A fixed-size rect at an anchor point.
-eng::RectTransform* MakeFixed(eng::Transform& parent, const std::string& name, eng::vec2 anchor, eng::vec2 position,
-                              eng::vec2 size, eng::vec2 pivot = eng::vec2(0.5f));
+eng::RectTransform* MakeFixed(eng::Transform& parent, const std::string& name, eng::vec2 anchor,
+                              eng::vec2 position, eng::vec2 size,
+                              eng::vec2 pivot = eng::vec2(0.5f));
 eng::Image* AddImage(eng::RectTransform* rt, eng::vec4 color, const std::string& sprite = "rounded",
                      bool raycastTarget = true);
-eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSize, eng::vec4 color = Palette::text,
-                   int alignment = 4 /* middle centre */, bool bold = false);
+eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSize,
+                   eng::vec4 color = Palette::text, int alignment = 4 /* middle centre */,
+                   bool bold = false);
 // A rounded button with a centred label; returns the button (its label is the first Text).
-eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const std::string& label, eng::vec2 anchor,
-                        eng::vec2 position, eng::vec2 size, eng::vec4 color, std::function<void()> onClick,
-                        float fontSize = 40.0f);
+eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const std::string& label,
+                        eng::vec2 anchor, eng::vec2 position, eng::vec2 size, eng::vec4 color,
+                        std::function<void()> onClick, float fontSize = 40.0f);
 
 }  // namespace ui

@@ -4,7 +4,9 @@
 #include "platform/Time.h"
 #include "platform/ui/Image.h"
 
-void CameraController::Transition(float time, bool start, TransitionCallback cb) { StartRoutine(Fade(time, start, std::move(cb))); }
+void CameraController::Transition(float time, bool start, TransitionCallback cb) {
+    StartRoutine(Fade(time, start, std::move(cb)));
+}
 
 void CameraController::SetTargetPosition(float time, eng::vec3 target, TransitionCallback cb) {
     StartRoutine(Move(time, target, std::move(cb)));
@@ -15,11 +17,13 @@ eng::Routine CameraController::Fade(float time, bool start, TransitionCallback c
     eng::vec4 colour = transitionImage ? transitionImage->color : eng::vec4(0, 0, 0, 1);
     while (t < time) {
         float opacity = start ? 1.0f - t / time : t / time;
-        if (transitionImage) transitionImage->color = eng::vec4(colour.x, colour.y, colour.z, opacity);
+        if (transitionImage)
+            transitionImage->color = eng::vec4(colour.x, colour.y, colour.z, opacity);
         t += eng::Time::deltaTime();
         co_await eng::NextFrame{};
     }
-    if (transitionImage) transitionImage->color = eng::vec4(colour.x, colour.y, colour.z, start ? 0.0f : 1.0f);
+    if (transitionImage)
+        transitionImage->color = eng::vec4(colour.x, colour.y, colour.z, start ? 0.0f : 1.0f);
     co_await eng::Seconds(0.5f);
     if (cb) cb();
 }

@@ -27,7 +27,8 @@ protected:
         });
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60);
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.0f / 60);
     }
 };
 }  // namespace

@@ -47,8 +47,8 @@ TEST_F(StateMachineTest, MaskedObjectShowsInItsStatesOnly) {
         GameState state;
         bool visible;
     };
-    for (Case c : {Case{GameState::Game, true}, Case{GameState::DraggingPlanet, true}, Case{GameState::Shop, false},
-                   Case{GameState::Game, true}}) {
+    for (Case c : {Case{GameState::Game, true}, Case{GameState::DraggingPlanet, true},
+                   Case{GameState::Shop, false}, Case{GameState::Game, true}}) {
         gsm->ChangeGameState(c.state);
         EXPECT_EQ(panel->gameObject()->activeSelf(), c.visible) << GameStateName(c.state);
     }

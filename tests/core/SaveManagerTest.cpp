@@ -189,11 +189,13 @@ TEST_F(SaveTest, AnUnreadableFileIsMovedAsideAndThePlayerIsTold) {
 TEST(SaveDateTimeTest, ParsesSixPartsAndFallsBackOtherwise) {
     eng::DateTime fallback{2000, 1, 1, 0, 0, 0};
     eng::Log::Clear();
-    EXPECT_EQ(SaveManager::GetDateTime("2024:3:7:9:5:12", fallback), (eng::DateTime{2024, 3, 7, 9, 5, 12}));
+    EXPECT_EQ(SaveManager::GetDateTime("2024:3:7:9:5:12", fallback),
+              (eng::DateTime{2024, 3, 7, 9, 5, 12}));
     EXPECT_EQ(SaveManager::SaveDateTime(eng::DateTime{2024, 3, 7, 9, 5, 12}), "2024:3:7:9:5:12");
     EXPECT_EQ(SaveManager::GetDateTime("", fallback), fallback);
     EXPECT_FALSE(eng::Log::Contains("Failed to load time!"));
-    for (const char* bad : {"2024:3:7:9:5", "2024:13:7:9:5:12", "2024:2:30:1:1:1", "a:b:c:d:e:f", "2024:3:7:9:5:12:1"}) {
+    for (const char* bad : {"2024:3:7:9:5", "2024:13:7:9:5:12", "2024:2:30:1:1:1", "a:b:c:d:e:f",
+                            "2024:3:7:9:5:12:1"}) {
         eng::Log::Clear();
         EXPECT_EQ(SaveManager::GetDateTime(bad, fallback), fallback) << bad;
         EXPECT_TRUE(eng::Log::Contains("Failed to load time!")) << bad;

@@ -99,7 +99,8 @@ TEST_F(TimerTest, TimersComeFromTheFrontAndGoBackToTheEnd) {
 }
 
 TEST_F(TimerTest, AFourthTimerIsMadeAndStaysAfterwards) {
-    for (int i = 0; i < 4; ++i) handler->StartTimer(0.2f, "icon", {});
+    for (int i = 0; i < 4; ++i)
+        handler->StartTimer(0.2f, "icon", {});
     EXPECT_TRUE(handler->bufferedTimers.empty());
     Frames(20);
     EXPECT_EQ(handler->bufferedTimers.size(), 4u);

@@ -62,7 +62,8 @@ TEST_F(EngineFixture, FrameOrderStartUpdateRoutinesLateUpdate) {
     EXPECT_EQ(trace, (std::vector<std::string>{"r.routine0"}));
     trace.clear();
     engine.Step(1.0f / 60);
-    EXPECT_EQ(trace, (std::vector<std::string>{"r.Start", "r.Update", "r.routine1", "r.LateUpdate"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"r.Start", "r.Update", "r.routine1", "r.LateUpdate"}));
 }
 
 TEST_F(EngineFixture, BuildModeRunsAwakeAfterFieldsAreSet) {
@@ -99,7 +100,8 @@ TEST_F(EngineFixture, DestroyIsDeferredToTheEndOfTheFrame) {
     engine.Step(0.016f);
     EXPECT_FALSE(ref);
     // Destroyed at the end of the frame: it still updated in that frame.
-    EXPECT_EQ(trace, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
     (void)r;
 }
 
@@ -126,10 +128,12 @@ TEST_F(EngineFixture, SceneOrderIsRootsInOrderEachDepthFirst) {
         a->AddComponent<Recorder>()->tag = "A";
     });
     std::vector<std::string> names;
-    for (Recorder* r : engine.FindObjectsOfType<Recorder>(true)) names.push_back(r->tag);
+    for (Recorder* r : engine.FindObjectsOfType<Recorder>(true))
+        names.push_back(r->tag);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "A1a", "A2", "B"}));
     names.clear();
-    for (Recorder* r : engine.FindObjectsOfType<Recorder>(false)) names.push_back(r->tag);
+    for (Recorder* r : engine.FindObjectsOfType<Recorder>(false))
+        names.push_back(r->tag);
     EXPECT_EQ(names, (std::vector<std::string>{"A", "A1", "A1a", "B"}));
     EXPECT_EQ(engine.FindObjectOfType<Recorder>()->tag, "A");
 }
@@ -151,7 +155,8 @@ TEST_F(EngineFixture, RoutinesWaitInGameOrRealTime) {
     Time::SetTimeScale(0.5f);
     w->StartRoutine(w->Game());
     w->StartRoutine(w->Real());
-    for (int i = 0; i < 300; ++i) engine.Step(0.01f);
+    for (int i = 0; i < 300; ++i)
+        engine.Step(0.01f);
     EXPECT_NEAR(w->realDone, 1.0, 0.011);
     EXPECT_NEAR(w->gameDone, 2.0, 0.011);  // half speed: one game second takes two real ones
 }
@@ -264,9 +269,11 @@ TEST(EventTest, ConcurrentSubscribersAreAllKept) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([&] {
-            for (int i = 0; i < 200; ++i) e.Subscribe([] {});
+            for (int i = 0; i < 200; ++i)
+                e.Subscribe([] {});
         });
-    for (auto& t : threads) t.join();
+    for (auto& t : threads)
+        t.join();
     EXPECT_EQ(e.Count(), 1600u);
 }
 
@@ -301,7 +308,9 @@ TEST_F(EngineFixture, SingletonCreatesOnDemandAndRefusesAfterQuit) {
     engine.Destroy(a->gameObject());
     engine.Step(0.016f);
     EXPECT_EQ(OnDemand::Instance(), nullptr);
-    EXPECT_TRUE(Log::Contains("[Singleton] Instance 'OnDemand' already destroyed on application quit. Won't create again - returning null."));
+    EXPECT_TRUE(
+        Log::Contains("[Singleton] Instance 'OnDemand' already destroyed on application quit. "
+                      "Won't create again - returning null."));
     OnDemand::ResetForTests();
 }
 
@@ -314,6 +323,8 @@ TEST_F(EngineFixture, SingletonUsesAnExistingOneAndComplainsAboutTwo) {
     OnDemand::ResetForTests();
     engine.CreateObject("Second")->AddComponent<OnDemand>();
     EXPECT_NE(OnDemand::Instance(), nullptr);
-    EXPECT_TRUE(Log::Contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopening the scene might fix it."));
+    EXPECT_TRUE(
+        Log::Contains("[Singleton] Something went really wrong  - there should never be more than "
+                      "1 singleton! Reopening the scene might fix it."));
     OnDemand::ResetForTests();
 }

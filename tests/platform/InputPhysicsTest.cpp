@@ -10,7 +10,11 @@ using namespace eng;
 
 namespace {
 
-class Draggable : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler, public IPointerClickHandler {
+class Draggable : public Component,
+                  public IBeginDragHandler,
+                  public IDragHandler,
+                  public IEndDragHandler,
+                  public IPointerClickHandler {
     ENG_COMPONENT(Draggable)
 public:
     int begins = 0, drags = 0, ends = 0, clicks = 0;
@@ -24,8 +28,12 @@ class TriggerLog : public Component {
     ENG_COMPONENT(TriggerLog)
 public:
     std::vector<std::string> events;
-    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject()->tag); }
-    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject()->tag); }
+    void OnTriggerEnter(Collider& other) override {
+        events.push_back("enter " + other.gameObject()->tag);
+    }
+    void OnTriggerExit(Collider& other) override {
+        events.push_back("exit " + other.gameObject()->tag);
+    }
 };
 
 struct World : ::testing::Test {

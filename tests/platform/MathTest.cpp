@@ -42,7 +42,7 @@ TEST(CurveTest, EvaluatesHermiteKeysAndWraps) {
     EXPECT_NEAR(lin.Evaluate(2.5f), 3.0f, 1e-5);
     AnimationCurve flat({{0, 1, 0, 0}, {1, 3, 0, 0}});
     EXPECT_NEAR(flat.Evaluate(0.5f), 2.0f, 1e-5);  // symmetric ease
-    EXPECT_LT(flat.Evaluate(0.1f), 1.2f);           // eases in
+    EXPECT_LT(flat.Evaluate(0.1f), 1.2f);          // eases in
     AnimationCurve empty;
     EXPECT_EQ(empty.LastKeyTime(), 0.0f);
     EXPECT_EQ(empty.Evaluate(3.0f), 0.0f);
@@ -51,9 +51,11 @@ TEST(CurveTest, EvaluatesHermiteKeysAndWraps) {
 TEST(RandomTest, SeededRunsRepeatAndRangesHoldTheirBounds) {
     Random::Seed(99);
     std::vector<float> a;
-    for (int i = 0; i < 5; ++i) a.push_back(Random::Range(2.0f, 3.0f));
+    for (int i = 0; i < 5; ++i)
+        a.push_back(Random::Range(2.0f, 3.0f));
     Random::Seed(99);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(Random::Range(2.0f, 3.0f), a[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Random::Range(2.0f, 3.0f), a[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 2000; ++i) {
         int v = Random::Range(0, 3);
         EXPECT_GE(v, 0);

@@ -69,7 +69,8 @@ TEST_F(SaveFileCrashTest, KillAtAnyInstantLeavesALoadableCompleteSave) {
     // on this machine and build (sanitizers make it several times slower).
     timespec t0{}, t1{};
     ::clock_gettime(CLOCK_MONOTONIC, &t0);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(file.Commit(CrashStore(0)));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(file.Commit(CrashStore(0)));
     ::clock_gettime(CLOCK_MONOTONIC, &t1);
     long commitMicros = ((t1.tv_sec - t0.tv_sec) * 1000000L + (t1.tv_nsec - t0.tv_nsec) / 1000) / 3;
     commitMicros = std::max(commitMicros, 200L);
