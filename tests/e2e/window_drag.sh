@@ -32,10 +32,15 @@ import json, sys
 pts = [json.loads(l) for l in sys.stdin if l.strip()][:2]
 print(*[int(round(v)) for p in pts for v in (p["x"], p["y"])])')
 
-display=":$((90 + RANDOM % 100))"
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number.
+Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-sleep 0.5
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+display=":$(tr -d '[:space:]' <"$work/display")"
 export DISPLAY="$display" SDL_AUDIODRIVER=dummy
 "$bin" --data-dir "$work" >"$work/game.log" 2>&1 &
 game_pid=$!
