@@ -20,24 +20,7 @@
 #include "platform/clock/ManualClock.h"
 #include "platform/save/SaveFile.h"
 #include "solar/CameraController.h"
-
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("pellion-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+#include "tests/TempDir.h"
 
 // A saved owner with one text tag and one double, for the save system's tests.
 class SavedThing : public eng::Component, public ISaveLoad {

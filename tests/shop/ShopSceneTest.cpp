@@ -1,5 +1,6 @@
 // The shop and the spinner as the play scene builds them from the game's own content, driven
 // through real pointer events.
+#include "tests/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,18 +47,13 @@ protected:
         eng::Log::Clear();
         GameStateManager::ResetProcessState();
         SaveManager::ResetProcessState();
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() /
-              ("pellion-shop-" + std::to_string(rd()) + std::to_string(rd()));
         clock = std::make_shared<eng::ManualClock>(1'700'000'000.0);
-        saveFile = std::make_shared<eng::SaveFile>(dir / "Pellion" / "saveData.txt");
+        saveFile = std::make_shared<eng::SaveFile>(dir.path() / "Pellion" / "saveData.txt");
     }
     void TearDown() override {
         engine.reset();
         SaveManager::OnLoad.Clear();
         SaveManager::OnReturnToGame.Clear();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 
     void Launch() {
@@ -130,7 +126,7 @@ protected:
     }
     int Planets() const { return grid->GetNumberOfPlanets(); }
 
-    std::filesystem::path dir;
+    TempDir dir{"pellion-shop"};
     std::shared_ptr<eng::ManualClock> clock;
     std::shared_ptr<eng::SaveFile> saveFile;
     std::unique_ptr<eng::Engine> engine;

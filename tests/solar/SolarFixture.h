@@ -2,6 +2,7 @@
 // The whole play scene as the game builds it, with small rings and sun levels of the test's
 // own, a test clock and a save file in a temporary folder. Drags and presses go through real
 // pointer events at the projected screen positions of nodes, rings and buttons.
+#include "tests/TempDir.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,24 +59,6 @@ struct SolarSetup {
                                                  {"UnlockOrbit", "ImproveOrbitSpeed", "Discount"},
                                                  {}};
     double threshold = 100.0;
-};
-
-class SolarTempDir {
-public:
-    SolarTempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("pellion-solar-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~SolarTempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
 };
 
 class SolarFixture : public ::testing::Test {
@@ -250,7 +233,7 @@ protected:
         return solar->orbits[static_cast<std::size_t>(k)].OrbitLine->startColor;
     }
 
-    SolarTempDir dir;
+    TempDir dir{"pellion-solar"};
     SolarSetup setup;
     std::shared_ptr<eng::ManualClock> clock;
     std::shared_ptr<eng::SaveFile> saveFile;
