@@ -11,7 +11,7 @@
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/InputTranslator.h"
-#include "platform/sdl/Inspector.h"
+#include "platform/sdl/ObjectBrowser.h"
 #include "platform/sdl/MixerAudioDevice.h"
 #include "platform/sdl/PngWriter.h"
 
@@ -72,8 +72,8 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
     }
     InstallDevice(engine);
     StartMusic(engine);
-    Inspector inspector;
-    if (Inspector::available()) inspector.Init(window.window(), window.context());
+    ObjectBrowser inspector;
+    if (ObjectBrowser::available()) inspector.Init(window.window(), window.context());
     InputTranslator input;
     int drawW = opt.width, drawH = opt.height;
     auto updateSizes = [&] {

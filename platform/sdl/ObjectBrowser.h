@@ -14,12 +14,12 @@ class GameObject;
 
 namespace eng::sdl {
 
-class Inspector {
+class ObjectBrowser {
 public:
-    Inspector() = default;
-    ~Inspector();
-    Inspector(const Inspector&) = delete;
-    Inspector& operator=(const Inspector&) = delete;
+    ObjectBrowser() = default;
+    ~ObjectBrowser();
+    ObjectBrowser(const ObjectBrowser&) = delete;
+    ObjectBrowser& operator=(const ObjectBrowser&) = delete;
 
     bool Init(SDL_Window* window, void* glContext);
     void Shutdown();

@@ -1,4 +1,4 @@
-#include "platform/sdl/Inspector.h"
+#include "platform/sdl/ObjectBrowser.h"
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -13,11 +13,11 @@
 
 namespace eng::sdl {
 
-Inspector::~Inspector() {
+ObjectBrowser::~ObjectBrowser() {
     Shutdown();
 }
 
-bool Inspector::available() {
+bool ObjectBrowser::available() {
 #if defined(PELLION_HAS_IMGUI)
     return true;
 #else
@@ -27,7 +27,7 @@ bool Inspector::available() {
 
 #if defined(PELLION_HAS_IMGUI)
 
-bool Inspector::Init(SDL_Window* window, void* glContext) {
+bool ObjectBrowser::Init(SDL_Window* window, void* glContext) {
     if (ready_) return true;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -36,7 +36,7 @@ bool Inspector::Init(SDL_Window* window, void* glContext) {
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        Log::Warning("Inspector could not start");
+        Log::Warning("ObjectBrowser could not start");
         ImGui::DestroyContext();
         return false;
     }
@@ -44,7 +44,7 @@ bool Inspector::Init(SDL_Window* window, void* glContext) {
     return true;
 }
 
-void Inspector::Shutdown() {
+void ObjectBrowser::Shutdown() {
     if (!ready_) return;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
@@ -52,24 +52,24 @@ void Inspector::Shutdown() {
     ready_ = false;
 }
 
-void Inspector::Toggle() {
+void ObjectBrowser::Toggle() {
     visible_ = !visible_ && ready_;
 }
 
-bool Inspector::ProcessEvent(const SDL_Event& e) {
+bool ObjectBrowser::ProcessEvent(const SDL_Event& e) {
     if (!ready_ || !visible_) return false;
     ImGui_ImplSDL2_ProcessEvent(&e);
     return false;
 }
 
-bool Inspector::wantsMouse() const {
+bool ObjectBrowser::wantsMouse() const {
     return ready_ && visible_ && ImGui::GetIO().WantCaptureMouse;
 }
-bool Inspector::wantsKeyboard() const {
+bool ObjectBrowser::wantsKeyboard() const {
     return ready_ && visible_ && ImGui::GetIO().WantCaptureKeyboard;
 }
 
-void Inspector::DrawObject(GameObject& go) {
+void ObjectBrowser::DrawObject(GameObject& go) {
     ImGui::PushID(&go);
     const auto& kids = go.transform().children();
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_SpanAvailWidth;
@@ -88,13 +88,13 @@ void Inspector::DrawObject(GameObject& go) {
     ImGui::PopID();
 }
 
-void Inspector::Draw(Engine& engine) {
+void ObjectBrowser::Draw(Engine& engine) {
     if (!ready_ || !visible_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGui::SetNextWindowSize(ImVec2(360, 520), ImGuiCond_FirstUseEver);
-    ImGui::Begin("Inspector", &visible_);
+    ImGui::Begin("ObjectBrowser", &visible_);
     ImGui::Text("Objects: %zu   frame %lld", engine.ObjectCount(),
                 static_cast<long long>(engine.time().frameCount));
     ImGui::Separator();
@@ -130,23 +130,23 @@ void Inspector::Draw(Engine& engine) {
 
 #else
 
-bool Inspector::Init(SDL_Window*, void*) {
+bool ObjectBrowser::Init(SDL_Window*, void*) {
     return false;
 }
-void Inspector::Shutdown() {}
-void Inspector::Toggle() {
+void ObjectBrowser::Shutdown() {}
+void ObjectBrowser::Toggle() {
     Log::Info("The inspector is not built into this program");
 }
-bool Inspector::ProcessEvent(const SDL_Event&) {
+bool ObjectBrowser::ProcessEvent(const SDL_Event&) {
     return false;
 }
-bool Inspector::wantsMouse() const {
+bool ObjectBrowser::wantsMouse() const {
     return false;
 }
-bool Inspector::wantsKeyboard() const {
+bool ObjectBrowser::wantsKeyboard() const {
     return false;
 }
-void Inspector::Draw(Engine&) {}
+void ObjectBrowser::Draw(Engine&) {}
 
 #endif
 
