@@ -97,17 +97,19 @@ Obb MakeObb(const BoxCollider& b) {
 }
 bool ObbOverlap(const Obb& a, const Obb& b) {
     vec3 d = b.c - a.c;
-    std::vector<vec3> axes;
+    vec3 axes[15];
+    int count = 0;
     for (int i = 0; i < 3; ++i) {
-        axes.push_back(a.axis[i]);
-        axes.push_back(b.axis[i]);
+        axes[count++] = a.axis[i];
+        axes[count++] = b.axis[i];
     }
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             vec3 c = glm::cross(a.axis[i], b.axis[j]);
-            if (glm::dot(c, c) > 1e-10f) axes.push_back(glm::normalize(c));
+            if (glm::dot(c, c) > 1e-10f) axes[count++] = glm::normalize(c);
         }
-    for (const vec3& ax : axes) {
+    for (int k = 0; k < count; ++k) {
+        const vec3& ax = axes[k];
         float ra = 0, rb = 0;
         for (int i = 0; i < 3; ++i) {
             ra += a.half[i] * std::fabs(glm::dot(a.axis[i], ax));
@@ -165,8 +167,10 @@ bool Physics::AreOverlapping(const Collider* a, const Collider* b) const {
 }
 
 void Physics::UpdateOverlaps() {
+    // Kept between frames so that steady play does not allocate here.
     scratch_.clear();
-    std::vector<Collider*> cs = colliders_;
+    std::vector<Collider*>& cs = collidersCopy_;
+    cs = colliders_;
     for (std::size_t i = 0; i < cs.size(); ++i)
         for (std::size_t j = i + 1; j < cs.size(); ++j) {
             Collider* a = cs[i];
@@ -176,12 +180,15 @@ void Physics::UpdateOverlaps() {
             if (Overlaps(*a, *b))
                 scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
         }
-    std::vector<std::pair<Collider*, Collider*>> entered, exited;
+    std::vector<std::pair<Collider*, Collider*>>& entered = entered_;
+    std::vector<std::pair<Collider*, Collider*>>& exited = exited_;
+    entered.clear();
+    exited.clear();
     for (auto& p : scratch_)
         if (std::find(pairs_.begin(), pairs_.end(), p) == pairs_.end()) entered.push_back(p);
     for (auto& p : pairs_)
         if (std::find(scratch_.begin(), scratch_.end(), p) == scratch_.end()) exited.push_back(p);
-    pairs_ = scratch_;
+    pairs_.swap(scratch_);
     auto notify = [&](Collider* self, Collider* other, bool enter) {
         // The colliders may have gone while earlier handlers ran.
         if (std::find(colliders_.begin(), colliders_.end(), self) == colliders_.end()) return;

@@ -67,7 +67,8 @@ private:
     Engine& engine_;
     std::vector<Collider*> colliders_;
     std::vector<std::pair<Collider*, Collider*>> pairs_;
-    std::vector<std::pair<Collider*, Collider*>> scratch_;
+    std::vector<std::pair<Collider*, Collider*>> scratch_, entered_, exited_;
+    std::vector<Collider*> collidersCopy_;
 };
 
 }  // namespace eng
