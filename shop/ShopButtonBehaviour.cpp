@@ -45,6 +45,7 @@ ShopButtonBehaviour::ShopButtonBehaviour(const ShopButtonBehaviour& o)
       massLabel(o.massLabel),
       iconTransform(o.iconTransform),
       priceTag(o.priceTag),
+      priceIcon(o.priceIcon),
       buyableColors(o.buyableColors),
       unaffordableColors(o.unaffordableColors),
       lockedColors(o.lockedColors),
@@ -64,6 +65,7 @@ void ShopButtonBehaviour::OnCloned(const eng::CloneMap& m) {
     massLabel = m(massLabel);
     iconTransform = m(iconTransform);
     priceTag = m(priceTag);
+    priceIcon = m(priceIcon);
 }
 
 void ShopButtonBehaviour::Awake() {
@@ -239,6 +241,7 @@ void ShopButtonBehaviour::ApplyLook() {
                                                        : lockedColors;
     if (priceTag) priceTag->color = c.tag;
     if (priceLabel) priceLabel->color = c.text;
+    if (priceIcon) priceIcon->color = c.text;
 }
 
 void ShopButtonBehaviour::Unlock() {

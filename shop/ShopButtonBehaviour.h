@@ -49,8 +49,10 @@ public:
     eng::Text* levelLabel = nullptr;
     eng::Text* massLabel = nullptr;
     eng::Transform* iconTransform = nullptr;
-    // Optional: the price tag behind priceLabel, coloured by Look.
+    // Optional: the price tag behind priceLabel and the Matter icon on it, coloured by Look
+    // (the icon takes the text's colour).
     eng::Image* priceTag = nullptr;
+    eng::Image* priceIcon = nullptr;
     TagColors buyableColors{eng::vec4(1.0f, 0.7f, 0.25f, 1.0f),
                             eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)};
     TagColors unaffordableColors{eng::vec4(0.3f, 0.24f, 0.2f, 1.0f),

@@ -379,6 +379,7 @@ void ScenePainter::DrawSpheres(const CameraView& view) {
             at(4, 4, offsetof(SphereInstance, emission));
             at(5, 4, offsetof(SphereInstance, rim));
             at(6, 1, offsetof(SphereInstance, seed));
+            at(7, 4, offsetof(SphereInstance, accent));
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - start));
         }
         start = end;

@@ -110,7 +110,7 @@ vec3 Surface(vec3 albedo, vec3 p, int pattern, float seed, vec4 accent, inout ve
     } else if (pattern == 7) {
         // Oceans of the base colour, land of the accent, thin clouds.
         float n = fbm(q * 1.6, 5);
-        float land = smoothstep(0.5, 0.53, n);
+        float land = smoothstep(0.46, 0.49, n);
         vec3 ground = Accent(accent, vec3(0.3, 0.55, 0.22)) * (0.7 + 0.6 * fbm(q * 4.0, 3));
         albedo = mix(albedo * (0.85 + 0.25 * vnoise(q * 5.0)), ground, land);
         float cl = fbm(q * 2.8 + vec3(uTime * 0.02, 0.0, 0.0), 4);

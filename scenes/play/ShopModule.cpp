@@ -108,8 +108,9 @@ void AddIcon(eng::Engine& engine, ShopButtonBehaviour& button, eng::Transform& p
 }
 
 // The price tag's three looks; the shop content may set each.
-void SetTagColors(ShopButtonBehaviour& b, eng::Image* tag, const json& colors) {
+void SetTagColors(ShopButtonBehaviour& b, eng::Image* tag, eng::Image* icon, const json& colors) {
     b.priceTag = tag;
+    b.priceIcon = icon;
     b.buyableColors.tag = Color(colors, "price", b.buyableColors.tag);
     b.buyableColors.text = Color(colors, "priceText", b.buyableColors.text);
     b.unaffordableColors.tag = Color(colors, "priceUnaffordable", b.unaffordableColors.tag);
@@ -183,13 +184,14 @@ ShopButtonBehaviour* MakeListButtonTemplate(eng::Engine& engine, const json& con
         ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:30", false);
     eng::RectTransform* coin = ui::MakeFixed(price->transform(), "Matter", eng::vec2(0.0f, 0.5f),
                                              eng::vec2(42.0f, 0.0f), eng::vec2(52.0f));
-    ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
-                 "icon-matter", false);
+    eng::Image* coinImage =
+        ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
+                     "icon-matter", false);
     b->priceLabel =
         Label(price->transform(), "Price", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(72.0f, 6.0f),
               eng::vec2(-14.0f, -6.0f), 44.0f,
               Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)), kCentre, true);
-    SetTagColors(*b, tag, colors);
+    SetTagColors(*b, tag, coinImage, colors);
     return b;
 }
 
@@ -226,13 +228,14 @@ ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud, cons
         ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:26", false);
     eng::RectTransform* coin = ui::MakeFixed(price->transform(), "Matter", eng::vec2(0.0f, 0.5f),
                                              eng::vec2(36.0f, 0.0f), eng::vec2(42.0f));
-    ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
-                 "icon-matter", false);
+    eng::Image* coinImage =
+        ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
+                     "icon-matter", false);
     b->priceLabel =
         Label(price->transform(), "Price", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(62.0f, 4.0f),
               eng::vec2(-12.0f, -4.0f), 38.0f,
               Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)), kCentre, true);
-    SetTagColors(*b, tag, colors);
+    SetTagColors(*b, tag, coinImage, colors);
     // Shown in plain play only (not while a planet is dragged or a panel is open).
     rt->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::Game;
     return b;

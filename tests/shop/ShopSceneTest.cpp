@@ -202,6 +202,8 @@ TEST_F(ShopSceneTest, APriceTagShowsBuyableTooDearAndLockedEachInItsOwnColour) {
             EXPECT_GT(glm::distance(tags[a], tags[b]), 0.1f) << a << " " << b;
             EXPECT_GT(glm::distance(texts[a], texts[b]), 0.1f) << a << " " << b;
         }
+    ASSERT_NE(dear->priceIcon, nullptr);
+    EXPECT_EQ(dear->priceIcon->color, texts[1]);
     // Enough Matter turns the dear one buyable at the next update.
     SetMatter(300.0);
     EXPECT_EQ(dear->priceTag->color, tags[0]);
