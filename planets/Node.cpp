@@ -5,7 +5,6 @@
 #include "planets/NodeManager.h"
 #include "planets/PlanetBehaviour.h"
 #include "platform/GameObject.h"
-#include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Material.h"
@@ -20,7 +19,8 @@ void Node::Awake() {
         placeholderMeshRenderer = PlaceholderObject->GetComponent<eng::MeshRenderer>();
         placeholderMeshFilter = PlaceholderObject->GetComponent<eng::MeshFilter>();
     }
-    if (trimming) trimming->gameObject()->SetActive(eng::Random::Value() <= 0.5f);
+    // An empty cell shows nothing that could be read as a meaning.
+    ShowEmpty();
     if (RecallIcon)
         if (auto* button = RecallIcon->GetComponent<eng::Button>()) {
             recallButton_.Reset(button);
@@ -67,6 +67,11 @@ void Node::ShowText(const std::string& text) {
     if (levelText) levelText->SetText(text);
 }
 
+void Node::ShowEmpty() {
+    ShowText("");
+    if (trimming) trimming->gameObject()->SetActive(false);
+}
+
 void Node::AddPlanet(PlanetBehaviour* p, bool animate) {
     if (!p) return;
     if (currentPlanet) currentPlanet->SetNode(nullptr);
@@ -75,6 +80,7 @@ void Node::AddPlanet(PlanetBehaviour* p, bool animate) {
     SetShouldHighlight(false);
     UpdatePlaceholder(p);
     ShowText(eng::FormatInt(p->PlanetLevel + 1));
+    if (trimming) trimming->gameObject()->SetActive(true);
     if (animate) trimSpinRemaining_ = std::max(trimSpinRemaining_, 0.0f) + 2.0f;
 }
 
@@ -82,7 +88,7 @@ bool Node::RemovePlanet() {
     if (!currentPlanet) return false;
     currentPlanet->SetNode(nullptr);
     currentPlanet = nullptr;
-    ShowText("?");
+    ShowEmpty();
     UpdateRecallDisplay(false);
     return true;
 }
@@ -95,7 +101,7 @@ void Node::SwapPlanet(Node* otherNode) {
     PlanetBehaviour* moving = currentPlanet;
     otherNode->AddPlanet(moving, false);
     currentPlanet = nullptr;
-    ShowText("?");
+    ShowEmpty();
     UpdateRecallDisplay(false);
     // Only after this node's planet has left, so a planet never has two owners.
     if (existingOnGrid) AddPlanet(existing, false);
@@ -120,7 +126,7 @@ void Node::AddWormhole(WormholeBehaviour* toAdd) {
 
 void Node::RemoveBonus() {
     currentBonus = nullptr;
-    ShowText("?");
+    if (!currentPlanet) ShowEmpty();
 }
 
 void Node::UpdatePlaceholder(PlanetBehaviour* p) {

@@ -18,15 +18,16 @@ class PlanetBehaviour;
 class WormholeBehaviour;
 
 // One grid cell. Owns at most one planet (also while that planet is away in an orbit) or one
-// wormhole, and shows the planet's level, a drop highlight and, while the planet is away, a
-// ghost placeholder with a recall button.
+// wormhole, and shows the planet's level with a trim ring round it, a drop highlight and,
+// while the planet is away, a ghost placeholder with a recall button. An empty cell shows
+// neither text nor trim.
 class Node : public eng::Component {
     ENG_COMPONENT(Node)
 public:
     eng::GameObject* RecallIcon = nullptr;
     eng::GameObject* PlaceholderObject = nullptr;
     eng::Text* levelText = nullptr;
-    // Decorative ring; shown on about half of the nodes, spins for a while after a spawn.
+    // Decorative ring round a held planet; spins for a while after a spawn.
     eng::Transform* trimming = nullptr;
     eng::Image* highlightImage = nullptr;
     eng::MeshRenderer* placeholderMeshRenderer = nullptr;
@@ -65,6 +66,7 @@ public:
 
 private:
     void ShowText(const std::string& text);
+    void ShowEmpty();
     float trimSpinRemaining_ = 0.0f;
     eng::Ref<eng::Button> recallButton_;
     eng::EventHandle recallHandle_ = 0;

@@ -51,6 +51,7 @@ PlanetBehaviour::PlanetBehaviour(const PlanetBehaviour& o)
       eng::IDragHandler(o),
       eng::IEndDragHandler(o),
       PlanetLevel(o.PlanetLevel),
+      moon(o.moon),
       initialScale(o.initialScale),
       radius_(o.radius_) {
     // A copy is created now, with the original's scale and trigger: it may be handed to a node
@@ -235,6 +236,7 @@ void PlanetBehaviour::Merge(PlanetBehaviour* partner, Node* partnerNode) {
     partnerNode->AddPlanet(merged, true);
 
     PlaySound("MergePlanets", transform().position(), 0.5f);
+    PlayMergeBurst(partnerNode->transform().position());
     if (StatTracking* stats = StatTracking::Instance()) {
         stats->ModifyStat("MergesCompleted", 1.0);
         if (stats->GetStat("MaxPlanetLevel") < merged->PlanetLevel)
@@ -245,6 +247,15 @@ void PlanetBehaviour::Merge(PlanetBehaviour* partner, Node* partnerNode) {
     currentlyColliding.clear();
     engine().Destroy(partner->gameObject());
     engine().Destroy(gameObject());
+}
+
+void PlanetBehaviour::PlayMergeBurst(eng::vec3 at) {
+    ObjectPool* pool = ObjectPool::Instance();
+    if (!pool) return;
+    if (eng::GameObject* go = pool->GetFromPool("Spawn Particles")) {
+        go->transform().SetPosition(at);
+        if (auto* particles = go->GetComponent<eng::ParticleSystem>()) particles->Play();
+    }
 }
 
 void PlanetBehaviour::OnTriggerEnter(eng::Collider& other) {

@@ -26,6 +26,8 @@ public:
     static inline ProgressionData* PlanetProgressionData = nullptr;
 
     int PlanetLevel = 0;
+    // Marked in the planet list; the shop shows moons larger (their models are small).
+    bool moon = false;
     // Local x at the last orbit position update; owned by the orbit.
     float previousX = 0.0f;
     // Nodes overlapping this planet, in the order the overlaps began (never its own node).
@@ -72,6 +74,8 @@ private:
     eng::Routine DespawnRoutine();
     eng::Routine BounceRoutine();
     eng::Routine GlideRoutine();
+    // The burst beside the merge sound, where the merged planet lands.
+    static void PlayMergeBurst(eng::vec3 at);
     float radius_ = 0.5f;
     bool created_ = false;
 };

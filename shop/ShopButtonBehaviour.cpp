@@ -1,5 +1,6 @@
 #include "shop/ShopButtonBehaviour.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/save/NumberText.h"
+#include "platform/render/Mesh.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shop/ShopBehaviour.h"
 
@@ -41,6 +44,12 @@ ShopButtonBehaviour::ShopButtonBehaviour(const ShopButtonBehaviour& o)
       levelLabel(o.levelLabel),
       massLabel(o.massLabel),
       iconTransform(o.iconTransform),
+      priceTag(o.priceTag),
+      priceIcon(o.priceIcon),
+      buyableColors(o.buyableColors),
+      unaffordableColors(o.unaffordableColors),
+      lockedColors(o.lockedColors),
+      iconFitRadius(o.iconFitRadius),
       level(o.level),
       currentPrice(o.currentPrice),
       type(o.type),
@@ -55,12 +64,13 @@ void ShopButtonBehaviour::OnCloned(const eng::CloneMap& m) {
     levelLabel = m(levelLabel);
     massLabel = m(massLabel);
     iconTransform = m(iconTransform);
+    priceTag = m(priceTag);
+    priceIcon = m(priceIcon);
 }
 
 void ShopButtonBehaviour::Awake() {
     if (ResourceManager* ledger = ResourceManager::Instance()) {
-        resourceHandle_ =
-            ledger->OnResourceUpdate.Subscribe([this] { UpdateButtonInteractability(); });
+        resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { OnResourceUpdate(); });
         subscribedLedger_ = ledger;
         subscribed_ = true;
     }
@@ -83,6 +93,12 @@ void ShopButtonBehaviour::Unsubscribe() {
     subscribed_ = false;
     if (ResourceManager* ledger = subscribedLedger_.get())
         ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
+}
+
+void ShopButtonBehaviour::OnResourceUpdate() {
+    UpdateButtonInteractability();
+    // The yield follows the multipliers, which change without a new price.
+    ShowRate();
 }
 
 void ShopButtonBehaviour::SetClick(ShopBehaviour* shop, int planetLevel, bool clickSound) {
@@ -114,7 +130,10 @@ void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop, eng::GameObject
                 slot = HiddenMaterial;
         }
         SetLayerRecursive(iconModel, kIconLayer);
+        FitModel(*iconModel);
     }
+    model_ = iconModel;
+    offered_ = nullptr;
     unlocked = false;
     level = planetLevel;
     type = ButtonType::Planet;
@@ -131,10 +150,10 @@ void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop,
         placeholderMeshFilter->mesh = mesh ? mesh->mesh : nullptr;
         placeholderMeshRenderer->materials =
             look ? look->materials : std::vector<std::shared_ptr<eng::Material>>{};
-        bool moon =
-            planetTemplate && planetTemplate->gameObject()->name.find("moon") != std::string::npos;
+        bool moon = planetTemplate && planetTemplate->moon;
         placeholderMeshRenderer->transform().localScale = eng::vec3(moon ? 1.75f : 1.0f);
     }
+    offered_ = planetTemplate;
     unlocked = true;
     level = planetLevel;
     type = ButtonType::Planet;
@@ -144,6 +163,7 @@ void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop,
 
 void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop, int planetLevel, double price) {
     SetClick(shop, planetLevel, false);
+    offered_ = nullptr;
     type = ButtonType::Planet;
     level = planetLevel;
     unlocked = true;
@@ -154,21 +174,74 @@ void ShopButtonBehaviour::SetupPlanetButton(ShopBehaviour* shop, int planetLevel
 void ShopButtonBehaviour::UpdatePlanetUI(double price) {
     currentPrice = price;
     if (unlocked) {
-        if (nameLabel) nameLabel->SetText("Planet " + eng::FormatInt(level + 1));
+        if (nameLabel) nameLabel->SetText(PlanetName());
         if (priceLabel) priceLabel->SetText(ResourceManager::CurrencyToString(price));
     } else {
         if (nameLabel) nameLabel->SetText("???");
         if (priceLabel) priceLabel->SetText("Locked");
     }
-    if (rateLabel) {
-        ResourceManager* ledger = ResourceManager::Instance();
-        double rate = ledger ? ledger->GetResourceRateForLevel(level) : 0.0;
-        rateLabel->SetText(ResourceManager::CurrencyToString(rate) + " / orbit");
-    }
+    shownRate_ = -1.0;
+    ShowRate();
     if (massLabel)
         massLabel->SetText("Mass : " +
                            ResourceManager::CurrencyToString(PlanetBehaviour::MassForLevel(level)));
     if (levelLabel) levelLabel->SetText(eng::FormatInt(level + 1));
+    ApplyLook();
+}
+
+void ShopButtonBehaviour::ShowRate() {
+    if (!rateLabel) return;
+    ResourceManager* ledger = ResourceManager::Instance();
+    double rate = ledger ? ledger->GetResourceRateForLevel(level) : 0.0;
+    if (rate == shownRate_) return;
+    shownRate_ = rate;
+    rateLabel->SetText(ResourceManager::CurrencyToString(rate) + " / orbit");
+}
+
+const PlanetBehaviour* ShopButtonBehaviour::LevelTemplate() const {
+    if (offered_) return offered_;
+    const ProgressionData* progression = shop_ ? shop_->PlanetProgressionData : nullptr;
+    if (progression && level >= 0 && level < progression->GetNumberOfLevels())
+        return progression->GetObjectForLevel(level);
+    return nullptr;
+}
+
+std::string ShopButtonBehaviour::PlanetName() const {
+    const PlanetBehaviour* planet = LevelTemplate();
+    if (planet && !planet->gameObject()->name.empty()) return planet->gameObject()->name;
+    return "Planet " + eng::FormatInt(level + 1);
+}
+
+void ShopButtonBehaviour::FitModel(eng::GameObject& model) const {
+    if (iconFitRadius <= 0.0f || !iconTransform) return;
+    // The farthest point of any of the model's meshes (a ring reaches past its planet).
+    const eng::mat4 toIcon = iconTransform->worldToLocalMatrix();
+    std::vector<eng::MeshFilter*> meshes;
+    model.GetComponentsInChildren<eng::MeshFilter>(meshes, true);
+    float reach = 0.0f;
+    for (eng::MeshFilter* f : meshes) {
+        if (!f->mesh) continue;
+        const eng::mat4 m = toIcon * f->transform().localToWorldMatrix();
+        for (const eng::vec3& p : f->mesh->positions())
+            reach = std::max(reach, glm::length(eng::vec3(m * eng::vec4(p, 1.0f))));
+    }
+    if (reach > iconFitRadius) model.transform().localScale *= iconFitRadius / reach;
+}
+
+void ShopButtonBehaviour::ApplyLook() {
+    if (!unlocked)
+        look_ = Look::Locked;
+    else {
+        ResourceManager* ledger = ResourceManager::Instance();
+        double matter = ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
+        look_ = matter >= currentPrice ? Look::Buyable : Look::Unaffordable;
+    }
+    const TagColors& c = look_ == Look::Buyable        ? buyableColors
+                         : look_ == Look::Unaffordable ? unaffordableColors
+                                                       : lockedColors;
+    if (priceTag) priceTag->color = c.tag;
+    if (priceLabel) priceLabel->color = c.text;
+    if (priceIcon) priceIcon->color = c.text;
 }
 
 void ShopButtonBehaviour::Unlock() {
@@ -176,17 +249,15 @@ void ShopButtonBehaviour::Unlock() {
     UpdateButtonInteractability();
     if (type == ButtonType::Planet) {
         UpdatePlanetUI(currentPrice);
-        const ProgressionData* progression = shop_ ? shop_->PlanetProgressionData : nullptr;
-        const PlanetBehaviour* planet = nullptr;
-        if (progression && level >= 0 && level < progression->GetNumberOfLevels())
-            planet = progression->GetObjectForLevel(level);
-        const eng::MeshRenderer* look = TemplateRenderer(planet);
-        if (look && iconTransform) {
-            std::vector<eng::MeshRenderer*> renderers;
-            iconTransform->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(renderers,
-                                                                                    true);
-            for (eng::MeshRenderer* r : renderers)
-                r->materials = look->materials;
+        const PlanetBehaviour* planet = LevelTemplate();
+        if (planet && model_) {
+            // The model is a copy of the template's look, part for part: each part takes its
+            // own counterpart's materials (a ring keeps its see-through look).
+            std::vector<eng::MeshRenderer*> from, to;
+            planet->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(from, true);
+            model_->GetComponentsInChildren<eng::MeshRenderer>(to, true);
+            for (std::size_t i = 0; i < to.size() && i < from.size(); ++i)
+                to[i]->materials = from[i]->materials;
         }
     } else if (priceLabel) {
         priceLabel->SetText(ResourceManager::CurrencyToString(currentPrice));
@@ -194,8 +265,6 @@ void ShopButtonBehaviour::Unlock() {
 }
 
 void ShopButtonBehaviour::UpdateButtonInteractability() {
-    if (!button) return;
-    ResourceManager* ledger = ResourceManager::Instance();
-    double matter = ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
-    button->SetInteractable(unlocked && matter >= currentPrice);
+    ApplyLook();
+    if (button) button->SetInteractable(look_ == Look::Buyable);
 }

@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/MathUtil.h"
 #include "platform/Ref.h"
 
 namespace eng {
 class Button;
+class Image;
 class Material;
 class MeshFilter;
 class MeshRenderer;
@@ -22,7 +25,8 @@ enum class ButtonType { Planet = 0, Upgrade = 1 };
 
 // One buy button of the planet shop: a list button per planet level, or the quick-buy button.
 // Shows the planet's name, price, yield and mass with a small model, is clickable only while
-// the player can pay, and stays a silhouette reading "Locked" until the level is reached.
+// the player can pay, and stays a silhouette reading "Locked" until the level is reached. Its
+// price tag's colour says which of the three it is now: buyable, too dear, or locked.
 class ShopButtonBehaviour : public eng::Component {
     ENG_COMPONENT(ShopButtonBehaviour)
 public:
@@ -30,6 +34,12 @@ public:
     static constexpr int kIconLayer = 9;
     // The silhouette look of locked planet models; set by the shop.
     static inline std::shared_ptr<eng::Material> HiddenMaterial;
+    // What the price tag shows.
+    enum class Look { Buyable, Unaffordable, Locked };
+    struct TagColors {
+        eng::vec4 tag;
+        eng::vec4 text;
+    };
 
     eng::Button* button = nullptr;
     eng::Text* priceLabel = nullptr;
@@ -39,6 +49,19 @@ public:
     eng::Text* levelLabel = nullptr;
     eng::Text* massLabel = nullptr;
     eng::Transform* iconTransform = nullptr;
+    // Optional: the price tag behind priceLabel and the Matter icon on it, coloured by Look
+    // (the icon takes the text's colour).
+    eng::Image* priceTag = nullptr;
+    eng::Image* priceIcon = nullptr;
+    TagColors buyableColors{eng::vec4(1.0f, 0.7f, 0.25f, 1.0f),
+                            eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)};
+    TagColors unaffordableColors{eng::vec4(0.3f, 0.24f, 0.2f, 1.0f),
+                                 eng::vec4(0.85f, 0.62f, 0.45f, 1.0f)};
+    TagColors lockedColors{eng::vec4(0.12f, 0.13f, 0.2f, 1.0f),
+                           eng::vec4(0.5f, 0.53f, 0.65f, 1.0f)};
+    // A list model reaching further than this from the icon's centre (icon units) is shrunk
+    // to fit its picture; 0 leaves models as they are.
+    float iconFitRadius = 0.0f;
 
     int level = 0;
     double currentPrice = 0.0;
@@ -65,6 +88,9 @@ public:
     void Unlock();
     void UpdateButtonInteractability();
     bool IsUnlocked() const { return unlocked; }
+    Look CurrentLook() const { return look_; }
+    // The planet list's name for the level ("Planet N" when the list has no such level).
+    std::string PlanetName() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -73,8 +99,18 @@ public:
 private:
     void SetClick(ShopBehaviour* shop, int planetLevel, bool clickSound);
     void Unsubscribe();
+    void OnResourceUpdate();
+    void ShowRate();
+    void ApplyLook();
+    const PlanetBehaviour* LevelTemplate() const;
+    void FitModel(eng::GameObject& model) const;
 
     ShopBehaviour* shop_ = nullptr;
+    // The quick buy's offered template; list buttons look theirs up by level.
+    const PlanetBehaviour* offered_ = nullptr;
+    eng::GameObject* model_ = nullptr;
+    double shownRate_ = -1.0;
+    Look look_ = Look::Locked;
     eng::EventHandle resourceHandle_ = 0;
     eng::Ref<ResourceManager> subscribedLedger_;
     bool subscribed_ = false;

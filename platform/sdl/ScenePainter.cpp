@@ -57,6 +57,7 @@ bool ScenePainter::Init() {
     inst(4, 4, offsetof(SphereInstance, emission));
     inst(5, 4, offsetof(SphereInstance, rim));
     inst(6, 1, offsetof(SphereInstance, seed));
+    inst(7, 4, offsetof(SphereInstance, accent));
     glBindVertexArray(0);
     spheres_.reserve(256);
     sphereLow_ = Mesh::Get("sphere-low");
@@ -158,9 +159,19 @@ int ScenePainter::PatternOf(const Material& m) {
     if (t == "rocky" || t == "noise" || t == "rock") return 1;
     if (t == "bands" || t == "gas") return 2;
     if (t == "craters" || t == "moon") return 3;
-    if (t == "clouds" || t == "ice") return 4;
+    if (t == "clouds") return 4;
     if (t == "lava") return 5;
+    if (t == "ice") return 6;
+    if (t == "continents") return 7;
+    if (t == "storm") return 8;
+    if (t == "crystal") return 9;
+    if (t == "spots") return 10;
     return 0;
+}
+
+vec4 ScenePainter::AccentOf(const Material& m) {
+    auto it = m.colors().find("_AccentColor");
+    return it == m.colors().end() ? vec4(0.0f) : vec4(vec3(it->second), 1.0f);
 }
 
 unsigned ScenePainter::TextureFor(const Material& m) {
@@ -317,6 +328,7 @@ bool ScenePainter::AsSphere(const MeshRenderer& r, const Material& m, int slot,
     s.rotation = vec4(q.x, q.y, q.z, q.w);
     s.emission = vec4(vec3(emission) * strength, static_cast<float>(mode));
     s.rim = vec4(vec3(rim) * rim.a, static_cast<float>(pattern));
+    s.accent = AccentOf(m);
     s.seed = std::fmod(glm::dot(vec3(color), vec3(12.9898f, 78.233f, 37.719f)), 10.0f);
     spheres_.push_back(s);
     return true;
@@ -367,6 +379,7 @@ void ScenePainter::DrawSpheres(const CameraView& view) {
             at(4, 4, offsetof(SphereInstance, emission));
             at(5, 4, offsetof(SphereInstance, rim));
             at(6, 1, offsetof(SphereInstance, seed));
+            at(7, 4, offsetof(SphereInstance, accent));
             glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(end - start));
         }
         start = end;
@@ -426,6 +439,7 @@ void ScenePainter::DrawMesh(const Item& item, const CameraView& view) {
     prog->Set("uColor", color);
     prog->Set("uEmission", vec3(emission) * strength);
     prog->Set("uRim", vec3(rim) * rim.a);
+    prog->Set("uAccent", AccentOf(*m));
     prog->Set("uSeed", std::fmod(glm::dot(vec3(color), vec3(12.9898f, 78.233f, 37.719f)), 10.0f));
     prog->Set("uHasTex", tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);

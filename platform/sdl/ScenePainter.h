@@ -60,6 +60,8 @@ public:
     // The shader mode for a material (-1 when it cannot be drawn).
     static int ModeOf(const Material& m);
     static int PatternOf(const Material& m);
+    // The material's "_AccentColor", or alpha 0 when it has none.
+    static vec4 AccentOf(const Material& m);
 
 private:
     enum class Kind { MeshSlot, Glow, Line, Trail, Particles, External };
@@ -79,6 +81,7 @@ private:
         vec4 rotation;
         vec4 emission;  // rgb, mode
         vec4 rim;       // rgb, pattern
+        vec4 accent;    // the pattern's second colour; alpha 0: the pattern's own
         float seed;
     };
     struct Program {

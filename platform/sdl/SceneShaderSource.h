@@ -32,7 +32,8 @@ float fbm(vec3 p, int octaves) {
 )";
 
 // Lighting and surfaces shared by meshes and sphere impostors. Patterns: 0 none, 1 rocky,
-// 2 bands, 3 craters, 4 clouds, 5 lava.
+// 2 bands, 3 craters, 4 clouds, 5 lava, 6 ice, 7 continents, 8 storm, 9 crystal, 10 spots.
+// `accent` is the pattern's second colour; with alpha 0 each pattern picks its own.
 inline constexpr std::string_view kShading = R"(
 uniform float uTime;
 uniform vec3 uCamPos;
@@ -41,30 +42,104 @@ uniform int uLightCount;
 uniform vec4 uLightVec[4];
 uniform vec4 uLightColor[4];
 
-vec3 Surface(vec3 albedo, vec3 p, int pattern, float seed, inout vec3 glow) {
+vec3 Accent(vec4 accent, vec3 fallback) {
+    return accent.a > 0.5 ? accent.rgb : fallback;
+}
+
+// Distance to the nearest and second nearest cell point of a 3-D cell grid, and the cell's hash.
+vec3 Cells(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    float d1 = 8.0, d2 = 8.0, id = 0.0;
+    for (int z = -1; z <= 1; ++z)
+        for (int y = -1; y <= 1; ++y)
+            for (int k = -1; k <= 1; ++k) {
+                vec3 g = vec3(float(k), float(y), float(z));
+                vec3 c = i + g;
+                vec3 o = vec3(hash13(c), hash13(c + 17.3), hash13(c + 41.7));
+                float d = length(g + o - f);
+                if (d < d1) {
+                    d2 = d1;
+                    d1 = d;
+                    id = hash13(c + 5.1);
+                } else if (d < d2) {
+                    d2 = d;
+                }
+            }
+    return vec3(d1, d2, id);
+}
+
+vec3 Surface(vec3 albedo, vec3 p, int pattern, float seed, vec4 accent, inout vec3 glow) {
     vec3 q = p * 2.0 + vec3(seed);
     if (pattern == 1) {
         float n = fbm(q * 2.2, 4);
         albedo *= 0.62 + 0.7 * n;
+        if (accent.a > 0.5)
+            albedo = mix(albedo, accent.rgb * (0.7 + 0.5 * n),
+                         smoothstep(0.5, 0.6, fbm(q * 1.2 + vec3(7.0), 3)));
     } else if (pattern == 2) {
         float warp = fbm(q * 1.5, 3);
         float b = sin((p.y * 10.0 + warp * 2.2 + seed) * 3.14159);
         float fine = vnoise(vec3(p.y * 24.0, warp * 3.0, seed));
-        albedo *= mix(0.72, 1.12, b * 0.5 + 0.5) * (0.9 + 0.2 * fine);
+        if (accent.a > 0.5)
+            albedo = mix(albedo, accent.rgb, smoothstep(-0.3, 0.3, b)) * (0.9 + 0.2 * fine);
+        else
+            albedo *= mix(0.72, 1.12, b * 0.5 + 0.5) * (0.9 + 0.2 * fine);
     } else if (pattern == 3) {
         float n = fbm(q * 2.0, 3);
         float c = vnoise(q * 3.5);
         float crater = smoothstep(0.62, 0.7, c) - 0.6 * smoothstep(0.7, 0.78, c);
         albedo *= (0.75 + 0.4 * n) * (1.0 - 0.35 * crater);
+        if (accent.a > 0.5) albedo = mix(albedo, accent.rgb * (0.8 + 0.3 * n), max(crater, 0.0) * 0.8);
     } else if (pattern == 4) {
         float n = fbm(q * 2.5 + vec3(uTime * 0.03, 0.0, 0.0), 4);
-        albedo = mix(albedo * (0.85 + 0.3 * vnoise(q * 4.0)), vec3(0.95, 0.97, 1.0),
+        albedo = mix(albedo * (0.85 + 0.3 * vnoise(q * 4.0)), Accent(accent, vec3(0.95, 0.97, 1.0)),
                      smoothstep(0.5, 0.68, n) * 0.85);
     } else if (pattern == 5) {
         float n = fbm(q * 2.4, 4);
         float crack = 1.0 - smoothstep(0.0, 0.06, abs(n - 0.5));
         albedo *= 0.35 + 0.3 * n;
-        glow += vec3(1.0, 0.42, 0.08) * crack * 1.6;
+        glow += Accent(accent, vec3(1.0, 0.42, 0.08)) * crack * 1.6;
+    } else if (pattern == 6) {
+        // Pale ice with dark cracks and white caps.
+        float c = abs(fbm(q * 2.6, 4) - 0.5);
+        float crack = 1.0 - smoothstep(0.0, 0.03, c);
+        albedo *= 0.9 + 0.2 * vnoise(q * 6.0);
+        albedo = mix(albedo, Accent(accent, albedo * vec3(0.35, 0.55, 0.8)), crack * 0.85);
+        albedo = mix(albedo, vec3(0.97, 0.99, 1.0), smoothstep(0.42, 0.47, abs(p.y)) * 0.7);
+    } else if (pattern == 7) {
+        // Oceans of the base colour, land of the accent, thin clouds.
+        float n = fbm(q * 1.6, 5);
+        float land = smoothstep(0.46, 0.49, n);
+        vec3 ground = Accent(accent, vec3(0.3, 0.55, 0.22)) * (0.7 + 0.6 * fbm(q * 4.0, 3));
+        albedo = mix(albedo * (0.85 + 0.25 * vnoise(q * 5.0)), ground, land);
+        float cl = fbm(q * 2.8 + vec3(uTime * 0.02, 0.0, 0.0), 4);
+        albedo = mix(albedo, vec3(0.96), smoothstep(0.66, 0.76, cl) * 0.6);
+    } else if (pattern == 8) {
+        // Bands with a great oval storm on either side.
+        float warp = fbm(q * 1.5, 3);
+        float b = sin((p.y * 7.0 + warp * 1.6 + seed) * 3.14159);
+        vec3 acc = Accent(accent, albedo * 0.6);
+        albedo = mix(albedo, acc, smoothstep(-0.4, 0.4, b) * 0.75);
+        vec3 d = normalize(p);
+        vec3 e = vec3(abs(d.x) - 0.78, (d.y + 0.18) * 2.2, d.z * 1.1);
+        float r = length(e);
+        float swirl = sin(r * 40.0 + atan(e.y, e.z) * 2.0) * 0.5 + 0.5;
+        float eye = 1.0 - smoothstep(0.28, 0.36, r);
+        albedo = mix(albedo, mix(acc * 1.3, albedo * 1.25, swirl * 0.5), eye);
+    } else if (pattern == 9) {
+        // Faceted crystal: flat cells with bright seams.
+        vec3 c = Cells(q * 2.2);
+        float seam = 1.0 - smoothstep(0.0, 0.09, c.y - c.x);
+        albedo *= 0.7 + 0.55 * c.z;
+        albedo = mix(albedo, Accent(accent, vec3(1.0)), seam * 0.85);
+        glow += Accent(accent, vec3(1.0)) * seam * 0.25;
+    } else if (pattern == 10) {
+        // Round spots of the accent over a soft mottled ground.
+        vec3 c = Cells(q * 2.6);
+        float spot = 1.0 - smoothstep(0.26, 0.32, c.x);
+        albedo *= 0.85 + 0.3 * fbm(q * 3.0, 3);
+        albedo = mix(albedo, Accent(accent, albedo * 0.45), spot * step(0.35, c.z));
     }
     return albedo;
 }
@@ -157,6 +232,7 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uRim;
 uniform float uSeed;
+uniform vec4 uAccent;
 uniform int uHasTex;
 uniform sampler2D uTex;
 out vec4 fragColor;
@@ -168,7 +244,7 @@ void main() {
     vec3 v = normalize(uCamPos - vWorld);
 #if MODE == 0
     vec3 glow = vec3(0.0);
-    vec3 albedo = Surface(base.rgb, vObj, PATTERN, uSeed, glow);
+    vec3 albedo = Surface(base.rgb, vObj, PATTERN, uSeed, uAccent, glow);
     fragColor = vec4(Standard(albedo, n, v, vWorld, uRim, glow), 1.0);
 #elif MODE == 1
     fragColor = vec4(base.rgb, 1.0);
@@ -196,6 +272,7 @@ layout(location = 3) in vec4 aRotation;  // object to world, quaternion xyzw
 layout(location = 4) in vec4 aEmission;  // rgb, mode
 layout(location = 5) in vec4 aRim;       // rgb, pattern
 layout(location = 6) in float aSeed;
+layout(location = 7) in vec4 aAccent;
 uniform mat4 uViewProj;
 uniform vec3 uCamPos;
 uniform vec3 uCamForward;
@@ -209,6 +286,7 @@ flat out vec4 vRotation;
 flat out vec4 vEmission;
 flat out vec4 vRim;
 flat out float vSeed;
+flat out vec4 vAccent;
 flat out float vPixelsPerUnit;
 void main() {
     vec3 c = aSphere.xyz;
@@ -229,6 +307,7 @@ void main() {
     vEmission = aEmission;
     vRim = aRim;
     vSeed = aSeed;
+    vAccent = aAccent;
     vPixelsPerUnit = ppu;
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
@@ -242,6 +321,7 @@ flat in vec4 vRotation;
 flat in vec4 vEmission;
 flat in vec4 vRim;
 flat in float vSeed;
+flat in vec4 vAccent;
 flat in float vPixelsPerUnit;
 uniform mat4 uViewProj;
 uniform vec3 uCamForward;
@@ -270,7 +350,7 @@ void main() {
     // MODE and PATTERN are compiled in: one program per look, so no pixel pays for the others.
 #if MODE == 0
     vec3 glow = vec3(0.0);
-    vec3 albedo = Surface(vColor.rgb, obj, PATTERN, vSeed, glow);
+    vec3 albedo = Surface(vColor.rgb, obj, PATTERN, vSeed, vAccent, glow);
     vec3 col = Standard(albedo, n, v, p, vRim.rgb, glow);
 #elif MODE == 2
     vec3 col = Emissive(vColor.rgb, vEmission.rgb, n, v, obj);

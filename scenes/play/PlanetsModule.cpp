@@ -44,17 +44,11 @@ eng::AnimationCurve ReadCurve(const json& j, const char* key, eng::AnimationCurv
     return c.Length() > 0 ? c : fallback;
 }
 
-// Moons are small, cratered and grey whatever colour the list gives them.
-eng::vec4 MoonTint(eng::vec4 c) {
-    float grey = (c.r + c.g + c.b) / 3.0f;
-    return eng::vec4(eng::Lerp(eng::vec3(grey), eng::vec3(c), 0.35f), 1.0f);
-}
-
 PlanetBehaviour* MakePlanetTemplate(
     eng::Engine& engine, const json& entry, int level,
     std::map<std::pair<float, float>, std::shared_ptr<eng::Mesh>>& ringMeshes) {
     const std::string name =
-        eng::Read<std::string>(entry, "name", "Planet " + eng::FormatInt(level));
+        eng::Read<std::string>(entry, "name", "Planet " + eng::FormatInt(level + 1));
     const bool moon = eng::Read(entry, "moon", false);
     const float scale = std::max(0.2f, eng::Read(entry, "scale", 1.6f));
 
@@ -63,12 +57,13 @@ PlanetBehaviour* MakePlanetTemplate(
     go->AddComponent<eng::MeshFilter>()->mesh =
         eng::Mesh::Get(level >= 12 ? "sphere-high" : "sphere");
 
+    // Each level's own hue, pattern and second colour tell it apart at a glance.
     eng::vec4 color = ReadColor(entry, "color", eng::vec4(0.7f, 0.7f, 0.75f, 1.0f));
-    if (moon) color = MoonTint(color);
     auto look = eng::Material::Create(eng::Material::kStandard, color);
     look->name = name;
     look->texture = eng::Read<std::string>(entry, "pattern", moon ? "craters" : "rocky");
     look->SetColor("_RimColor", ReadColor(entry, "rim", eng::vec4(0.6f, 0.7f, 1.0f, 0.7f)));
+    if (entry.contains("accent")) look->SetColor("_AccentColor", ReadColor(entry, "accent", color));
     auto* renderer = go->AddComponent<eng::MeshRenderer>();
     renderer->materials = {look};
 
@@ -77,6 +72,7 @@ PlanetBehaviour* MakePlanetTemplate(
     sphere->radius = 0.5f;
     auto* planet = go->AddComponent<PlanetBehaviour>();
     planet->PlanetLevel = level;
+    planet->moon = moon;
 
     if (entry.contains("ring") && entry["ring"].is_object()) {
         const json& r = entry["ring"];
@@ -129,7 +125,7 @@ eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const json& grid) {
         ui::MakeFixed(go->transform(), "Level", eng::vec2(0.5f, 0.0f),
                       eng::vec2(size.x * 0.36f, 18.0f), eng::vec2(64.0f, 40.0f));
     node->levelText =
-        ui::AddText(label, "?", 30.0f, ReadColor(grid, "textColor", ui::Palette::textDim), 4, true);
+        ui::AddText(label, "", 30.0f, ReadColor(grid, "textColor", ui::Palette::textDim), 4, true);
 
     eng::GameObject* ghost = engine.CreateObject("Placeholder", &go->transform());
     ghost->AddComponent<eng::MeshFilter>();

@@ -1,6 +1,8 @@
 // The planet shop: the shop itself, its panel with the scrolling list of planet buttons, the
 // quick-buy and open-shop buttons on the HUD. Every button's planet is a small 3-D model drawn
 // by a camera of its own into the button's icon picture.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/GameState.h"
@@ -105,6 +107,23 @@ void AddIcon(eng::Engine& engine, ShopButtonBehaviour& button, eng::Transform& p
     view->textureSize = s.textureSize;
 }
 
+// The price tag's three looks; the shop content may set each.
+void SetTagColors(ShopButtonBehaviour& b, eng::Image* tag, eng::Image* icon, const json& colors) {
+    b.priceTag = tag;
+    b.priceIcon = icon;
+    b.buyableColors.tag = Color(colors, "price", b.buyableColors.tag);
+    b.buyableColors.text = Color(colors, "priceText", b.buyableColors.text);
+    b.unaffordableColors.tag = Color(colors, "priceUnaffordable", b.unaffordableColors.tag);
+    b.unaffordableColors.text = Color(colors, "priceUnaffordableText", b.unaffordableColors.text);
+    b.lockedColors.tag = Color(colors, "priceLocked", b.lockedColors.tag);
+    b.lockedColors.text = Color(colors, "priceLockedText", b.lockedColors.text);
+}
+
+// How far from its centre a model may reach (icon units) and still be whole in its picture.
+float FitRadius(const IconSettings& s) {
+    return s.cameraDistance * std::sin(glm::radians(s.fieldOfView) * 0.5f) * 0.9f;
+}
+
 eng::Text* Label(eng::Transform& parent, const char* name, eng::vec2 anchorMin, eng::vec2 anchorMax,
                  eng::vec2 offMin, eng::vec2 offMax, float size, eng::vec4 color, int align,
                  bool bold) {
@@ -157,17 +176,22 @@ ShopButtonBehaviour* MakeListButtonTemplate(eng::Engine& engine, const json& con
                          eng::vec2(250.0f, 14.0f), eng::vec2(-300.0f, 6.0f), 30.0f,
                          ui::Palette::textDim, kLeft, false);
 
+    b->iconFitRadius = FitRadius(icon);
+
     eng::RectTransform* price = ui::MakeFixed(t->transform(), "PriceTag", eng::vec2(1.0f, 0.5f),
                                               eng::vec2(-160.0f, 0.0f), eng::vec2(280.0f, 110.0f));
-    ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:30", false);
+    eng::Image* tag =
+        ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:30", false);
     eng::RectTransform* coin = ui::MakeFixed(price->transform(), "Matter", eng::vec2(0.0f, 0.5f),
                                              eng::vec2(42.0f, 0.0f), eng::vec2(52.0f));
-    ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
-                 "icon-matter", false);
+    eng::Image* coinImage =
+        ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
+                     "icon-matter", false);
     b->priceLabel =
         Label(price->transform(), "Price", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(72.0f, 6.0f),
               eng::vec2(-14.0f, -6.0f), 44.0f,
               Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)), kCentre, true);
+    SetTagColors(*b, tag, coinImage, colors);
     return b;
 }
 
@@ -200,15 +224,18 @@ ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud, cons
                          ui::Palette::text, kCentre, true);
     eng::RectTransform* price = ui::MakeFixed(rt->transform(), "PriceTag", eng::vec2(0.5f, 0.0f),
                                               eng::vec2(0.0f, 46.0f), eng::vec2(270.0f, 76.0f));
-    ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:26", false);
+    eng::Image* tag =
+        ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:26", false);
     eng::RectTransform* coin = ui::MakeFixed(price->transform(), "Matter", eng::vec2(0.0f, 0.5f),
                                              eng::vec2(36.0f, 0.0f), eng::vec2(42.0f));
-    ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
-                 "icon-matter", false);
+    eng::Image* coinImage =
+        ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
+                     "icon-matter", false);
     b->priceLabel =
         Label(price->transform(), "Price", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(62.0f, 4.0f),
               eng::vec2(-12.0f, -4.0f), 38.0f,
               Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)), kCentre, true);
+    SetTagColors(*b, tag, coinImage, colors);
     // Shown in plain play only (not while a planet is dragged or a panel is open).
     rt->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::Game;
     return b;
@@ -332,6 +359,11 @@ void BuildShop(PlaySceneContext& ctx) {
     // The quick-buy icon shows the bare planet mesh: a closer camera fills its picture.
     IconSettings quickIcon = icon;
     quickIcon.cameraDistance = eng::Read(content, "quickBuyCameraDistance", 2.6f);
+    // Wide enough for a moon, which the quick buy shows 1.75 times larger.
+    quickIcon.fieldOfView = eng::Read(
+        content, "quickBuyFieldOfView",
+        glm::degrees(2.0f *
+                     std::asin(std::min(0.95f, 0.875f / (0.9f * quickIcon.cameraDistance)))));
     ShopButtonBehaviour* quickBuy = MakeQuickBuy(engine, hud, content, quickIcon);
 
     auto* shop = engine.CreateObject("ShopBehaviour", ctx.managers)->AddComponent<ShopBehaviour>();

@@ -64,7 +64,7 @@ TEST_F(NodeGridTest, IdsRunFromTheBottomRowAndCornersSitOnTheSpawnArea) {
         EXPECT_EQ(grid->GetNodeID(grid->GetNode(c.id)), c.id);
     }
     EXPECT_EQ(grid->GetNodeID(nullptr), -1);
-    EXPECT_EQ(TextOn(0), "?");
+    EXPECT_EQ(TextOn(0), "");
 }
 
 TEST_F(NodeGridTest, SpawningFillsTheTopRowFirstLeftToRight) {
@@ -105,7 +105,7 @@ TEST_F(NodeGridTest, AWormholeNodeIsAvailableButNotEmpty) {
     held->SetShouldHighlight(true);
     EXPECT_FALSE(held->ShouldHighlight());
     held->RemoveBonus();
-    EXPECT_EQ(TextOn(4), "?");
+    EXPECT_EQ(TextOn(4), "");
     EXPECT_EQ(grid->FindEmptyNode(), 4);
 }
 
@@ -216,7 +216,7 @@ TEST_F(NodeGridTest, ANewRunClearsTheGridAndTheNextLoadSeedsTheStarterPlanets) {
     grid->Reset();
     EXPECT_TRUE(grid->resetting);
     EXPECT_EQ(grid->GetNumberOfPlanets(), 0);
-    EXPECT_EQ(TextOn(4), "?");
+    EXPECT_EQ(TextOn(4), "");
     eng::TaggedStore store;
     SaveDataWrapper out(store);
     grid->Save(out);

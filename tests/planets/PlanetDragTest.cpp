@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/ObjectPool.h"
 #include "core/SaveDataWrapper.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Image.h"
 #include "tests/planets/PlanetsFixture.h"
@@ -18,6 +20,26 @@ protected:
         return n;
     }
     static constexpr const char* kPrestige = "Prestige required to merge planets of this level";
+
+    // A pool with the burst a merge plays (one idle copy), added to the scene.
+    void BuildWithBurstPool() {
+        Build({.columns = 3, .rows = 2}, [this](eng::Engine& e) {
+            eng::GameObject* burst = e.CreateTemplate("Burst");
+            auto* ps = burst->AddComponent<eng::ParticleSystem>();
+            ps->main.duration = 0.5f;
+            ps->main.loop = false;
+            ps->main.playOnAwake = false;
+            ps->main.startLifetime = eng::MinMaxCurve(0.4f);
+            ps->emission.rateOverTime = eng::MinMaxCurve(0.0f);
+            ps->emission.bursts = {eng::ParticleSystem::Burst{0.0f, 8, 1, 0.01f, 1.0f}};
+            pool = e.CreateObject("Pool")->AddComponent<ObjectPool>();
+            pool->objectsToPool = {{"Spawn Particles", 1, burst}};
+        });
+    }
+    bool Trimmed(int node) const {
+        return grid->GetNode(node)->trimming->gameObject()->activeSelf();
+    }
+    ObjectPool* pool = nullptr;
 };
 
 }  // namespace
@@ -29,7 +51,7 @@ TEST_F(PlanetDragTest, DroppingOnAnEqualPlanetMergesIntoTheNextLevelOnTheTargetN
     auto draggedLife = dragged->Life(), targetLife = target->Life();
     Drag(NodeScreen(0), NodeScreen(2));
     EXPECT_EQ(LevelOn(0), -1);
-    EXPECT_EQ(TextOn(0), "?");
+    EXPECT_EQ(TextOn(0), "");
     EXPECT_EQ(LevelOn(2), 2);
     EXPECT_EQ(TextOn(2), "3");
     EXPECT_TRUE(draggedLife.expired());
@@ -42,6 +64,54 @@ TEST_F(PlanetDragTest, DroppingOnAnEqualPlanetMergesIntoTheNextLevelOnTheTargetN
     EXPECT_LT(glm::distance(PlanetOn(2)->transform().position(),
                             grid->GetNode(2)->transform().position()),
               1e-3f);
+}
+
+TEST_F(PlanetDragTest, AMergeBurstsWhereTheMergedPlanetLands) {
+    BuildWithBurstPool();
+    Put(1, 0);
+    Put(1, 2);
+    ASSERT_EQ(pool->IdleCount("Spawn Particles"), 1);
+    eng::GameObject* burst = pool->pool["Spawn Particles"].front().get();
+    Drag(NodeScreen(0), NodeScreen(2));
+    ASSERT_EQ(LevelOn(2), 2);
+    EXPECT_EQ(pool->IdleCount("Spawn Particles"), 0);
+    EXPECT_TRUE(burst->activeSelf());
+    auto* ps = burst->GetComponent<eng::ParticleSystem>();
+    EXPECT_TRUE(ps->IsPlaying());
+    Frames(1);
+    EXPECT_GT(ps->particleCount(), 0);
+    EXPECT_LT(
+        glm::distance(burst->transform().position(), grid->GetNode(2)->transform().position()),
+        1e-3f);
+
+    // A plain move bursts nothing.
+    BuildWithBurstPool();
+    Put(1, 0);
+    Drag(NodeScreen(0), NodeScreen(4));
+    EXPECT_EQ(pool->IdleCount("Spawn Particles"), 1);
+}
+
+TEST_F(PlanetDragTest, EmptyCellsShowNeitherTextNorTrim) {
+    Build({.columns = 3, .rows = 2});
+    for (int id = 0; id < 6; ++id) {
+        EXPECT_EQ(TextOn(id), "") << id;
+        EXPECT_FALSE(Trimmed(id)) << id;
+    }
+    Put(1, 0);
+    Put(1, 1);
+    Put(0, 5);
+    for (int id : {0, 1, 5})
+        EXPECT_TRUE(Trimmed(id)) << id;
+    // Every way a cell empties: a move, a merge, the trash.
+    Drag(NodeScreen(0), NodeScreen(3));
+    Drag(NodeScreen(3), NodeScreen(1));
+    Drag(NodeScreen(5), grid->TrashScreenPosition());
+    for (int id : {0, 3, 5}) {
+        EXPECT_EQ(TextOn(id), "") << id;
+        EXPECT_FALSE(Trimmed(id)) << id;
+    }
+    EXPECT_EQ(TextOn(1), "3");
+    EXPECT_TRUE(Trimmed(1));
 }
 
 TEST_F(PlanetDragTest, TheFirstEligibleOverlapIsMergedWith) {
@@ -76,7 +146,7 @@ TEST_F(PlanetDragTest, AMoveTakesAnEmptyNodeAndASwapExchangesPlanets) {
     Drag(NodeScreen(0), NodeScreen(4));
     EXPECT_EQ(PlanetOn(4), a);
     EXPECT_EQ(PlanetOn(0), nullptr);
-    EXPECT_EQ(TextOn(0), "?");
+    EXPECT_EQ(TextOn(0), "");
     EXPECT_EQ(TextOn(4), "1");
     Drag(NodeScreen(4), NodeScreen(5));
     EXPECT_EQ(PlanetOn(5), a);
@@ -149,7 +219,7 @@ TEST_F(PlanetDragTest, TheTrashAreaDestroysAPlanetWithTheReversedSpawnCurve) {
     // Over a node on the way, then onto the trash.
     DragVia(NodeScreen(4), {NodeScreen(1), trash});
     EXPECT_EQ(LevelOn(4), -1);
-    EXPECT_EQ(TextOn(4), "?");
+    EXPECT_EQ(TextOn(4), "");
     EXPECT_FALSE(grid->GetNode(1)->ShouldHighlight());
     ASSERT_FALSE(life.expired());
     EXPECT_LT(p->transform().localScale.x, scale.x);

@@ -1,5 +1,8 @@
 #include "tests/shop/ShopFixture.h"
 
+#include <ostream>
+#include <utility>
+
 namespace {
 
 class ShopButtonBehaviourTest : public ShopFixture {
@@ -38,10 +41,12 @@ TEST_F(ShopButtonBehaviourTest, LockedButtonShowsASilhouetteAndCannotBeBought) {
 
 TEST_F(ShopButtonBehaviourTest, UnlockRevealsNamePriceAndThePlanetsOwnLook) {
     Build({.matter = 1e9});
+    // The name is the planet list's own.
+    progression->progression[3]->gameObject()->name = "Rusk";
     ShopButtonBehaviour* b = shop->planetButtons[3];
     SetMaxLevel(3);
     EXPECT_TRUE(b->IsUnlocked());
-    EXPECT_EQ(b->nameLabel->text(), "Planet 4");
+    EXPECT_EQ(b->nameLabel->text(), "Rusk");
     EXPECT_EQ(b->priceLabel->text(), ResourceManager::CurrencyToString(1250.0));
     EXPECT_TRUE(b->button->IsInteractable());
     EXPECT_EQ(Model(b)->sharedMaterial(), planetLooks[3]);
@@ -60,13 +65,15 @@ TEST_F(ShopButtonBehaviourTest, ClickableOnlyFromTheFullPriceAtTheNextResourceUp
 
 TEST_F(ShopButtonBehaviourTest, LabelsReadNameMassYieldAndLevel) {
     Build();
+    for (auto [level, name] : {std::pair{0, "Pebble"}, {1, "Cinder"}, {4, "Verdane"}})
+        progression->progression[static_cast<std::size_t>(level)]->gameObject()->name = name;
     SetMaxLevel(19);
     struct Case {
         int level;
         const char* name;
         double mass;
     };
-    const Case cases[] = {{0, "Planet 1", 5.0}, {1, "Planet 2", 10.0}, {4, "Planet 5", 80.0}};
+    const Case cases[] = {{0, "Pebble", 5.0}, {1, "Cinder", 10.0}, {4, "Verdane", 80.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         ShopButtonBehaviour* b = shop->planetButtons[static_cast<std::size_t>(c.level)];
@@ -80,17 +87,45 @@ TEST_F(ShopButtonBehaviourTest, LabelsReadNameMassYieldAndLevel) {
     EXPECT_EQ(shop->planetButtons[0]->massLabel->text(), "Mass : 5");
 }
 
+TEST_F(ShopButtonBehaviourTest, TheYieldFollowsAMultiplierChange) {
+    Build({.matter = 0.0});
+    SetMaxLevel(19);
+    ShopButtonBehaviour* list = shop->planetButtons[2];
+    const std::string before = list->rateLabel->text();
+    ASSERT_EQ(before,
+              ResourceManager::CurrencyToString(ledger->GetResourceRateForLevel(2)) + " / orbit");
+    ledger->ModifyResourceGenerationMultiplier(1.0f);
+    ledger->SetPrestigeGenerationMultiplier(3.0f);
+    for (ShopButtonBehaviour* b : {list, quickBuy}) {
+        SCOPED_TRACE(b->level);
+        EXPECT_EQ(b->rateLabel->text(),
+                  ResourceManager::CurrencyToString(ledger->GetResourceRateForLevel(b->level)) +
+                      " / orbit");
+    }
+    EXPECT_NE(list->rateLabel->text(), before);
+}
+
 struct QuickBuyLookCase {
     const char* firstPlanet;
+    bool moon;
     float scale;
 };
+// Test names stay the same from run to run (the default print shows the pointer's bytes).
+void PrintTo(const QuickBuyLookCase& c, std::ostream* os) {
+    *os << c.firstPlanet << (c.moon ? " (moon)" : "");
+}
 
 class ShopQuickBuyLookTest : public ShopFixture,
                              public ::testing::WithParamInterface<QuickBuyLookCase> {};
 
 TEST_P(ShopQuickBuyLookTest, QuickBuyShowsTheOfferedTemplateAndMoonsLarger) {
     Build({.matter = 0.0, .firstPlanetName = GetParam().firstPlanet});
-    SetMaxLevel(0);
+    progression->progression[0]->moon = GetParam().moon;
+    // The offer moves to level 1 and back, so the button is set up again with the flag.
+    SetMaxLevel(1);
+    SetMatter(50.0);
+    ASSERT_EQ(quickBuy->level, 1);
+    SetMatter(0.0);
     ASSERT_EQ(quickBuy->level, 0);
     ASSERT_NE(quickBuy->placeholderMeshRenderer, nullptr);
     EXPECT_EQ(quickBuy->placeholderMeshRenderer->transform().localScale,
@@ -98,11 +133,13 @@ TEST_P(ShopQuickBuyLookTest, QuickBuyShowsTheOfferedTemplateAndMoonsLarger) {
     EXPECT_EQ(quickBuy->placeholderMeshRenderer->sharedMaterial(), planetLooks[0]);
     EXPECT_EQ(quickBuy->placeholderMeshFilter->mesh, eng::Mesh::Get("sphere-low"));
     EXPECT_TRUE(quickBuy->IsUnlocked());
-    EXPECT_EQ(quickBuy->nameLabel->text(), "Planet 1");
+    EXPECT_EQ(quickBuy->nameLabel->text(), GetParam().firstPlanet);
 }
 
+// The planet list's flag decides, not the name.
 INSTANTIATE_TEST_SUITE_P(Cases, ShopQuickBuyLookTest,
-                         ::testing::Values(QuickBuyLookCase{"Rocky planet", 1.0f},
-                                           QuickBuyLookCase{"Small moon", 1.75f}));
+                         ::testing::Values(QuickBuyLookCase{"Rusk", false, 1.0f},
+                                           QuickBuyLookCase{"Pebble", true, 1.75f},
+                                           QuickBuyLookCase{"Harvest moon", false, 1.0f}));
 
 }  // namespace

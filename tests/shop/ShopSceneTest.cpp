@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/GameStateManager.h"
 #include "core/SaveManager.h"
@@ -23,6 +24,10 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/clock/ManualClock.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/save/SaveFile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -174,6 +179,70 @@ TEST_F(ShopSceneTest, OpenBuyAndCloseThroughTheButtons) {
     ASSERT_TRUE(shop->quickBuyButton->gameObject()->activeInHierarchy());
     Click(shop->quickBuyButton->button);
     EXPECT_EQ(Planets(), before + 2);
+}
+
+TEST_F(ShopSceneTest, APriceTagShowsBuyableTooDearAndLockedEachInItsOwnColour) {
+    Launch();
+    StatTracking::Instance()->SetStat("MaxPlanetLevel", 2.0);
+    SetMatter(60.0);
+    using Look = ShopButtonBehaviour::Look;
+    ShopButtonBehaviour* cheap = shop->planetButtons[1];  // 50
+    ShopButtonBehaviour* dear = shop->planetButtons[2];   // 250
+    ShopButtonBehaviour* locked = shop->planetButtons[3];
+    ASSERT_NE(cheap->priceTag, nullptr);
+    EXPECT_EQ(cheap->CurrentLook(), Look::Buyable);
+    EXPECT_EQ(dear->CurrentLook(), Look::Unaffordable);
+    EXPECT_EQ(locked->CurrentLook(), Look::Locked);
+    const eng::vec4 tags[] = {cheap->priceTag->color, dear->priceTag->color,
+                              locked->priceTag->color};
+    const eng::vec4 texts[] = {cheap->priceLabel->color, dear->priceLabel->color,
+                               locked->priceLabel->color};
+    for (int a = 0; a < 3; ++a)
+        for (int b = a + 1; b < 3; ++b) {
+            EXPECT_GT(glm::distance(tags[a], tags[b]), 0.1f) << a << " " << b;
+            EXPECT_GT(glm::distance(texts[a], texts[b]), 0.1f) << a << " " << b;
+        }
+    ASSERT_NE(dear->priceIcon, nullptr);
+    EXPECT_EQ(dear->priceIcon->color, texts[1]);
+    // Enough Matter turns the dear one buyable at the next update.
+    SetMatter(300.0);
+    EXPECT_EQ(dear->priceTag->color, tags[0]);
+    EXPECT_EQ(dear->CurrentLook(), Look::Buyable);
+    // The quick buy's tag follows the same rule.
+    EXPECT_EQ(shop->quickBuyButton->priceTag->color, tags[0]);
+}
+
+TEST_F(ShopSceneTest, ARingedPlanetsIconIsWholeAndItsRingStaysSeeThrough) {
+    Launch();
+    int ringed = -1;
+    for (int i = 0; i < static_cast<int>(shop->planetButtons.size()) && ringed < 0; ++i)
+        if (PlanetBehaviour::PlanetProgressionData->GetObjectForLevel(i)->transform().childCount() >
+            0)
+            ringed = i;
+    ASSERT_GE(ringed, 0) << "the planet list has no ringed planet";
+    StatTracking::Instance()->SetStat("MaxPlanetLevel", ringed);
+    ShopButtonBehaviour* b = shop->planetButtons[static_cast<std::size_t>(ringed)];
+    ASSERT_TRUE(b->IsUnlocked());
+    std::vector<eng::MeshRenderer*> parts;
+    b->iconTransform->gameObject()->GetComponentsInChildren<eng::MeshRenderer>(parts, true);
+    int rings = 0;
+    const eng::mat4 toIcon = b->iconTransform->worldToLocalMatrix();
+    for (eng::MeshRenderer* r : parts) {
+        auto* filter = r->GetComponent<eng::MeshFilter>();
+        if (!filter || !filter->mesh) continue;
+        if (r->gameObject()->name == "Ring") {
+            ++rings;
+            ASSERT_NE(r->sharedMaterial(), nullptr);
+            EXPECT_TRUE(r->sharedMaterial()->blended());
+        } else {
+            EXPECT_FALSE(r->sharedMaterial()->blended());
+        }
+        // Every point of the model lies inside what the icon's camera sees.
+        const eng::mat4 m = toIcon * r->transform().localToWorldMatrix();
+        for (const eng::vec3& p : filter->mesh->positions())
+            ASSERT_LE(glm::length(eng::vec3(m * eng::vec4(p, 1.0f))), b->iconFitRadius * 1.001f);
+    }
+    EXPECT_EQ(rings, 1);
 }
 
 TEST_F(ShopSceneTest, PricesSurviveARestart) {
