@@ -1,6 +1,6 @@
 #pragma once
 // What the play scene's builders share while they build: the camera, the canvases and the
-// objects other builders need to wire to. Builders run in the order of PlayScene.cpp.
+// objects other builders need to wire to. Builders run in the order of BuildPlayScene (Scenes.cpp).
 #include "platform/Engine.h"
 
 namespace eng {
@@ -38,8 +38,6 @@ void BuildPlanets(PlaySceneContext& ctx);
 void BuildSolar(PlaySceneContext& ctx);
 void BuildShop(PlaySceneContext& ctx);
 void BuildSpinner(PlaySceneContext& ctx);
-// Final wiring that needs every subsystem (first ring unlock for a new game, ...).
-void FinishPlay(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);
 }  // namespace scenes
