@@ -7,6 +7,7 @@ namespace eng {
 class Canvas;
 class Camera;
 }  // namespace eng
+class BackHandler;
 class CameraController;
 class NodeManager;
 class ProgressionData;
@@ -21,6 +22,8 @@ struct PlaySceneContext {
     eng::Canvas* gridCanvas = nullptr;
     // Parent of the managers.
     eng::Transform* managers = nullptr;
+    // Where panels register how the back key closes them.
+    BackHandler* back = nullptr;
     // Parent of the 3-D world (sun, rings, planets in rings).
     eng::Transform* world = nullptr;
     // The timer icons' row on the HUD.
