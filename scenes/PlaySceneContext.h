@@ -1,12 +1,13 @@
 #pragma once
 // What the play scene's builders share while they build: the camera, the canvases and the
-// objects other builders need to wire to. Builders run in the order of PlayScene.cpp.
+// objects other builders need to wire to. Builders run in the order of BuildPlayScene (Scenes.cpp).
 #include "platform/Engine.h"
 
 namespace eng {
 class Canvas;
 class Camera;
 }  // namespace eng
+class BackHandler;
 class CameraController;
 class NodeManager;
 class ProgressionData;
@@ -21,6 +22,8 @@ struct PlaySceneContext {
     eng::Canvas* gridCanvas = nullptr;
     // Parent of the managers.
     eng::Transform* managers = nullptr;
+    // Where panels register how the back key closes them.
+    BackHandler* back = nullptr;
     // Parent of the 3-D world (sun, rings, planets in rings).
     eng::Transform* world = nullptr;
     // The timer icons' row on the HUD.
@@ -38,8 +41,6 @@ void BuildPlanets(PlaySceneContext& ctx);
 void BuildSolar(PlaySceneContext& ctx);
 void BuildShop(PlaySceneContext& ctx);
 void BuildSpinner(PlaySceneContext& ctx);
-// Final wiring that needs every subsystem (first ring unlock for a new game, ...).
-void FinishPlay(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);
 }  // namespace scenes

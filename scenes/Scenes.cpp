@@ -13,7 +13,6 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildSolar(ctx);
     BuildShop(ctx);
     BuildSpinner(ctx);
-    FinishPlay(ctx);
 }
 
 void RegisterAll(eng::Engine& engine) {

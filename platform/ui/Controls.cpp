@@ -99,8 +99,96 @@ void Walk(Transform& t, std::vector<ControlInfo>& out) {
 
 }  // namespace
 
+namespace {
+
+// Scene roots, then the survivors: the order ids count roots of one name in.
+std::vector<GameObject*> Roots(Engine& engine) {
+    std::vector<GameObject*> roots = engine.SceneRoots();
+    std::vector<GameObject*> kept = engine.PersistentRoots();
+    roots.insert(roots.end(), kept.begin(), kept.end());
+    return roots;
+}
+
+// How many siblings before this one share its name, hidden ones included, so hiding a
+// sibling never renumbers the others.
+int SameNameIndex(const Transform& t) {
+    const std::string& name = t.gameObject()->name;
+    int index = 0;
+    auto count = [&](const Transform* sibling) {
+        if (sibling == &t) return true;
+        if (sibling->gameObject()->name == name) ++index;
+        return false;
+    };
+    if (const Transform* parent = t.parent()) {
+        for (const Transform* c : parent->children())
+            if (count(c)) break;
+    } else {
+        for (const GameObject* r : Roots(t.gameObject()->engine()))
+            if (count(&r->transform())) break;
+    }
+    return index;
+}
+
+void AppendId(const Transform& t, std::string& out) {
+    if (t.parent()) {
+        AppendId(*t.parent(), out);
+        out += '/';
+    }
+    out += t.gameObject()->name;
+    if (int i = SameNameIndex(t); i > 0) out += "[" + std::to_string(i) + "]";
+}
+
+// One step of an id: "Name" or "Name[i]".
+void ParseSegment(std::string_view segment, std::string_view& name, int& index) {
+    name = segment;
+    index = 0;
+    auto open = segment.rfind('[');
+    if (open == std::string_view::npos || segment.size() < open + 3 || segment.back() != ']')
+        return;
+    std::string_view digits = segment.substr(open + 1, segment.size() - open - 2);
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || value > 100000) return;
+        value = value * 10 + (c - '0');
+    }
+    name = segment.substr(0, open);
+    index = value;
+}
+
+template <class Range, class Get>
+GameObject* NthNamed(const Range& range, Get get, std::string_view name, int index) {
+    for (const auto& item : range) {
+        GameObject* go = get(item);
+        if (go->name == name && index-- == 0) return go;
+    }
+    return nullptr;
+}
+
+GameObject* FindById(Engine& engine, std::string_view id) {
+    GameObject* go = nullptr;
+    while (true) {
+        auto slash = id.find('/');
+        std::string_view name;
+        int index = 0;
+        ParseSegment(id.substr(0, slash), name, index);
+        if (!go)
+            go = NthNamed(
+                Roots(engine), [](GameObject* r) { return r; }, name, index);
+        else
+            go = NthNamed(
+                go->transform().children(), [](Transform* c) { return c->gameObject(); }, name,
+                index);
+        if (!go || slash == std::string_view::npos) return go;
+        id.remove_prefix(slash + 1);
+    }
+}
+
+}  // namespace
+
 std::string ControlId(const GameObject& go) {
-    return go.transform().Path();
+    std::string id;
+    AppendId(go.transform(), id);
+    return id;
 }
 
 void ScreenBox(const RectTransform& rt, vec2& min, vec2& max) {
@@ -160,7 +248,7 @@ void ListControls(Engine& engine, std::vector<ControlInfo>& out) {
 GameObject* FindControl(Engine& engine, std::string_view s) {
     bool quoted = s.size() >= 2 && s.front() == '"' && s.back() == '"';
     if (!quoted && !s.empty()) {
-        GameObject* go = engine.FindByPath(s, false);
+        GameObject* go = FindById(engine, s);
         if (go && go->activeInHierarchy()) return go;
     }
     std::string_view label = quoted ? s.substr(1, s.size() - 2) : s;

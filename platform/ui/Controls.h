@@ -13,7 +13,7 @@ class GameObject;
 class RectTransform;
 
 struct ControlInfo {
-    std::string id;    // the object's path
+    std::string id;    // ControlId: the object's path, repeated names indexed
     std::string kind;  // "button", "toggle", "text", "input", "image"
     std::string text;  // a button's label, a text's value (no markup), an input's text
     bool interactable = false;
@@ -23,14 +23,18 @@ struct ControlInfo {
     GameObject* object = nullptr;
 };
 
-// The stable id of a control: its object path.
+// The id of a control: its object path, names from the root down joined by '/'. Where
+// siblings share a name, the first keeps the bare name and the later ones carry their place
+// among those siblings: "Rewards/RewardButton", "Rewards/RewardButton[1]", ... (roots count
+// the same way). Hidden siblings count too, so an id stays put while others show and hide.
 std::string ControlId(const GameObject& go);
 // Every visible control (active, alpha above 0, not wholly clipped away by a RectMask2D or off
 // the screen) of every enabled canvas, canvases from top to bottom, each in draw order. The
 // rectangle is the visible part. Lays the canvases out first.
 void ListControls(Engine& engine, std::vector<ControlInfo>& out);
-// A control by id (object path), or by its visible label in double quotes ("Buy"); an
-// unquoted text that is no id is tried as a label too. Controls beat plain texts.
+// A control by id (ControlId; "Name[0]" is the bare "Name"), or by its visible label in double
+// quotes ("Buy"); an unquoted text that is no id is tried as a label too. Controls beat plain
+// texts.
 GameObject* FindControl(Engine& engine, std::string_view idOrQuotedLabel);
 // The centre of a rect on screen (pixels, origin bottom left), for pointer events; of its
 // visible part when a RectMask2D clips it.

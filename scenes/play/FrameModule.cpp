@@ -1,3 +1,4 @@
+#include "core/BackHandler.h"
 #include "core/CentralController.h"
 #include "core/GameManager.h"
 #include "core/GameStateDependentObject.h"
@@ -106,6 +107,7 @@ void BuildFrame(PlaySceneContext& ctx) {
     ctx.cameraController = parts.cameraController;
     ctx.overlay = parts.overlay;
     ctx.managers = parts.managers;
+    ctx.back = engine.CreateObject("BackHandler", ctx.managers)->AddComponent<BackHandler>();
 
     // The grid's interface: a plane in front of the camera at the grid distance.
     eng::GameObject* gridGo = engine.CreateObject("GridCanvas");

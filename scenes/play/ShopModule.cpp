@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/BackHandler.h"
 #include "core/GameState.h"
 #include "core/GameStateDependentObject.h"
 #include "core/GameStateManager.h"
@@ -305,6 +306,7 @@ void BuildShop(PlaySceneContext& ctx) {
                                         Color(colors, "close", eng::vec4(0.85f, 0.3f, 0.35f, 1.0f)),
                                         [] { ChangeState(GameState::Game); });
     if (auto* img = close->GetComponent<eng::Image>()) img->sprite = "circle";
+    if (ctx.back) ctx.back->Register(GameState::Shop, close);
     eng::RectTransform* closeIcon =
         ui::MakeRect(close->transform(), "Icon", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(34.0f),
                      eng::vec2(-34.0f));

@@ -3,6 +3,7 @@
 // the upgrade button, and the HUD button that opens the screen.
 #include <string>
 
+#include "core/BackHandler.h"
 #include "core/GameState.h"
 #include "core/GameStateDependentObject.h"
 #include "core/GameStateManager.h"
@@ -213,6 +214,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
                                        eng::vec2(110.0f, -150.0f), eng::vec2(130.0f),
                                        ui::Palette::panelLight, [] { SetBase(GameState::Game); });
     if (auto* img = back->GetComponent<eng::Image>()) img->sprite = "circle";
+    if (ctx.back) ctx.back->Register(GameState::SpinningPlanet, back);
     eng::RectTransform* backIcon =
         ui::MakeRect(back->transform(), "Icon", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(34.0f),
                      eng::vec2(-34.0f));

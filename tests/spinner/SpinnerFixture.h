@@ -1,7 +1,8 @@
 #pragma once
 // The spinner on its own: the ledger, timers, a spinner list of four stages, the spinner with
 // its model, effects and hint, the swipe area over the whole screen and the upgrade button.
-// Swipes and presses go through real pointer events.
+// Swipes and presses go through real pointer events, on a 1080 x 1920 screen unless a test
+// asks for another.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -51,7 +52,9 @@ protected:
     void SetUp() override { eng::Log::Clear(); }
     void TearDown() override { SaveManager::OnLoad.Clear(); }
 
-    void Build(double matter = 0.0) {
+    // The spinner's own units are pixels of a 1080-wide portrait screen.
+    void Build(double matter = 0.0, int screenWidth = 1080, int screenHeight = 1920) {
+        engine.SetScreenSize(screenWidth, screenHeight);
         engine.Build([&] {
             eng::GameObject* managers = engine.CreateObject("Managers");
             ledger = engine.CreateObject("ResourceManager", &managers->transform())

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
@@ -116,6 +118,62 @@ TEST_F(ControlsTest, ScreenCenterIsWherePointerEventsPressTheControl) {
 
     Click(ScreenCenter(*tap->gameObject()->GetComponent<RectTransform>()));
     EXPECT_EQ(tap->taps, 1);
+}
+
+TEST_F(ControlsTest, SiblingsOfOneNameGetIdsOfTheirOwnThatStayPut) {
+    Transform& row =
+        MakeImage("Row", canvas->transform(), vec2(540, 1300), vec2(900, 200))->transform();
+    std::vector<Button*> cards;
+    for (int i = 0; i < 3; ++i)
+        cards.push_back(MakeButton("Card", row, vec2(150 + 300 * i, 100), vec2(200, 100),
+                                   "Card " + std::to_string(i)));
+    // A second root of an existing name counts like a sibling.
+    Canvas* second = MakeCanvas("Hud");
+    Button* lower =
+        MakeButton("BuyButton", second->transform(), vec2(540, 300), vec2(200, 100), "Lower");
+
+    std::vector<ControlInfo> list;
+    ListControls(engine, list);
+    std::set<std::string> seen;
+    for (const ControlInfo& c : list)
+        EXPECT_TRUE(seen.insert(c.id).second) << c.id << " is listed twice";
+
+    // The id asked for, the control it names, and that control's own id.
+    struct Case {
+        const char* id;
+        GameObject* control;
+        const char* ownId;
+    };
+    GameObject* label2 = cards[2]->GetComponentInChildren<Text>()->gameObject();
+    for (Case c : {Case{"Hud/Row/Card", cards[0]->gameObject(), "Hud/Row/Card"},
+                   Case{"Hud/Row/Card[0]", cards[0]->gameObject(), "Hud/Row/Card"},
+                   Case{"Hud/Row/Card[1]", cards[1]->gameObject(), "Hud/Row/Card[1]"},
+                   Case{"Hud/Row/Card[2]", cards[2]->gameObject(), "Hud/Row/Card[2]"},
+                   Case{"Hud/Row/Card[2]/Label", label2, "Hud/Row/Card[2]/Label"},
+                   Case{"Hud[1]/BuyButton", lower->gameObject(), "Hud[1]/BuyButton"},
+                   Case{"Hud/Row/Card[3]", nullptr, ""}, Case{"Hud/Row/Card[x]", nullptr, ""},
+                   Case{"Hud/Row/Card[]", nullptr, ""},
+                   Case{"Hud/Row/Card[99999999999999999999]", nullptr, ""}}) {
+        EXPECT_EQ(FindControl(engine, c.id), c.control) << c.id;
+        if (c.control) {
+            EXPECT_EQ(ControlId(*c.control), c.ownId);
+        }
+    }
+
+    // Pressing each id presses that card.
+    std::vector<int> clicks(3, 0);
+    for (int i = 0; i < 3; ++i)
+        cards[i]->onClick.Subscribe([&clicks, i] { ++clicks[i]; });
+    Click(ScreenCenter(*FindControl(engine, "Hud/Row/Card[1]")->GetComponent<RectTransform>()));
+    EXPECT_EQ(clicks, (std::vector<int>{0, 1, 0}));
+
+    // Hiding the first renumbers nothing.
+    cards[0]->gameObject()->SetActive(false);
+    ListControls(engine, list);
+    EXPECT_EQ(Info(list, "Hud/Row/Card"), nullptr);
+    ASSERT_NE(Info(list, "Hud/Row/Card[1]"), nullptr);
+    EXPECT_EQ(Info(list, "Hud/Row/Card[1]")->object, cards[1]->gameObject());
+    EXPECT_EQ(FindControl(engine, "Hud/Row/Card"), nullptr);
 }
 
 }  // namespace
