@@ -1,14 +1,20 @@
 #include "platform/Camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
 
+PixelRect Camera::pixelRect() const {
+    if (targetTexture) return {0, 0, targetTexture->width, targetTexture->height};
+    return ScreenArea::Of(engine());
+}
 int Camera::pixelWidth() const {
-    return targetTexture ? targetTexture->width : engine().screenWidth;
+    return pixelRect().width;
 }
 int Camera::pixelHeight() const {
-    return targetTexture ? targetTexture->height : engine().screenHeight;
+    return pixelRect().height;
 }
 float Camera::aspect() const {
     int h = pixelHeight();
@@ -48,9 +54,15 @@ Ray Camera::ViewportPointToRay(vec2 vp) const {
     return r;
 }
 
+namespace {
+vec2 ScreenToViewport(const PixelRect& r, vec2 s) {
+    return vec2((s.x - static_cast<float>(r.x)) / static_cast<float>(std::max(r.width, 1)),
+                (s.y - static_cast<float>(r.y)) / static_cast<float>(std::max(r.height, 1)));
+}
+}  // namespace
+
 Ray Camera::ScreenPointToRay(vec2 s) const {
-    return ViewportPointToRay(
-        vec2(s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight())));
+    return ViewportPointToRay(ScreenToViewport(pixelRect(), s));
 }
 
 vec3 Camera::WorldToViewportPoint(vec3 world) const {
@@ -68,8 +80,9 @@ vec3 Camera::WorldToViewportPoint(vec3 world) const {
 
 vec3 Camera::WorldToScreenPoint(vec3 world) const {
     vec3 v = WorldToViewportPoint(world);
-    return vec3(v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()),
-                v.z);
+    const PixelRect r = pixelRect();
+    return vec3(static_cast<float>(r.x) + v.x * static_cast<float>(r.width),
+                static_cast<float>(r.y) + v.y * static_cast<float>(r.height), v.z);
 }
 
 vec3 Camera::ViewportToWorldPoint(vec3 vp) const {
@@ -85,8 +98,7 @@ vec3 Camera::ViewportToWorldPoint(vec3 vp) const {
 }
 
 vec3 Camera::ScreenToWorldPoint(vec3 s) const {
-    return ViewportToWorldPoint(
-        vec3(s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z));
+    return ViewportToWorldPoint(vec3(ScreenToViewport(pixelRect(), vec2(s)), s.z));
 }
 
 void Camera::OnEnable() {

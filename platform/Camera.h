@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/MathUtil.h"
+#include "platform/ScreenArea.h"
 
 namespace eng {
 
@@ -20,6 +21,8 @@ enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
 
 // Perspective (or orthographic) camera looking along its +z. Screen points are pixels with the
 // origin at the bottom left, y up; z of a screen point is the distance along the camera forward.
+// A camera that draws to the screen draws into the engine's screen area (ScreenArea), so its
+// picture keeps the game's shape in any window; screen points are still window pixels.
 class Camera : public Component {
     ENG_COMPONENT(Camera)
 public:
@@ -34,6 +37,8 @@ public:
     vec4 backgroundColor{0.02f, 0.02f, 0.06f, 1.0f};
     std::shared_ptr<RenderTexture> targetTexture;
 
+    // Where the camera draws: its texture, or the screen area in window pixels.
+    PixelRect pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;

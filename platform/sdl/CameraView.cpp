@@ -1,14 +1,18 @@
 #include "platform/sdl/CameraView.h"
 
+#include <algorithm>
+
 #include "platform/Camera.h"
 #include "platform/Transform.h"
 
 namespace eng::sdl {
 
-void CameraView::Build(Camera& cam, int w, int h, double seconds, std::int64_t frameCount) {
+void CameraView::Build(Camera& cam, PixelRect picture, double seconds, std::int64_t frameCount) {
     camera = &cam;
-    width = w > 0 ? w : 1;
-    height = h > 0 ? h : 1;
+    x = picture.x;
+    y = picture.y;
+    width = picture.width > 0 ? picture.width : 1;
+    height = picture.height > 0 ? picture.height : 1;
     view = cam.worldToCameraMatrix();
     proj = cam.projectionMatrix();
     viewProj = proj * view;
@@ -23,6 +27,39 @@ void CameraView::Build(Camera& cam, int w, int h, double seconds, std::int64_t f
     cullingMask = cam.cullingMask;
     time = seconds;
     frame = frameCount;
+    UpdateFrustum();
+}
+
+void CameraView::Widen(int targetW, int targetH) {
+    targetW = std::max(targetW, 1);
+    targetH = std::max(targetH, 1);
+    // The picture's pixels keep their size and place; the view grows around them.
+    const float sx = static_cast<float>(targetW) / static_cast<float>(width);
+    const float sy = static_cast<float>(targetH) / static_cast<float>(height);
+    const float cx = (static_cast<float>(x) + 0.5f * static_cast<float>(width)) /
+                         static_cast<float>(targetW) * 2.0f -
+                     1.0f;
+    const float cy = (static_cast<float>(y) + 0.5f * static_cast<float>(height)) /
+                         static_cast<float>(targetH) * 2.0f -
+                     1.0f;
+    // Clip space of the picture to clip space of the whole target; the offset rides on w
+    // (x' = x / sx + cx * w), so it survives the perspective divide.
+    mat4 toTarget(1.0f);
+    toTarget[0][0] = 1.0f / sx;
+    toTarget[1][1] = 1.0f / sy;
+    toTarget[3][0] = cx;
+    toTarget[3][1] = cy;
+    proj = toTarget * proj;
+    viewProj = proj * view;
+    x = y = 0;
+    width = targetW;
+    height = targetH;
+    tanHalfFov *= sy;
+    orthoSize *= sy;
+    UpdateFrustum();
+}
+
+void CameraView::UpdateFrustum() {
     // Planes from the combined matrix (left, right, bottom, top, near, far), normalised.
     const mat4& m = viewProj;
     auto row = [&](int r) { return vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };

@@ -107,9 +107,13 @@ void GlRenderer::DrawExternal(int kind, void* item, const CameraView& view) {
         worldText_->Draw(*static_cast<TextMesh*>(item), view);
 }
 
-void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool toScreen) {
-    view_.Build(cam, w, h, engine.time().time, frame_);
-    glViewport(0, 0, w, h);
+void GlRenderer::RenderCamera(Engine& engine, Camera& cam, PixelRect picture, int targetW,
+                              int targetH, bool toScreen) {
+    view_.Build(cam, picture, engine.time().time, frame_);
+    // The clear and the sky cover the whole target, seen through the same lens.
+    CameraView around = view_;
+    around.Widen(targetW, targetH);
+    glViewport(0, 0, targetW, targetH);
     // Depth and stencil are cleared together: clearing only the depth half of the packed
     // buffer is a slow masked write for a software rasteriser.
     glStencilMask(0xff);
@@ -118,7 +122,7 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool to
     switch (cam.clearFlags) {
         case CameraClear::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-            sky_.DrawSky(view_, vec4(1.0f));
+            sky_.DrawSky(around, vec4(1.0f));
             break;
         case CameraClear::SolidColor: {
             vec4 bg = cam.backgroundColor;
@@ -133,10 +137,15 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool to
         case CameraClear::Nothing:
             break;
     }
-    // Stars follow real time so the sky moves while the game is paused.
-    CameraView starView = view_;
+    // Stars follow real time so the sky moves while the game is paused. A camera that cleared
+    // fills the whole target with them; one drawing over others only its picture.
+    const bool cleared =
+        cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor;
+    CameraView starView = cleared ? around : view_;
     starView.time = engine.time().realtimeSinceStartup;
-    sky_.DrawStars(engine, starView, static_cast<float>(h) / 960.0f);
+    if (!cleared) glViewport(picture.x, picture.y, picture.width, picture.height);
+    sky_.DrawStars(engine, starView, static_cast<float>(picture.height) / 960.0f);
+    glViewport(picture.x, picture.y, picture.width, picture.height);
     scene_.Collect(engine, view_);
     worldText_->AddTexts(engine, view_, scene_);
     ui_->AddWorldCanvases(engine, view_, scene_);
@@ -149,7 +158,8 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, int w, int h, bool to
     ++stats_.cameras;
 }
 
-void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, unsigned target, int w, int h) {
+void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, unsigned target, PixelRect picture) {
+    const int w = picture.width, h = picture.height;
     for (ImageEffect* e : RenderRegistry::Of(engine).imageEffects()) {
         if (!e->ShouldDraw() || e->camera() != &cam || !e->material) continue;
         Material& m = *e->material;
@@ -163,9 +173,10 @@ void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, unsigned target, int 
         if (!targets_.EnsureCopy(w, h)) return;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.copyFbo());
-        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(picture.x, picture.y, picture.x + w, picture.y + h, 0, 0, w, h,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, w, h);
+        glViewport(picture.x, picture.y, w, h);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -219,11 +230,17 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
             RenderTargets::Target* t = targets_.Get(cam->targetTexture, frame_);
             if (!t) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
-            RenderCamera(engine, *cam, t->width, t->height, false);
+            RenderCamera(engine, *cam, PixelRect{0, 0, t->width, t->height}, t->width, t->height,
+                         false);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, target);
-            RenderCamera(engine, *cam, w, h, true);
-            ApplyEffects(engine, *cam, target, w, h);
+            // The camera's screen area, clipped to the target should the two ever disagree.
+            PixelRect picture = cam->pixelRect();
+            picture.width = std::min(picture.width, w - picture.x);
+            picture.height = std::min(picture.height, h - picture.y);
+            if (picture.width <= 0 || picture.height <= 0) picture = PixelRect{0, 0, w, h};
+            RenderCamera(engine, *cam, picture, w, h, true);
+            ApplyEffects(engine, *cam, target, picture);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);

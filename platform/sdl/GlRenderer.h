@@ -58,8 +58,11 @@ public:
     static void RemoveTextMeasure();
 
 private:
-    void RenderCamera(Engine& engine, Camera& cam, int width, int height, bool toScreen);
-    void ApplyEffects(Engine& engine, Camera& cam, unsigned target, int width, int height);
+    // Draws one camera's picture at `picture` in a target of targetW x targetH; a camera that
+    // clears its picture clears the whole target (the sky continues around the picture).
+    void RenderCamera(Engine& engine, Camera& cam, PixelRect picture, int targetW, int targetH,
+                      bool toScreen);
+    void ApplyEffects(Engine& engine, Camera& cam, unsigned target, PixelRect picture);
     void DrawExternal(int kind, void* item, const CameraView& view);
 
     static bool measureInstalled_;

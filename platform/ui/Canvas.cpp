@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ScreenArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
@@ -134,8 +135,8 @@ bool Canvas::HasRay() const {
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::World) return 1.0f;
     if (!scaleWithScreenSize) return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
-    float w = static_cast<float>(engine().screenWidth),
-          h = static_cast<float>(engine().screenHeight);
+    const PixelRect area = ScreenArea::Of(engine());
+    float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
     if (renderMode == RenderMode::CameraPlaced)
         if (Camera* cam = eventCamera()) {
             w = static_cast<float>(cam->pixelWidth());
@@ -163,15 +164,16 @@ void Canvas::Place() {
     Transform& t = transform();
     float sf = scaleFactor();
     Camera* cam = renderMode == RenderMode::CameraPlaced ? eventCamera() : nullptr;
-    float w = static_cast<float>(cam ? cam->pixelWidth() : engine().screenWidth);
-    float h = static_cast<float>(cam ? cam->pixelHeight() : engine().screenHeight);
+    const PixelRect area = cam ? cam->pixelRect() : ScreenArea::Of(engine());
+    float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
     rt->sizeDelta = vec2(w, h) / sf;
     vec3 position;
     quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
     float unit;  // world size of one canvas unit
     if (!cam) {
         unit = sf;
-        position = vec3(rt->pivot.x * w, rt->pivot.y * h, 0.0f);
+        position = vec3(static_cast<float>(area.x) + rt->pivot.x * w,
+                        static_cast<float>(area.y) + rt->pivot.y * h, 0.0f);
     } else {
         const Transform& ct = cam->transform();
         float d = planeDistance;

@@ -1,7 +1,8 @@
 #pragma once
 // The root of an interface tree, and its placement in the world.
 //   Overlay:      world space is screen pixels (origin bottom left); the canvas covers the
-//                 screen at scaleFactor pixels per canvas unit, drawn on top of everything.
+//                 screen area (ScreenArea: the window, or the game's shape centred in it) at
+//                 scaleFactor pixels per canvas unit, drawn on top of everything.
 //   CameraPlaced: a plane facing `worldCamera` at planeDistance, covering its view; the canvas
 //                 follows the camera at every layout pass, its scale = world size of one unit.
 //   World:        placed by its own transform, sized by its own sizeDelta.
@@ -44,7 +45,7 @@ public:
     Ref<Camera> worldCamera;  // CameraPlaced: the camera it faces; World: the event camera
     float planeDistance = 100.0f;
     int sortingOrder = 0;
-    // Scale with the screen: scaleFactor = screen / referenceResolution, blended in log space
+    // Scale with the screen: scaleFactor = screen area / referenceResolution, blended in log space
     // between width (0) and height (1). Off: constantScaleFactor.
     bool scaleWithScreenSize = true;
     vec2 referenceResolution{1080.0f, 1920.0f};

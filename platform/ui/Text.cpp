@@ -286,7 +286,8 @@ const std::vector<TextLine>& Text::Lines() const {
     vec2 rs(std::numeric_limits<float>::max());
     if (const RectTransform* rt = rectTransform()) rs = rt->size();
     height_ = rs.y;
-    RebuildLines(wrapping ? rs.x : std::numeric_limits<float>::max(), fontSize);
+    // Unwrapped lines ignore the width when breaking, but best fit still measures against it.
+    RebuildLines(rs.x, fontSize);
     return lines_;
 }
 

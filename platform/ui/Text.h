@@ -39,7 +39,8 @@ public:
     // Break lines at the rect's width (otherwise lines only break at '\n').
     bool wrapping = true;
     float lineSpacing = 1.0f;
-    // Shrink the size (down to bestFitMinSize) until the text fits the rect.
+    // Shrink the size from fontSize (the largest) down to bestFitMinSize until every line fits
+    // the rect's width and the lines its height, wrapped or not.
     bool bestFit = false;
     float bestFitMinSize = 10.0f;
 

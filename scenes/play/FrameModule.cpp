@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/Content.h"
 #include "platform/GameObject.h"
+#include "platform/ScreenArea.h"
 #include "platform/render/StarField.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -25,6 +26,12 @@ namespace scenes {
 FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     FrameParts parts;
     const nlohmann::json& cam = eng::Content::Get("camera");
+    // The game is laid out for one shape of screen; any other window shows it whole, centred.
+    if (cam.contains("screenAspect") && cam["screenAspect"].is_array() &&
+        cam["screenAspect"].size() == 2 && cam["screenAspect"][0].is_number() &&
+        cam["screenAspect"][1].is_number())
+        eng::ScreenArea::SetShape(
+            engine, {cam["screenAspect"][0].get<float>(), cam["screenAspect"][1].get<float>()});
 
     eng::GameObject* camGo = engine.CreateObject("Main Camera");
     camGo->tag = "MainCamera";

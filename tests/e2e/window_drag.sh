@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The window played with real X input: under Xvfb, xdotool drags one planet onto an equal one
 # and quits with Ctrl+Q; the save written on quit must hold the merged planet on the target.
-# Usage: window_drag.sh PELLION_BINARY
+# Usage: window_drag.sh PELLION_BINARY [WxH]  (the window size, also landscape ones)
 set -euo pipefail
 bin="$1"
+size="${2:-540x960}"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "skipping: $tool is not installed"; exit 77; }
 done
@@ -19,21 +20,21 @@ trap cleanup EXIT
 # A game with three level-0 planets, made through the headless protocol; note where the first
 # two sit on screen.
 answers=$(printf 'wait 3\npress HUD/QuickBuy\npress HUD/QuickBuy\npress HUD/QuickBuy\nstep 90\nstate\nquit\n' |
-  "$bin" --headless --seed 5 --data-dir "$work")
+  "$bin" --headless --seed 5 --size "$size" --data-dir "$work")
 read -r from to < <(echo "$answers" | python3 -c '
 import json, sys
 lines = [json.loads(l) for l in sys.stdin if l.strip()]
 state = [l for l in lines if "nodes" in l][-1]
 ids = sorted(int(k) for k, v in state["nodes"].items() if v["level"] == 0)
 print(ids[0], ids[1])')
-coords=$(printf 'locate node:%s\nlocate node:%s\nquit\n' "$from" "$to" | "$bin" --headless --data-dir "$work")
+coords=$(printf 'locate node:%s\nlocate node:%s\nquit\n' "$from" "$to" | "$bin" --headless --size "$size" --data-dir "$work")
 read -r x1 y1 x2 y2 < <(echo "$coords" | python3 -c '
 import json, sys
 pts = [json.loads(l) for l in sys.stdin if l.strip()][:2]
 print(*[int(round(v)) for p in pts for v in (p["x"], p["y"])])')
 
 # Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1920x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$work/display" ] && break
@@ -42,7 +43,7 @@ done
 [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
 display=":$(tr -d '[:space:]' <"$work/display")"
 export DISPLAY="$display" SDL_AUDIODRIVER=dummy
-"$bin" --data-dir "$work" >"$work/game.log" 2>&1 &
+"$bin" --size "$size" --data-dir "$work" >"$work/game.log" 2>&1 &
 game_pid=$!
 wid=""
 for _ in $(seq 1 100); do

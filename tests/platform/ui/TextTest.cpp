@@ -125,13 +125,40 @@ TEST_F(TextTest, InstalledMeasureDrivesLayout) {
 }
 
 TEST_F(TextTest, BestFitShrinksUntilTheTextFits) {
-    text->fontSize = 40;
-    text->bestFit = true;
-    text->bestFitMinSize = 10;
-    text->rectTransform()->SetFixed(vec2(0), vec2(0.5f), vec2(100), vec2(110, 30));
-    text->SetText("abcdefghij");  // 10 characters, one line of 30 units: size 20 at most
-    EXPECT_LE(text->EffectiveFontSize(), 20.0f);
-    EXPECT_GE(text->EffectiveFontSize(), 19.0f);
+    // The default measure: 0.55 x size a character, lines 1.2 x size high.
+    struct Case {
+        bool wrapping;
+        vec2 box;
+        const char* text;
+        float lo, hi;  // the size chosen
+    };
+    const Case cases[] = {
+        // 10 characters, one line of 30 units: the height allows size 25, the width 20.
+        {true, {110, 30}, "abcdefghij", 19.0f, 20.0f},
+        // Without wrapping the width still counts: a number never runs out of its box.
+        {false, {110, 300}, "abcdefghij", 19.0f, 20.0f},
+        {false, {220, 300}, "abcd efghij", 35.0f, 36.4f},
+        // It already fits: the largest size stays.
+        {false, {400, 60}, "abc", 40.0f, 40.0f},
+        // Never below the smallest size, even when that overflows.
+        {false, {20, 300}, "abcdefghij", 12.0f, 12.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->fontSize = 40;
+        text->bestFit = true;
+        text->bestFitMinSize = 12;
+        text->wrapping = c.wrapping;
+        text->rectTransform()->SetFixed(vec2(0), vec2(0.5f), vec2(100), c.box);
+        text->SetText(c.text);
+        const float size = text->EffectiveFontSize();
+        EXPECT_GE(size, c.lo);
+        EXPECT_LE(size, c.hi);
+        if (size > text->bestFitMinSize) {
+            for (const TextLine& l : text->Lines())
+                EXPECT_LE(l.width, c.box.x);
+        }
+    }
     text->bestFit = false;
     EXPECT_EQ(text->EffectiveFontSize(), 40.0f);
 }
