@@ -11,6 +11,7 @@
 
 #include "core/GameManager.h"
 #include "core/ISaveLoad.h"
+#include "core/MessageHandler.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/clock/DateTime.h"
@@ -25,6 +26,11 @@ eng::Event<const std::string&> SaveManager::OnLoadProblem;
 bool SaveManager::saveDisabledForProcess = false;
 
 namespace {
+// What the player is told.
+constexpr const char* kUnreadableText = "Your save could not be read, so a new game was started.";
+constexpr const char* kOlderCopyText = "Your save was damaged; an older copy was loaded.";
+constexpr const char* kSaveFailedText = "Could not save your progress. Trying again soon.";
+
 std::string ClassName(ISaveLoad* s) {
     if (auto* c = dynamic_cast<eng::Component*>(s)) return c->TypeName();
     return "ISaveLoad";
@@ -82,7 +88,7 @@ void SaveManager::Load() {
             eng::Log::Error(p);
         if (result.source == eng::SaveLoadResult::Source::None) {
             // Nothing readable: start fresh, keep the broken file aside for the player.
-            std::string text = "Your save could not be read, so a new game was started.";
+            std::string text = kUnreadableText;
             if (result.movedAside)
                 text += " The old file was kept as " + result.movedAsidePath + ".";
             eng::Log::Error(text);
@@ -90,6 +96,7 @@ void SaveManager::Load() {
             exists = false;
         } else if (result.source == eng::SaveLoadResult::Source::Backup) {
             eng::Log::Warning("The save file could not be read; the backup was loaded instead.");
+            OnLoadProblem.Invoke(kOlderCopyText);
         }
     }
     if (!exists) {
@@ -130,20 +137,27 @@ void SaveManager::Save() {
             s->Save(wrapper);
     } catch (const std::exception& e) {
         // The file stays as it was.
-        eng::Log::Error(std::string("Saving failed: ") + e.what());
+        SaveFailed(e.what());
         return;
     }
     wrapper.Add("timeLeft", SaveDateTime(Now()));
     eng::ISaveFile* file = File();
     if (!file) {
-        eng::Log::Error("Saving failed: no save file");
+        SaveFailed("no save file");
         return;
     }
+    // Nothing else is kept of a failure: the next save point writes everything again.
     std::string error;
-    if (!file->Commit(loadedData, &error)) eng::Log::Error("Saving failed: " + error);
+    if (!file->Commit(loadedData, &error)) SaveFailed(error);
     // The trusted clock keeps its anchor with every save.
     if (auto* trusted = dynamic_cast<eng::TamperResistantClock*>(engine().Service<eng::IClock>()))
         trusted->Persist();
+}
+
+void SaveManager::SaveFailed(const std::string& why) {
+    eng::Log::Error("Saving failed: " + why);
+    if (MessageHandler* messages = MessageHandler::Instance())
+        messages->ShowMessage(kSaveFailedText);
 }
 
 void SaveManager::DeleteSave() {

@@ -25,7 +25,8 @@ public:
 
     static eng::Event<> OnLoad;
     static eng::Event<double> OnReturnToGame;
-    // A save file that could not be read (the text tells the player what happened).
+    // A save file that could not be read, or only from its backup (the text tells the player
+    // what happened).
     static eng::Event<const std::string&> OnLoadProblem;
 
     void Load();
@@ -49,5 +50,7 @@ private:
     eng::DateTime Now() const;
     double SecondsSince(const eng::DateTime& t) const;
     eng::ISaveFile* File() const;
+    // Logs a save that did not happen and tells the player.
+    void SaveFailed(const std::string& why);
     eng::EventHandle unloadHandle_ = 0;
 };

@@ -51,8 +51,14 @@ FileReadStatus ReadWholeFile(const fs::path& path, std::string& out, std::string
     return FileReadStatus::Ok;
 }
 
-bool WriteFileDurably(const fs::path& path, std::string_view data, std::string& problem) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+bool WriteTemporaryFile(const fs::path& path, std::string_view data, std::string& problem) {
+    // unlink removes a link itself, not what it points to; O_EXCL | O_NOFOLLOW then refuses
+    // anything that was put back at the name meanwhile.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        problem = ErrnoText("cannot create", path, errno);
+        return false;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         problem = ErrnoText("cannot create", path, errno);
         return false;
@@ -85,7 +91,7 @@ bool WriteFileDurably(const fs::path& path, std::string_view data, std::string& 
 bool ReplaceFileDurably(const fs::path& path, std::string_view data, std::string& problem) {
     fs::path tmp = path;
     tmp += ".tmp";
-    if (!WriteFileDurably(tmp, data, problem)) {
+    if (!WriteTemporaryFile(tmp, data, problem)) {
         ::unlink(tmp.c_str());
         return false;
     }

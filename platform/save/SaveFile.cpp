@@ -47,21 +47,23 @@ bool PathPresent(const fs::path& path) {
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
 }
 
-// Renames `path` to `<path>.broken-YYYYMMDD-HHMMSS[-n]`, never replacing an existing file.
-bool MoveAside(const fs::path& path, fs::path& movedTo, std::string& problem) {
+// Renames `from` to `<namedAfter>.broken-YYYYMMDD-HHMMSS[-n]`, never replacing an existing
+// file.
+bool MoveAside(const fs::path& from, const fs::path& namedAfter, fs::path& movedTo,
+               std::string& problem) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     char stamp[32] = "00000000-000000";
     if (::localtime_r(&now, &local) != nullptr) {
         std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
     }
-    fs::path base = WithSuffix(path, std::string(".broken-") + stamp);
+    fs::path base = WithSuffix(namedAfter, std::string(".broken-") + stamp);
     for (int n = 0; n < 10000; ++n) {
         fs::path candidate = n == 0 ? base : WithSuffix(base, "-" + std::to_string(n));
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) ==
             0) {
             movedTo = candidate;
-            SyncDirectory(path.parent_path());
+            SyncDirectory(from.parent_path());
             return true;
         }
         int err = errno;
@@ -69,18 +71,30 @@ bool MoveAside(const fs::path& path, fs::path& movedTo, std::string& problem) {
         if (err == EINVAL || err == ENOSYS || err == ENOTSUP) {
             // No atomic no-replace here: check first, then rename.
             if (PathPresent(candidate)) continue;
-            if (::rename(path.c_str(), candidate.c_str()) == 0) {
+            if (::rename(from.c_str(), candidate.c_str()) == 0) {
                 movedTo = candidate;
-                SyncDirectory(path.parent_path());
+                SyncDirectory(from.parent_path());
                 return true;
             }
             err = errno;
         }
-        problem = ErrnoText("cannot move aside", path, err);
+        problem = ErrnoText("cannot move aside", from, err);
         return false;
     }
-    problem = "cannot move aside " + path.string() + ": no free name";
+    problem = "cannot move aside " + from.string() + ": no free name";
     return false;
+}
+
+// Keeps `text`, the bytes `path` held, under a quarantine name beside it. Written to a
+// temporary file first so that a half-written copy never carries a quarantine name.
+bool KeepCopyAside(const fs::path& path, std::string_view text, fs::path& copiedTo,
+                   std::string& problem) {
+    const fs::path tmp = WithSuffix(path, ".broken.tmp");
+    if (!WriteTemporaryFile(tmp, text, problem) || !MoveAside(tmp, path, copiedTo, problem)) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
 }
 
 std::string DumpString(const std::string& s) {
@@ -113,87 +127,271 @@ void AppendValue(std::string& out, const SaveValue& value) {
     out += '}';
 }
 
-bool ReadEntry(const Json& entry, SaveValue& value, std::string& problem) {
-    if (!entry.is_object()) {
-        problem = "is not an object";
-        return false;
+// The format needs three levels (file, tags, entry); anything much deeper is not a save.
+constexpr std::size_t kMaxDepth = 32;
+
+// Reads save text in one pass without building a document, so that loading is linear in the
+// file and no nesting can run the stack out. An entry that is not a well-formed value of its
+// type costs that tag alone; the file as a whole is rejected only when it is not valid JSON or
+// not this format.
+class SaveReader final : public nlohmann::json_sax<Json> {
+public:
+    TaggedStore tags;
+    std::vector<std::string> dropped;
+    std::string problem;
+
+    // After a successful parse: whether the document is a save of this format and version.
+    bool IsSave() {
+        if (!formatOk)
+            problem = "wrong format id";
+        else if (!versionOk)
+            problem = "unsupported version";
+        else if (!tagsOk)
+            problem = "no tags";
+        return formatOk && versionOk && tagsOk;
     }
-    auto type = entry.find("type");
-    auto val = entry.find("value");
-    if (type == entry.end() || !type->is_string()) {
-        problem = "has no type";
-        return false;
+
+    bool null() override { return Scalar(Value{}); }
+    bool boolean(bool v) override {
+        Value x = Of(Kind::Bool);
+        x.b = v;
+        return Scalar(std::move(x));
     }
-    if (val == entry.end()) {
-        problem = "has no value";
-        return false;
+    bool number_integer(number_integer_t v) override {
+        Value x = Of(Kind::Int);
+        x.i = v;
+        return Scalar(std::move(x));
     }
-    const std::string& t = type->get_ref<const std::string&>();
-    if (t == "string") {
-        if (!val->is_string()) {
-            problem = "value is not a string";
-            return false;
-        }
-        value = val->get<std::string>();
+    bool number_unsigned(number_unsigned_t v) override {
+        Value x = Of(Kind::Unsigned);
+        x.u = v;
+        return Scalar(std::move(x));
+    }
+    bool number_float(number_float_t v, const string_t&) override {
+        Value x = Of(Kind::Float);
+        x.d = v;
+        return Scalar(std::move(x));
+    }
+    bool string(string_t& v) override {
+        Value x = Of(Kind::Text);
+        x.s = std::move(v);
+        return Scalar(std::move(x));
+    }
+    bool binary(binary_t&) override { return Scalar(Value{}); }
+    bool key(string_t& k) override {
+        key_ = std::move(k);
         return true;
     }
-    if (t == "int") {
-        if (val->is_number_unsigned()) {
-            auto u = val->get<std::uint64_t>();
-            if (u > static_cast<std::uint64_t>(std::numeric_limits<int32_t>::max())) {
-                problem = "int value out of range";
-                return false;
-            }
-            value = static_cast<int32_t>(u);
-            return true;
-        }
-        if (val->is_number_integer()) {
-            auto i = val->get<std::int64_t>();
-            if (i < std::numeric_limits<int32_t>::min() ||
-                i > std::numeric_limits<int32_t>::max()) {
-                problem = "int value out of range";
-                return false;
-            }
-            value = static_cast<int32_t>(i);
-            return true;
-        }
-        problem = "value is not an int";
+    bool start_object(std::size_t) override { return Open(true); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        problem = "not valid JSON (truncated or corrupted)";
         return false;
     }
-    if (t == "double") {
-        if (val->is_number()) {
-            value = val->get<double>();
-            return true;
-        }
-        if (val->is_string()) {
-            const std::string& s = val->get_ref<const std::string&>();
-            if (s == "NaN") {
-                value = std::numeric_limits<double>::quiet_NaN();
-                return true;
-            }
-            if (s == "Infinity") {
-                value = std::numeric_limits<double>::infinity();
-                return true;
-            }
-            if (s == "-Infinity") {
-                value = -std::numeric_limits<double>::infinity();
-                return true;
-            }
-        }
-        problem = "value is not a double";
-        return false;
+
+private:
+    enum class Role { Top, Tags, Entry, Skip };
+    enum class Kind { None, Null, Bool, Int, Unsigned, Float, Text, Nested };
+    struct Value {
+        Kind kind = Kind::Null;
+        bool b = false;
+        std::int64_t i = 0;
+        std::uint64_t u = 0;
+        double d = 0.0;
+        std::string s;
+    };
+    static Value Of(Kind kind) {
+        Value v;
+        v.kind = kind;
+        return v;
     }
-    if (t == "bool") {
-        if (!val->is_boolean()) {
-            problem = "value is not a bool";
+
+    bool Scalar(Value v) {
+        if (open_.empty()) {
+            problem = "not a save file";
             return false;
         }
-        value = val->get<bool>();
+        switch (open_.back()) {
+            case Role::Top:
+                if (key_ == "format") {
+                    formatOk = v.kind == Kind::Text && v.s == kFormatId;
+                } else if (key_ == "version") {
+                    versionOk = (v.kind == Kind::Unsigned && v.u == kVersion) ||
+                                (v.kind == Kind::Int && v.i == kVersion);
+                } else if (key_ == "tags") {
+                    tagsOk = false;
+                }
+                break;
+            case Role::Tags:
+                Drop(key_, "is not an object");
+                break;
+            case Role::Entry:
+                if (key_ == "type")
+                    entryType_ = std::move(v);
+                else if (key_ == "value")
+                    entryValue_ = std::move(v);
+                break;
+            case Role::Skip:
+                break;
+        }
         return true;
     }
-    problem = "has unknown type \"" + t + "\"";
-    return false;
-}
+
+    bool Open(bool object) {
+        if (open_.size() >= kMaxDepth) {
+            problem = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+            return false;
+        }
+        Role role = Role::Skip;
+        if (open_.empty()) {
+            if (!object) {
+                problem = "not a save file";
+                return false;
+            }
+            role = Role::Top;
+        } else {
+            switch (open_.back()) {
+                case Role::Top:
+                    if (key_ == "tags") {
+                        tagsOk = object;
+                        if (object) role = Role::Tags;
+                    } else if (key_ == "format") {
+                        formatOk = false;
+                    } else if (key_ == "version") {
+                        versionOk = false;
+                    }
+                    break;
+                case Role::Tags:
+                    if (object) {
+                        role = Role::Entry;
+                        entryTag_ = key_;
+                        entryType_ = Of(Kind::None);
+                        entryValue_ = Of(Kind::None);
+                    } else {
+                        Drop(key_, "is not an object");
+                    }
+                    break;
+                case Role::Entry:
+                    if (key_ == "type")
+                        entryType_ = Of(Kind::Nested);
+                    else if (key_ == "value")
+                        entryValue_ = Of(Kind::Nested);
+                    break;
+                case Role::Skip:
+                    break;
+            }
+        }
+        open_.push_back(role);
+        return true;
+    }
+
+    bool Close() {
+        Role role = open_.back();
+        open_.pop_back();
+        if (role == Role::Entry) {
+            SaveValue value;
+            std::string why;
+            if (ToSaveValue(value, why))
+                tags.Set(entryTag_, std::move(value));
+            else
+                Drop(entryTag_, why);
+        }
+        return true;
+    }
+
+    void Drop(const std::string& tag, const std::string& why) {
+        dropped.push_back("tag \"" + tag + "\" " + why);
+    }
+
+    bool ToSaveValue(SaveValue& value, std::string& why) {
+        if (entryType_.kind != Kind::Text) {
+            why = "has no type";
+            return false;
+        }
+        const Value& v = entryValue_;
+        if (v.kind == Kind::None) {
+            why = "has no value";
+            return false;
+        }
+        const std::string& t = entryType_.s;
+        if (t == "string") {
+            if (v.kind != Kind::Text) {
+                why = "value is not a string";
+                return false;
+            }
+            value = std::move(entryValue_.s);
+            return true;
+        }
+        if (t == "int") {
+            constexpr auto lo = std::numeric_limits<int32_t>::min();
+            constexpr auto hi = std::numeric_limits<int32_t>::max();
+            if (v.kind == Kind::Unsigned || v.kind == Kind::Int) {
+                if ((v.kind == Kind::Unsigned && v.u > static_cast<std::uint64_t>(hi)) ||
+                    (v.kind == Kind::Int && (v.i < lo || v.i > hi))) {
+                    why = "int value out of range";
+                    return false;
+                }
+                value = static_cast<int32_t>(
+                    v.kind == Kind::Unsigned ? static_cast<std::int64_t>(v.u) : v.i);
+                return true;
+            }
+            why = "value is not an int";
+            return false;
+        }
+        if (t == "double") {
+            switch (v.kind) {
+                case Kind::Float:
+                    value = v.d;
+                    return true;
+                case Kind::Int:
+                    value = static_cast<double>(v.i);
+                    return true;
+                case Kind::Unsigned:
+                    value = static_cast<double>(v.u);
+                    return true;
+                case Kind::Text:
+                    if (v.s == "NaN") {
+                        value = std::numeric_limits<double>::quiet_NaN();
+                        return true;
+                    }
+                    if (v.s == "Infinity") {
+                        value = std::numeric_limits<double>::infinity();
+                        return true;
+                    }
+                    if (v.s == "-Infinity") {
+                        value = -std::numeric_limits<double>::infinity();
+                        return true;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            why = "value is not a double";
+            return false;
+        }
+        if (t == "bool") {
+            if (v.kind != Kind::Bool) {
+                why = "value is not a bool";
+                return false;
+            }
+            value = v.b;
+            return true;
+        }
+        why = "has unknown type \"" + t + "\"";
+        return false;
+    }
+
+    std::vector<Role> open_;
+    std::string key_;
+    std::string entryTag_;
+    Value entryType_;
+    Value entryValue_;
+    bool formatOk = false;
+    bool versionOk = false;
+    bool tagsOk = false;
+};
 
 }  // namespace
 
@@ -220,44 +418,26 @@ std::string SaveFile::Serialize(const TaggedStore& store) {
     return out;
 }
 
-bool SaveFile::Parse(std::string_view text, TaggedStore& out, std::string& problem) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (doc.is_discarded()) {
-        problem = "not valid JSON (truncated or corrupted)";
+bool SaveFile::Parse(std::string_view text, TaggedStore& out, std::string& problem,
+                     std::vector<std::string>* dropped) {
+    SaveReader reader;
+    bool parsed = false;
+    try {
+        parsed = Json::sax_parse(text.begin(), text.end(), &reader);
+    } catch (const std::exception& e) {
+        reader.problem = std::string("cannot be read: ") + e.what();
+    }
+    if (!parsed) {
+        problem =
+            reader.problem.empty() ? "not valid JSON (truncated or corrupted)" : reader.problem;
         return false;
     }
-    if (!doc.is_object()) {
-        problem = "not a save file";
+    if (!reader.IsSave()) {
+        problem = reader.problem;
         return false;
     }
-    auto format = doc.find("format");
-    if (format == doc.end() || !format->is_string() ||
-        format->get_ref<const std::string&>() != kFormatId) {
-        problem = "wrong format id";
-        return false;
-    }
-    auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() ||
-        version->get<std::int64_t>() != kVersion) {
-        problem = "unsupported version";
-        return false;
-    }
-    auto tags = doc.find("tags");
-    if (tags == doc.end() || !tags->is_object()) {
-        problem = "no tags";
-        return false;
-    }
-    TaggedStore loaded;
-    for (const auto& [tag, entry] : tags->items()) {
-        SaveValue value;
-        std::string why;
-        if (!ReadEntry(entry, value, why)) {
-            problem = "tag \"" + tag + "\" " + why;
-            return false;
-        }
-        loaded.Set(tag, std::move(value));
-    }
-    out = std::move(loaded);
+    if (dropped != nullptr) *dropped = std::move(reader.dropped);
+    out = std::move(reader.tags);
     return true;
 }
 
@@ -272,47 +452,58 @@ bool SaveFile::Exists() const {
 
 SaveLoadResult SaveFile::Load(TaggedStore& out) {
     SaveLoadResult result;
-    std::string text;
-    std::string problem;
-
-    FileReadStatus mainStatus = ReadWholeFile(file, text, problem);
-    if (mainStatus == FileReadStatus::Ok) {
-        if (Parse(text, out, problem)) {
-            result.source = SaveLoadResult::Source::Main;
+    const std::pair<const fs::path*, SaveLoadResult::Source> candidates[] = {
+        {&file, SaveLoadResult::Source::Main}, {&backup, SaveLoadResult::Source::Backup}};
+    for (const auto& [path, source] : candidates) {
+        std::string text;
+        std::string problem;
+        FileReadStatus status = ReadWholeFile(*path, text, problem);
+        if (status == FileReadStatus::Missing) continue;
+        TaggedStore loaded;
+        std::vector<std::string> dropped;
+        if (status == FileReadStatus::Ok && Parse(text, loaded, problem, &dropped)) {
+            for (const std::string& d : dropped)
+                result.problems.push_back(path->string() + ": " + d + "; that tag was dropped");
+            result.droppedTags = dropped.size();
+            // The dropped tags are gone at the next commit; keep the file as it was.
+            if (!dropped.empty()) Quarantine(*path, &text, result);
+            // A main file that is there but unusable would be replaced by the next commit.
+            if (source == SaveLoadResult::Source::Backup && IsRegularFile(file))
+                Quarantine(file, nullptr, result);
+            result.source = source;
+            out = std::move(loaded);
             return result;
         }
-        problem = file.string() + ": " + problem;
+        result.problems.push_back(status == FileReadStatus::Ok ? path->string() + ": " + problem
+                                                               : problem);
     }
-    if (mainStatus != FileReadStatus::Missing) result.problems.push_back(problem);
-
-    problem.clear();
-    FileReadStatus backupStatus = ReadWholeFile(backup, text, problem);
-    if (backupStatus == FileReadStatus::Ok) {
-        if (Parse(text, out, problem)) {
-            result.source = SaveLoadResult::Source::Backup;
-            return result;
-        }
-        problem = backup.string() + ": " + problem;
-    }
-    if (backupStatus != FileReadStatus::Missing) result.problems.push_back(problem);
 
     // Nothing usable: keep the broken bytes for whoever wants to look at them, out of the way
     // of the fresh start.
     out.Clear();
     for (const fs::path* broken : {&file, &backup}) {
         if (!IsRegularFile(*broken)) continue;
-        fs::path movedTo;
-        std::string why;
-        if (MoveAside(*broken, movedTo, why)) {
-            if (!result.movedAside) result.movedAsidePath = movedTo.string();
+        if (Quarantine(*broken, nullptr, result) && !result.movedAside) {
             result.movedAside = true;
-            result.problems.push_back("moved " + broken->string() + " aside to " +
-                                      movedTo.string());
-        } else {
-            result.problems.push_back(why);
+            result.movedAsidePath = result.quarantined.back();
         }
     }
     return result;
+}
+
+bool SaveFile::Quarantine(const fs::path& path, const std::string* text, SaveLoadResult& result) {
+    fs::path kept;
+    std::string why;
+    bool ok =
+        text != nullptr ? KeepCopyAside(path, *text, kept, why) : MoveAside(path, path, kept, why);
+    if (!ok) {
+        result.problems.push_back(why);
+        return false;
+    }
+    result.quarantined.push_back(kept.string());
+    result.problems.push_back((text != nullptr ? "kept a copy of " : "moved ") + path.string() +
+                              (text != nullptr ? " as " : " aside to ") + kept.string());
+    return true;
 }
 
 bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
@@ -335,17 +526,18 @@ bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
 
     const std::string text = Serialize(store);
     const fs::path tmp = WithSuffix(file, ".tmp");
-    if (!WriteFileDurably(tmp, text, problem)) return fail(tmp);
+    if (!WriteTemporaryFile(tmp, text, problem)) return fail(tmp);
 
-    // Keep the previous file as the backup, but only when it still loads: a broken main file
+    // Keep the previous file as the backup, but only when it loads whole: a damaged main file
     // must not replace a good backup.
     std::string previous;
     std::string ignored;
     TaggedStore check;
+    std::vector<std::string> dropped;
     if (ReadWholeFile(file, previous, ignored) == FileReadStatus::Ok &&
-        Parse(previous, check, ignored)) {
+        Parse(previous, check, ignored, &dropped) && dropped.empty()) {
         const fs::path backupTmp = WithSuffix(backup, ".tmp");
-        if (WriteFileDurably(backupTmp, previous, ignored) &&
+        if (WriteTemporaryFile(backupTmp, previous, ignored) &&
             ::rename(backupTmp.c_str(), backup.c_str()) == 0) {
             SyncDirectory(dir);
         } else {
@@ -364,7 +556,8 @@ bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
 
 bool SaveFile::Delete() {
     bool ok = true;
-    for (const fs::path& p : {file, backup, WithSuffix(file, ".tmp"), WithSuffix(backup, ".tmp")}) {
+    for (const fs::path& p : {file, backup, WithSuffix(file, ".tmp"), WithSuffix(backup, ".tmp"),
+                              WithSuffix(file, ".broken.tmp"), WithSuffix(backup, ".broken.tmp")}) {
         std::error_code ec;
         fs::remove(p, ec);
         if (ec) ok = false;

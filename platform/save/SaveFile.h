@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/save/ISaveFile.h"
 
@@ -10,11 +11,15 @@ namespace eng {
 
 // The save file on disk: JSON with a format id, a version and the tags in store order.
 //
-// Commit writes `<file>.tmp`, flushes it to disk, copies the previous main file (when it still
-// loads) to `<file>.bak` the same way, then renames the new file over the main one, so that a
-// crash at any instant leaves the main file or the backup loadable with either the old or the
-// new content. Load falls back to the backup; when neither loads, the broken files are moved
-// aside to `<name>.broken-YYYYMMDD-HHMMSS[-n]`, never over an existing file.
+// Commit writes `<file>.tmp` (always a new file, never through a link), flushes it to disk,
+// copies the previous main file (when it loads whole) to `<file>.bak` the same way, then renames
+// the new file over the main one, so that a crash at any instant leaves the main file or the
+// backup loadable with either the old or the new content.
+//
+// Load drops a malformed tag alone and keeps the rest. A file that is not a save at all (not
+// JSON, another format, nested too deep) is skipped for the backup. Whatever the next commit
+// would lose is quarantined first as `<name>.broken-YYYYMMDD-HHMMSS[-n]` beside it, never over
+// an existing file: a copy of a file whose tags were dropped, and a broken file moved aside.
 class SaveFile : public ISaveFile {
 public:
     explicit SaveFile(std::filesystem::path file);
@@ -28,11 +33,18 @@ public:
     const std::filesystem::path& BackupPath() const { return backup; }
 
     // The file text for `store`, and back. Parse leaves `out` untouched and fills `problem` when
-    // the text is not a complete, valid save.
+    // the text is not a complete save of this format; a malformed tag is left out and described
+    // in `dropped` (one line each).
     static std::string Serialize(const TaggedStore& store);
-    static bool Parse(std::string_view text, TaggedStore& out, std::string& problem);
+    static bool Parse(std::string_view text, TaggedStore& out, std::string& problem,
+                      std::vector<std::string>* dropped = nullptr);
 
 private:
+    // Keeps `path` under a quarantine name: a copy of `text` when given, else the file itself
+    // moved aside. Records the outcome in `result`.
+    static bool Quarantine(const std::filesystem::path& path, const std::string* text,
+                           SaveLoadResult& result);
+
     std::filesystem::path file;
     std::filesystem::path backup;
 };

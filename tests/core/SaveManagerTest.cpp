@@ -4,7 +4,10 @@
 #include <fstream>
 #include <locale>
 
+#include "core/Message.h"
+#include "core/MessageHandler.h"
 #include "platform/save/NumberText.h"
+#include "platform/ui/Text.h"
 #include "tests/core/CoreFixture.h"
 
 namespace {
@@ -216,4 +219,137 @@ TEST_F(SaveTest, ABadTimeStampMeansNoReturnEvent) {
     Build();
     EXPECT_TRUE(returns.empty());
     EXPECT_TRUE(eng::Log::Contains("Failed to load time!"));
+}
+
+namespace {
+
+// The save scene with a toast handler, so that what the player is told can be read back.
+class SaveProblemTest : public SaveTest {
+protected:
+    MessageHandler* messages = nullptr;
+    std::vector<std::string> loadProblems;
+    eng::EventHandle problemHandle = 0;
+
+    void SetUp() override {
+        SaveTest::SetUp();
+        problemHandle = SaveManager::OnLoadProblem.Subscribe(
+            [this](const std::string& t) { loadProblems.push_back(t); });
+    }
+    void TearDown() override {
+        SaveManager::OnLoadProblem.Unsubscribe(problemHandle);
+        SaveTest::TearDown();
+    }
+    void BuildWithMessages() {
+        BuildScene([this](eng::Engine& e) {
+            thing = e.CreateObject("Thing")->AddComponent<SavedThing>();
+            other = e.CreateObject("Other")->AddComponent<SavedThing>();
+            other->tag = "other";
+            eng::GameObject* toast = e.CreateTemplate("Toast");
+            toast->AddComponent<Message>()->Display = toast->AddComponent<eng::Text>();
+            messages = e.CreateObject("Messages")->AddComponent<MessageHandler>();
+            messages->messageTemplate = toast;
+        });
+        Frames(1);
+    }
+    static bool LogMentions(const std::string& text) {
+        for (const eng::LogLine& l : eng::Log::Snapshot())
+            if (l.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::filesystem::path Folder() const { return saveFile->Path().parent_path(); }
+    std::vector<std::filesystem::path> Quarantined() const {
+        std::vector<std::filesystem::path> found;
+        for (auto& f : std::filesystem::directory_iterator(Folder()))
+            if (f.path().filename().string().rfind("saveData.txt.broken-", 0) == 0)
+                found.push_back(f.path());
+        return found;
+    }
+    static std::string Bytes(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const std::filesystem::path& p, const std::string& bytes) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveProblemTest, AFailedSaveTellsThePlayerAndTheNextSavePointWritesIt) {
+    BuildWithMessages();
+    // A file where the save folder should be: nothing can be written.
+    std::filesystem::create_directories(Folder().parent_path());
+    Write(Folder(), "in the way");
+    thing->text = "progress";
+    engine->SetApplicationPaused(true);
+    EXPECT_TRUE(LogMentions("Saving failed: cannot create folder"));
+    EXPECT_EQ(messages->ShownMessages(),
+              std::vector<std::string>{"Could not save your progress. Trying again soon."});
+
+    engine->SetApplicationPaused(false);
+    std::filesystem::remove(Folder());
+    thing->text = "more progress";
+    engine->SetApplicationPaused(true);
+    eng::TaggedStore store;
+    ASSERT_EQ(saveFile->Load(store).source, eng::SaveLoadResult::Source::Main);
+    EXPECT_EQ(store.Get("thing", ""), "more progress");
+    EXPECT_EQ(messages->ShownMessages().size(), 1u) << "a save that works says nothing";
+}
+
+TEST_F(SaveProblemTest, AStartFromTheBackupTellsThePlayerAndKeepsTheBrokenMain) {
+    Build();
+    thing->text = "older";
+    saveManager->Save();
+    thing->text = "newer";
+    saveManager->Save();
+    engine.reset();
+    Write(saveFile->Path(), "{\"format\": \"pellion-save\", \"ver");
+    NewEngine();
+    BuildWithMessages();
+
+    EXPECT_EQ(thing->text, "older");
+    EXPECT_EQ(loadProblems,
+              std::vector<std::string>{"Your save was damaged; an older copy was loaded."});
+    EXPECT_EQ(messages->ShownMessages(), loadProblems);
+    ASSERT_EQ(Quarantined().size(), 1u);
+    const std::filesystem::path kept = Quarantined()[0];
+    EXPECT_EQ(Bytes(kept), "{\"format\": \"pellion-save\", \"ver");
+
+    // Saving again neither touches the kept copy nor loses the older backup.
+    thing->text = "latest";
+    saveManager->Save();
+    EXPECT_EQ(Bytes(kept), "{\"format\": \"pellion-save\", \"ver");
+    eng::TaggedStore backup;
+    std::string problem;
+    ASSERT_TRUE(eng::SaveFile::Parse(Bytes(saveFile->BackupPath()), backup, problem)) << problem;
+    EXPECT_EQ(backup.Get("thing", ""), "older");
+}
+
+TEST_F(SaveProblemTest, AMistypedTagCostsThatTagAloneAndTheRestIsWrittenBack) {
+    std::filesystem::create_directories(Folder());
+    const std::string bytes = R"({"format": "pellion-save", "version": 1, "tags": {
+        "thing": {"type": "string", "value": "kept"},
+        "thingAmount": {"type": "double", "value": 9999},
+        "other": {"type": "string", "value": 2},
+        "otherScene": {"type": "int", "value": 7}}})";
+    Write(saveFile->Path(), bytes);
+    BuildWithMessages();
+
+    EXPECT_EQ(thing->loads, 1);
+    EXPECT_EQ(thing->defaults, 0);
+    EXPECT_EQ(thing->text, "kept");
+    EXPECT_EQ(thing->amount, 9999.0);
+    EXPECT_EQ(other->text, "missing") << "the owner sees the tag as absent";
+    EXPECT_TRUE(LogMentions("tag \"other\" value is not a string"));
+    EXPECT_TRUE(loadProblems.empty());
+    ASSERT_EQ(Quarantined().size(), 1u);
+    EXPECT_EQ(Bytes(Quarantined()[0]), bytes);
+
+    saveManager->Save();
+    eng::TaggedStore store;
+    ASSERT_EQ(saveFile->Load(store).source, eng::SaveLoadResult::Source::Main);
+    EXPECT_EQ(store.Get<std::int32_t>("otherScene", -1), 7);
+    EXPECT_EQ(store.Get("thing", ""), "kept");
+    EXPECT_EQ(store.Get<double>("thingAmount", 0.0), 9999.0);
 }

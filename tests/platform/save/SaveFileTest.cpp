@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/save/DurableFile.h"
+#include "tests/TempDir.h"
+
 namespace eng {
 namespace {
 
@@ -142,7 +145,17 @@ TEST_F(SaveFileTest, CommitKeepsThePreviousFileAsBackup) {
     EXPECT_FALSE(fs::exists(file.BackupPath().string() + ".tmp"));
 }
 
-// Each text replaces a good main file; the backup must be loaded instead, whole.
+std::string WithTags(const std::string& tags) {
+    return R"({"format": "pellion-save", "version": 1, "tags": {)" + tags + "}}";
+}
+
+std::string Nested(int depth, const std::string& inner) {
+    return std::string(static_cast<std::size_t>(depth), '[') + inner +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// Each text replaces a good main file that is not a save as a whole; the backup must be loaded
+// instead, whole, and the broken main kept aside before any commit can replace it.
 struct Corruption {
     const char* name;
     std::string bytes;
@@ -151,7 +164,7 @@ struct Corruption {
 class SaveFileCorruptionTest : public SaveFileTest,
                                public ::testing::WithParamInterface<Corruption> {};
 
-TEST_P(SaveFileCorruptionTest, BadMainFallsBackToTheWholeBackup) {
+TEST_P(SaveFileCorruptionTest, BadMainFallsBackToTheWholeBackupAndIsKeptAside) {
     SaveFile file(path);
     ASSERT_TRUE(file.Commit(Store(1, "older")));
     ASSERT_TRUE(file.Commit(Store(2, "newer")));
@@ -166,14 +179,21 @@ TEST_P(SaveFileCorruptionTest, BadMainFallsBackToTheWholeBackup) {
     SaveLoadResult result = file.Load(loaded);
     EXPECT_EQ(result.source, SaveLoadResult::Source::Backup);
     EXPECT_EQ(loaded, Store(1, "older"));
-    ASSERT_EQ(result.problems.size(), 1u);
+    ASSERT_FALSE(result.problems.empty());
     EXPECT_NE(result.problems[0].find(path.string()), std::string::npos) << result.problems[0];
-    EXPECT_FALSE(result.movedAside);
-    EXPECT_EQ(ReadBytes(path), bytes) << "nothing moved while the backup served";
-}
+    EXPECT_FALSE(result.movedAside) << "that flag means nothing loaded";
+    ASSERT_EQ(result.quarantined.size(), 1u);
+    EXPECT_EQ(fs::path(result.quarantined[0]).parent_path(), dir);
+    EXPECT_EQ(ReadBytes(result.quarantined[0]), bytes);
+    EXPECT_FALSE(fs::exists(path));
 
-std::string WithTags(const std::string& tags) {
-    return R"({"format": "pellion-save", "version": 1, "tags": {)" + tags + "}}";
+    // The next commit keeps the good backup and writes a fresh main.
+    ASSERT_TRUE(file.Commit(Store(3, "after")));
+    TaggedStore fromBackup;
+    std::string problem;
+    ASSERT_TRUE(SaveFile::Parse(ReadBytes(file.BackupPath()), fromBackup, problem)) << problem;
+    EXPECT_EQ(fromBackup, Store(1, "older"));
+    EXPECT_EQ(ReadBytes(result.quarantined[0]), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,18 +209,86 @@ INSTANTIATE_TEST_SUITE_P(
         Corruption{"VersionAsFloat", R"({"format": "pellion-save", "version": 1.0, "tags": {}})"},
         Corruption{"TagsNotObject", R"({"format": "pellion-save", "version": 1, "tags": []})"},
         Corruption{"NoTags", R"({"format": "pellion-save", "version": 1})"},
-        // One bad entry among good ones spoils the file: no half loads.
-        Corruption{"UnknownType", WithTags(R"("a": {"type": "string", "value": "x"},
-                                               "b": {"type": "long", "value": 1})")},
-        Corruption{"IntHoldsText", WithTags(R"("a": {"type": "int", "value": "2"})")},
-        Corruption{"IntHoldsFraction", WithTags(R"("a": {"type": "int", "value": 2.5})")},
-        Corruption{"IntOutOfRange", WithTags(R"("a": {"type": "int", "value": 2147483648})")},
-        Corruption{"DoubleHoldsJunkText", WithTags(R"("a": {"type": "double", "value": "inf"})")},
-        Corruption{"BoolHoldsNumber", WithTags(R"("a": {"type": "bool", "value": 1})")},
-        Corruption{"StringHoldsNull", WithTags(R"("a": {"type": "string", "value": null})")},
-        Corruption{"EntryWithoutValue", WithTags(R"("a": {"type": "string"})")},
-        Corruption{"EntryNotObject", WithTags(R"("a": 5)")}),
+        // Nesting far beyond the format's three levels, where a tag's value goes and where an
+        // unknown key (otherwise ignored) goes.
+        Corruption{"DeepInATag",
+                   WithTags(R"("a": {"type": "string", "value": )" + Nested(100000, "") + "}")},
+        Corruption{"DeepBesideTheTags",
+                   R"({"format": "pellion-save", "version": 1, "tags": {}, "extra": )" +
+                       Nested(100000, "1") + "}"}),
     [](const ::testing::TestParamInfo<Corruption>& info) { return info.param.name; });
+
+// One malformed entry among good tags: that tag alone is dropped, the rest loads from the main
+// file, and the file as it was is kept as a quarantined copy.
+struct BadTag {
+    const char* name;
+    std::string entry;
+};
+
+class SaveFileBadTagTest : public SaveFileTest, public ::testing::WithParamInterface<BadTag> {};
+
+TEST_P(SaveFileBadTagTest, CostsThatTagAlone) {
+    SaveFile file(path);
+    ASSERT_TRUE(file.Commit(Store(1, "backup")));
+    ASSERT_TRUE(file.Commit(Store(2, "backup")));
+    const std::string bytes = WithTags(R"("resources": {"type": "string", "value": "9999,0,0"},
+                                          "bad": )" +
+                                       GetParam().entry + R"(,
+                                          "solarLevel": {"type": "int", "value": 4})");
+    WriteBytes(path, bytes);
+
+    TaggedStore loaded;
+    SaveLoadResult result = file.Load(loaded);
+    EXPECT_EQ(result.source, SaveLoadResult::Source::Main);
+    TaggedStore expected;
+    expected.Set("resources", "9999,0,0");
+    expected.Set("solarLevel", int32_t{4});
+    EXPECT_EQ(loaded, expected);
+    EXPECT_EQ(result.droppedTags, 1u);
+    ASSERT_FALSE(result.problems.empty());
+    EXPECT_NE(result.problems[0].find("\"bad\""), std::string::npos) << result.problems[0];
+    EXPECT_FALSE(result.movedAside);
+    ASSERT_EQ(result.quarantined.size(), 1u);
+    EXPECT_EQ(ReadBytes(result.quarantined[0]), bytes);
+    EXPECT_EQ(ReadBytes(path), bytes) << "the main file stays until the next commit";
+
+    // The damaged file does not become the backup.
+    const std::string backupBefore = ReadBytes(file.BackupPath());
+    ASSERT_TRUE(file.Commit(loaded));
+    EXPECT_EQ(ReadBytes(file.BackupPath()), backupBefore);
+    EXPECT_EQ(ReadBytes(result.quarantined[0]), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadTags, SaveFileBadTagTest,
+    ::testing::Values(BadTag{"StringHoldsNumber", R"({"type": "string", "value": 2})"},
+                      BadTag{"BoolHoldsText", R"({"type": "bool", "value": "yes"})"},
+                      BadTag{"UnknownType", R"({"type": "long", "value": 1})"},
+                      BadTag{"TypeNotText", R"({"type": ["int"], "value": 1})"},
+                      BadTag{"IntHoldsText", R"({"type": "int", "value": "2"})"},
+                      BadTag{"IntHoldsFraction", R"({"type": "int", "value": 2.5})"},
+                      BadTag{"IntOutOfRange", R"({"type": "int", "value": 2147483648})"},
+                      BadTag{"IntBelowRange", R"({"type": "int", "value": -2147483649})"},
+                      BadTag{"DoubleHoldsJunkText", R"({"type": "double", "value": "inf"})"},
+                      BadTag{"BoolHoldsNumber", R"({"type": "bool", "value": 1})"},
+                      BadTag{"StringHoldsNull", R"({"type": "string", "value": null})"},
+                      BadTag{"StringHoldsObject", R"({"type": "string", "value": {"a": "b"}})"},
+                      BadTag{"IntHoldsArray", R"({"type": "int", "value": [[1]]})"},
+                      BadTag{"EntryWithoutValue", R"({"type": "string"})"},
+                      BadTag{"EntryWithoutType", R"({"value": "x"})"},
+                      BadTag{"EntryNotObject", "5"}, BadTag{"EntryIsArray", R"([{"a": 1}])"}),
+    [](const ::testing::TestParamInfo<BadTag>& info) { return info.param.name; });
+
+TEST_F(SaveFileTest, ManyTagsLoadWholeAndInFileOrder) {
+    TaggedStore store;
+    for (int32_t i = 0; i < 100000; ++i)
+        store.Set("tag" + std::to_string(99999 - i), i);
+    SaveFile file(path);
+    ASSERT_TRUE(file.Commit(store));
+    TaggedStore loaded;
+    ASSERT_EQ(file.Load(loaded).source, SaveLoadResult::Source::Main);
+    EXPECT_EQ(loaded, store);
+}
 
 TEST_F(SaveFileTest, TextThatIsNotUtf8IsRepairedNotFatal) {
     TaggedStore store = Store(1, "ok");
@@ -345,6 +433,75 @@ TEST_F(SaveFileTest, FailedCommitSaysSoAndKeepsThePreviousFile) {
     error.clear();
     EXPECT_FALSE(blocked.Commit(Store(1, "x"), &error));
     EXPECT_FALSE(error.empty());
+}
+
+// Links and extra names planted where the writer puts its temporary files: every commit must
+// write only inside the save folder, through none of them.
+TEST_F(SaveFileTest, PlantedLinksAtTemporaryNamesAreNeverWrittenThrough) {
+    TempDir outside("pellion-outside");
+    SaveFile file(path);
+    ASSERT_TRUE(file.Commit(Store(1, "first")));
+    struct Plant {
+        fs::path at;
+        fs::path target;
+        bool hard;
+    };
+    const std::vector<Plant> plants = {
+        {path.string() + ".tmp", outside.path() / "main-target", false},
+        {file.BackupPath().string() + ".tmp", outside.path() / "backup-target", false},
+        {path.string() + ".broken.tmp", outside.path() / "copy-target", false},
+        {fs::path(path.string() + ".tmp"), outside.path() / "hard-target", true},
+    };
+    for (std::size_t i = 0; i < plants.size(); ++i)
+        WriteBytes(plants[i].target, "outside " + std::to_string(i));
+    auto plantAll = [&](std::size_t skip) {
+        for (std::size_t i = 0; i < plants.size(); ++i) {
+            if (i == skip) continue;
+            std::error_code ec;
+            fs::remove(plants[i].at, ec);
+            if (plants[i].hard)
+                fs::create_hard_link(plants[i].target, plants[i].at);
+            else
+                fs::create_symlink(plants[i].target, plants[i].at);
+        }
+    };
+    auto outsideUnchanged = [&] {
+        for (std::size_t i = 0; i < plants.size(); ++i)
+            EXPECT_EQ(ReadBytes(plants[i].target), "outside " + std::to_string(i)) << i;
+    };
+
+    // The hard link shares its name with the first link, so the two take turns.
+    for (std::size_t skip : {std::size_t{3}, std::size_t{0}}) {
+        plantAll(skip);
+        std::string error;
+        ASSERT_TRUE(file.Commit(Store(2, "second"), &error)) << error;
+        outsideUnchanged();
+        EXPECT_FALSE(fs::is_symlink(path));
+        EXPECT_FALSE(fs::is_symlink(file.BackupPath()));
+    }
+    TaggedStore loaded;
+    ASSERT_EQ(file.Load(loaded).source, SaveLoadResult::Source::Main);
+    EXPECT_EQ(loaded, Store(2, "second"));
+
+    // A load that keeps a copy aside writes its temporary file the same way.
+    plantAll(3);
+    WriteBytes(path, WithTags(R"("a": {"type": "int", "value": "x"})"));
+    SaveLoadResult result = file.Load(loaded);
+    EXPECT_EQ(result.quarantined.size(), 1u);
+    outsideUnchanged();
+}
+
+TEST_F(SaveFileTest, ReplacingAFileNeverWritesThroughALinkAtItsTemporaryName) {
+    TempDir outside("pellion-outside");
+    fs::create_directories(dir);
+    const fs::path target = outside.path() / "target";
+    WriteBytes(target, "outside");
+    fs::create_symlink(target, dir / "stamp.json.tmp");
+    std::string problem;
+    ASSERT_TRUE(ReplaceFileDurably(dir / "stamp.json", "inside", problem)) << problem;
+    EXPECT_EQ(ReadBytes(target), "outside");
+    EXPECT_EQ(ReadBytes(dir / "stamp.json"), "inside");
+    EXPECT_FALSE(fs::is_symlink(dir / "stamp.json"));
 }
 
 TEST_F(SaveFileTest, DeleteRemovesMainAndBackup) {
