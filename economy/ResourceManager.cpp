@@ -311,10 +311,10 @@ void ResourceManager::Load(LoadDataWrapper loadedData) {
         // Amounts are never negative and always finite; anything else is a damaged value.
         if (i < parts.size() && saved::Amount(parts[i], resourceAmount[i])) continue;
         if (isText)
-            saved::LogBadValue(std::string(kResourcesTag) + " " +
-                                   eng::FormatInt(static_cast<long long>(i)),
-                               i < parts.size() ? parts[i] : std::string_view("(missing)"),
-                               "the starting amount is used");
+            saved::LogBadValue(
+                std::string(kResourcesTag) + " " + eng::FormatInt(static_cast<long long>(i)),
+                i < parts.size() ? parts[i] : std::string_view("(missing)"),
+                "the starting amount is used");
         resourceAmount[i] = startingResources[i];
     }
     OnResourceUpdate.Invoke();

@@ -310,8 +310,8 @@ void SunBehaviour::Load(LoadDataWrapper loadedData) {
     if (loadedData.HasTag("totalGenerated")) {
         // Matter added only ever grows the total: finite and never negative. A value of
         // another kind reads as NaN and is refused the same way.
-        const double value = loadedData.LoadData<double>(
-            "totalGenerated", std::numeric_limits<double>::quiet_NaN());
+        const double value =
+            loadedData.LoadData<double>("totalGenerated", std::numeric_limits<double>::quiet_NaN());
         if (!saved::Amount(value, totalGenerated))
             saved::LogBadValue("totalGenerated", eng::FormatDouble(value),
                                "the total is kept at " + eng::FormatDouble(totalGenerated));

@@ -307,9 +307,10 @@ void ShopBehaviour::Load(LoadDataWrapper loadedData) {
     const std::vector<std::string_view> parts = saved::Split(text, ',');
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i >= prices.size()) {
-            eng::Log::Warning("Saved prices hold " + eng::FormatInt(static_cast<long long>(parts.size())) +
-                              " entries for " + eng::FormatInt(static_cast<long long>(prices.size())) +
-                              " planet levels; the rest were skipped.");
+            eng::Log::Warning(
+                "Saved prices hold " + eng::FormatInt(static_cast<long long>(parts.size())) +
+                " entries for " + eng::FormatInt(static_cast<long long>(prices.size())) +
+                " planet levels; the rest were skipped.");
             break;
         }
         // A price only ever rises from the level's start price; a bad one keeps that price.

@@ -178,14 +178,14 @@ bool SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
     if (!p) return false;
     // A saved ring index that this scene cannot honour: the planet stays on its node, and
     // neither the sun's mass nor the rate hears of it.
-    const char* refusal = !o ? "there is no such orbit"
+    const char* refusal = !o              ? "there is no such orbit"
                           : o->IsLocked() ? "that orbit is locked"
                           : o->IsFull()   ? "that orbit is full"
                                           : nullptr;
     if (refusal) {
         eng::Log::Warning("A saved planet of level " + std::to_string(p->PlanetLevel) +
-                          " stays on its node: " + refusal + " (orbit " +
-                          std::to_string(orbitID) + ").");
+                          " stays on its node: " + refusal + " (orbit " + std::to_string(orbitID) +
+                          ").");
         return false;
     }
     o->AddToOrbit(p);

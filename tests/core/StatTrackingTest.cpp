@@ -84,9 +84,9 @@ TEST_F(StatTrackingTest, LoadingNothingOrAnEmptyTextChangesNothing) {
 
 TEST_F(StatTrackingTest, ABadEntryIsSkippedWithALogLineAndTheOthersLoad) {
     // The middle entry of "MaxPlanetLevel,3;<bad>;MergesCompleted,2" in every damaged form.
-    for (const char* bad : {"PlanetsSpawned,x", "PlanetsSpawned", "PlanetsSpawned,1,2",
-                            "PlanetsSpawned,NaN", "PlanetsSpawned,Infinity", "PlanetsSpawned,-4",
-                            ",5", "PlanetsSpawned,"}) {
+    for (const char* bad :
+         {"PlanetsSpawned,x", "PlanetsSpawned", "PlanetsSpawned,1,2", "PlanetsSpawned,NaN",
+          "PlanetsSpawned,Infinity", "PlanetsSpawned,-4", ",5", "PlanetsSpawned,"}) {
         eng::Log::Clear();
         stats->SetStat("MaxPlanetLevel", 0);
         stats->SetStat("PlanetsSpawned", 9);

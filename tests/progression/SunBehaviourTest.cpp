@@ -166,10 +166,9 @@ TEST_F(SunBehaviourTest, ASavedLevelTheSunCannotHaveGivesLevelZero) {
 
 TEST_F(SunBehaviourTest, ASavedTotalTheGameCannotReachKeepsTheTotalAndTheLevelLoads) {
     Start(FourLevels());
-    const eng::SaveValue bad[] = {std::numeric_limits<double>::quiet_NaN(),
-                                  std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity(), -5.0,
-                                  std::string("12")};
+    const eng::SaveValue bad[] = {
+        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), -5.0, std::string("12")};
     for (const eng::SaveValue& total : bad) {
         eng::TaggedStore good;
         good.Set("totalGenerated", 1234.5);

@@ -176,9 +176,9 @@ TEST_F(SunUpgradeHandlerTest, ABadSavedRewardIsSkippedAndTheOthersAreApplied) {
         panel->Load(LoadDataWrapper(store));
         EXPECT_EQ(solar->UnlockedOrbitCount(), 2);
         EXPECT_FLOAT_EQ(solar->GetOrbitSpeedModifier(), 1.25f);
-        EXPECT_EQ(panel->CollectedRewards(),
-                  (std::vector<UpgradeType>{UpgradeType::UnlockOrbit,
-                                            UpgradeType::ImproveOrbitSpeed}));
+        EXPECT_EQ(
+            panel->CollectedRewards(),
+            (std::vector<UpgradeType>{UpgradeType::UnlockOrbit, UpgradeType::ImproveOrbitSpeed}));
         EXPECT_TRUE(eng::Log::Contains(std::string("Saved levelRewards value \"") + bad +
                                        "\" is not valid; that entry was skipped."));
         SaveDataWrapper save(store);

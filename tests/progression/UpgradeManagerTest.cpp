@@ -153,9 +153,8 @@ TEST_F(UpgradeManagerTest, SavedMilestonesAreRecordedAppliedAndShown) {
 
 TEST_F(UpgradeManagerTest, ABadMilestoneEntryIsSkippedAndEveryOtherEntryLoads) {
     // Damaged entries, kinds the milestones never carry, and amounts no milestone has.
-    for (const char* bad :
-         {"1,oops", "8,NaN", "8,-1", "8,Infinity", "8,-Infinity", "3,0.1", "0,1", "-1,1", "256,1",
-          "4", "4,0.1,2", "64,1e9", "x,1"}) {
+    for (const char* bad : {"1,oops", "8,NaN", "8,-1", "8,Infinity", "8,-Infinity", "3,0.1", "0,1",
+                            "-1,1", "256,1", "4", "4,0.1,2", "64,1e9", "x,1"}) {
         SCOPED_TRACE(bad);
         persistent->LoadDefault();
         eng::Log::Clear();

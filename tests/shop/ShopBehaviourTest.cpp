@@ -316,12 +316,10 @@ TEST_F(ShopBehaviourTest, ABadSavedPriceKeepsItsStartPriceAndTheOthersLoad) {
         const char* text;
         std::vector<double> loaded;
     };
-    const Case cases[] = {{"13,x,300,1500", {13, 50, 300, 1500}},
-                          {"13,66,NaN,1", {13, 66, 250, 1250}},
-                          {"13,66,-5,Infinity", {13, 66, 250, 1250}},
-                          {"13,66,300,1500,7", {13, 66, 300, 1500}},
-                          {"9,66,0,-0", {10, 66, 250, 1250}},
-                          {"13,,300,1500", {13, 50, 300, 1500}}};
+    const Case cases[] = {
+        {"13,x,300,1500", {13, 50, 300, 1500}},     {"13,66,NaN,1", {13, 66, 250, 1250}},
+        {"13,66,-5,Infinity", {13, 66, 250, 1250}}, {"13,66,300,1500,7", {13, 66, 300, 1500}},
+        {"9,66,0,-0", {10, 66, 250, 1250}},         {"13,,300,1500", {13, 50, 300, 1500}}};
     Build({.levels = 4});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

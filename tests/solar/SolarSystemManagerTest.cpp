@@ -290,8 +290,9 @@ TEST_F(SolarSystemManagerTest, APlanetWhoseSavedRingIsLockedStaysOnItsNodeAndCou
     EXPECT_FALSE(grid->GetNode(cNode)->RecallIcon->activeSelf());
     EXPECT_DOUBLE_EQ(sun->Progress(), 20.0);
     EXPECT_NEAR(ledger->GetGenerationRate(), rateOfRingZero, rateOfRingZero * 1e-9);
-    EXPECT_TRUE(eng::Log::Contains("A saved planet of level 1 stays on its node: that orbit is "
-                                   "locked (orbit 1)."));
+    EXPECT_TRUE(
+        eng::Log::Contains("A saved planet of level 1 stays on its node: that orbit is "
+                           "locked (orbit 1)."));
     EXPECT_EQ(grid->PlanetInformation().find(",1,"), std::string::npos);
 }
 
