@@ -1,9 +1,9 @@
 #include "core/StatTracking.h"
 
-#include <cmath>
-#include <stdexcept>
 #include <string_view>
+#include <vector>
 
+#include "core/SavedText.h"
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
 
@@ -74,28 +74,20 @@ void StatTracking::Save(SaveDataWrapper& saveData) {
 }
 
 void StatTracking::Load(LoadDataWrapper loadedData) {
-    if (!loadedData.HasTag(kStatsTag)) return;
-    const std::string text = loadedData.LoadData<std::string>(kStatsTag, "");
-    if (text.empty()) return;
-    const std::string_view all(text);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = all.find(';', start);
-        const std::string_view entry =
-            all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        const std::size_t comma = entry.find(',');
+    std::string text;
+    if (!saved::Text(loadedData, kStatsTag, text)) return;
+    std::vector<std::string_view> fields;
+    // Statistics are counts and levels: finite and never negative.
+    saved::ForEachEntry(kStatsTag, text, ';', [&](std::string_view entry) {
         double value = 0.0;
-        // Entries before a bad one stay loaded; the save manager logs the failure.
-        if (comma == std::string_view::npos ||
-            entry.find(',', comma + 1) != std::string_view::npos ||
-            !eng::ParseDouble(entry.substr(comma + 1), value) || !std::isfinite(value))
-            throw std::runtime_error("malformed Stats entry \"" + std::string(entry) + "\"");
-        const std::string name(entry.substr(0, comma));
+        if (!saved::Fields(entry, ',', 2, fields) || fields[0].empty() ||
+            !saved::Amount(fields[1], value))
+            return false;
+        const std::string name(fields[0]);
         statDictionary[name] = value;
         SetStat(name, value);
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+        return true;
+    });
 }
 
 void StatTracking::LoadDefault() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/SavedText.h"
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
 #include "progression/PersistentUpgradeHandler.h"
@@ -302,37 +303,19 @@ void ResourceManager::Save(SaveDataWrapper& saveData) {
 
 void ResourceManager::Load(LoadDataWrapper loadedData) {
     if (!loadedData.HasTag(kResourcesTag)) return;
-    const eng::SaveValue* value = loadedData.data().Find(kResourcesTag);
-    const std::string* text = value ? std::get_if<std::string>(value) : nullptr;
-    if (!text) eng::Log::Warning("Saved resources are not a text; the starting amounts are used.");
-    const std::string_view all = text ? std::string_view(*text) : std::string_view();
-
-    std::size_t start = 0;
-    bool more = text != nullptr;
+    std::string text;
+    const bool isText = saved::Text(loadedData, kResourcesTag, text);
+    const std::vector<std::string_view> parts =
+        isText ? saved::Split(text, ',') : std::vector<std::string_view>();
     for (std::size_t i = 0; i < resourceAmount.size(); ++i) {
-        std::string_view part;
-        bool exists = more;
-        if (more) {
-            const std::size_t end = all.find(',', start);
-            part = all.substr(start,
-                              end == std::string_view::npos ? std::string_view::npos : end - start);
-            if (end == std::string_view::npos)
-                more = false;
-            else
-                start = end + 1;
-        }
-        double parsed = 0.0;
         // Amounts are never negative and always finite; anything else is a damaged value.
-        if (exists && eng::ParseDouble(part, parsed) && std::isfinite(parsed) && parsed >= 0.0) {
-            resourceAmount[i] = parsed;
-        } else {
-            if (text)
-                eng::Log::Warning(
-                    "Saved resource " + eng::FormatInt(static_cast<long long>(i)) + " is " +
-                    (exists ? "\"" + std::string(part) + "\"" : std::string("missing")) +
-                    "; the starting amount is used.");
-            resourceAmount[i] = startingResources[i];
-        }
+        if (i < parts.size() && saved::Amount(parts[i], resourceAmount[i])) continue;
+        if (isText)
+            saved::LogBadValue(
+                std::string(kResourcesTag) + " " + eng::FormatInt(static_cast<long long>(i)),
+                i < parts.size() ? parts[i] : std::string_view("(missing)"),
+                "the starting amount is used");
+        resourceAmount[i] = startingResources[i];
     }
     OnResourceUpdate.Invoke();
 }

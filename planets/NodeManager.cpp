@@ -1,9 +1,9 @@
 #include "planets/NodeManager.h"
 
-#include <stdexcept>
 #include <string_view>
 
 #include "core/SaveManager.h"
+#include "core/SavedText.h"
 #include "core/StatTracking.h"
 #include "planets/Node.h"
 #include "planets/PlanetBehaviour.h"
@@ -19,33 +19,6 @@
 #include "platform/ui/RectTransform.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
-
-namespace {
-
-// Splits at `sep` into views of `text` (kept in `out`, which is cleared first).
-void Split(std::string_view text, char sep, std::vector<std::string_view>& out) {
-    out.clear();
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(text.substr(start));
-            return;
-        }
-        out.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-int ParseWhole(std::string_view text, std::string_view entry) {
-    int value = 0;
-    if (!eng::ParseInt(text, value))
-        throw std::runtime_error("Bad planet entry \"" + std::string(entry) +
-                                 "\" in PlanetInformation");
-    return value;
-}
-
-}  // namespace
 
 NodeManager::NodeManager(const NodeManager& o)
     : eng::Component(o),
@@ -331,41 +304,50 @@ void NodeManager::Save(SaveDataWrapper& saveData) {
 }
 
 void NodeManager::Load(LoadDataWrapper loadedData) {
-    if (loadedData.HasTag("PlanetInformation")) {
-        const std::string text =
-            loadedData.LoadData<std::string>("PlanetInformation", std::string());
-        std::vector<std::string_view> entries, parts;
-        Split(text, ':', entries);
+    pendingOrbits_.clear();
+    std::string text;
+    if (saved::Text(loadedData, "PlanetInformation", text)) {
         ProgressionData* data = PlanetBehaviour::PlanetProgressionData;
         const int levels = data ? data->GetNumberOfLevels() : 0;
-        for (std::string_view entry : entries) {
-            if (entry.empty()) continue;
-            Split(entry, ',', parts);
-            if (parts.size() != 3)
-                throw std::runtime_error("Bad planet entry \"" + std::string(entry) +
-                                         "\" in PlanetInformation");
-            const int level = ParseWhole(parts[0], entry);
-            const int nodeID = ParseWhole(parts[1], entry);
-            const int orbitID = ParseWhole(parts[2], entry);
-            // Values that point at nothing end the load like a broken text would.
-            if (level < 0 || level >= levels || !GetNode(nodeID))
-                throw std::runtime_error("Planet entry \"" + std::string(entry) +
-                                         "\" is out of range");
-            SolarSystemManager* solar = SolarSystemManager::Instance();
-            if (orbitID >= 0 && (!solar || orbitID >= solar->OrbitCount()))
-                throw std::runtime_error("Planet entry \"" + std::string(entry) +
-                                         "\" names a missing orbit");
-            PlanetBehaviour* planet = SpawnPlanet(level, nodeID);
-            if (!planet) continue;
-            if (orbitID >= 0) {
-                solar->AddPlanetToOrbit(planet, orbitID);
-                planet->transform().localPosition = eng::vec3(0.0f);
-                GetNode(nodeID)->UpdateRecallDisplay(true);
+        SolarSystemManager* solar = SolarSystemManager::Instance();
+        const int rings = solar ? solar->OrbitCount() : 0;
+        const int nodeCount = static_cast<int>(nodes.size());
+        std::vector<std::string_view> fields;
+        saved::ForEachEntry("PlanetInformation", text, ':', [&](std::string_view entry) {
+            int level = 0, nodeID = 0, orbitID = -1;
+            if (!saved::Fields(entry, ',', 3, fields) ||
+                !saved::Whole(fields[0], 0, levels - 1, level) ||
+                !saved::Whole(fields[1], 0, nodeCount - 1, nodeID) ||
+                !saved::Whole(fields[2], -1, rings - 1, orbitID) || !GetNode(nodeID))
+                return false;
+            // A node already holding a planet or a bonus keeps it; the entry is dropped.
+            if (!SpawnPlanet(level, nodeID)) {
+                eng::Log::Warning("Saved planet \"" + std::string(entry) +
+                                  "\" names a node that is taken; it was skipped.");
+                return true;
             }
-        }
+            if (orbitID >= 0) pendingOrbits_.push_back({nodeID, orbitID});
+            return true;
+        });
     }
     if (loadedData.HasTag("Resetting"))
         resetting = loadedData.LoadData<bool>("Resetting", resetting);
+}
+
+void NodeManager::RestoreOrbits() {
+    // Run once loading has finished, so every saved upgrade has unlocked its ring by now,
+    // whatever the order the saved objects load in.
+    SolarSystemManager* solar = SolarSystemManager::Instance();
+    for (const PendingOrbit& pending : pendingOrbits_) {
+        Node* node = GetNode(pending.nodeID);
+        PlanetBehaviour* planet = node ? node->GetCurrentPlanet() : nullptr;
+        if (!planet || !solar) continue;
+        // A ring that cannot take the planet leaves it on its node.
+        if (!solar->AddPlanetToOrbit(planet, pending.orbitID)) continue;
+        planet->transform().localPosition = eng::vec3(0.0f);
+        node->UpdateRecallDisplay(true);
+    }
+    pendingOrbits_.clear();
 }
 
 void NodeManager::Reset() {
@@ -381,6 +363,7 @@ void NodeManager::Reset() {
 }
 
 void NodeManager::OnLoad() {
+    RestoreOrbits();
     if (!resetting) return;
     ProgressionData* data = PlanetBehaviour::PlanetProgressionData;
     if (data && data->GetNumberOfLevels() > 0) {

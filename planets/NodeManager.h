@@ -98,11 +98,18 @@ public:
     void OnDestroy() override;
 
 private:
+    // A loaded planet that goes back into its ring once loading has finished.
+    struct PendingOrbit {
+        int nodeID;
+        int orbitID;
+    };
     void OnLoad();
+    void RestoreOrbits();
     void BuildGrid();
     int columns() const;
     int rows() const;
     eng::EventHandle loadHandle_ = 0;
     bool subscribed_ = false;
     std::vector<int> searchOrder_;
+    std::vector<PendingOrbit> pendingOrbits_;
 };

@@ -1,13 +1,18 @@
 #include "progression/PersistentUpgradeHandler.h"
 
-#include <stdexcept>
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "core/SavedText.h"
 #include "core/StatTracking.h"
 #include "economy/ResourceManager.h"
+#include "planets/PlanetBehaviour.h"
+#include "planets/ProgressionData.h"
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
-#include "progression/TextSplit.h"
 #include "progression/UpgradeDisplay.h"
 #include "progression/UpgradeManager.h"
 
@@ -59,31 +64,49 @@ void PersistentUpgradeHandler::Save(SaveDataWrapper& saveData) {
     saveData.Add("startingPlanetLevel", static_cast<std::int32_t>(startingPlanetLevel));
 }
 
+bool PersistentUpgradeHandler::IsSavedUpgrade(int type, float amount) {
+    // A milestone carries one kind and a small non-negative amount; far larger amounts would
+    // overflow the effects (a planet count beyond any whole number).
+    bool single = false;
+    for (UpgradeType flag : kUpgradeFlags)
+        single = single || type == static_cast<int>(flag);
+    return single && std::isfinite(amount) && amount >= 0.0f && amount <= kMaxUpgradeAmount;
+}
+
+int PersistentUpgradeHandler::HighestStartingLevel() const {
+    // The shop's window of planetRange levels must stay inside the planet list, and the
+    // prestige multiplier's 2^s inside 32 bits.
+    int highest = 30;
+    if (ProgressionData* data = PlanetBehaviour::PlanetProgressionData)
+        highest = std::min(highest, data->GetNumberOfLevels() - planetRange);
+    return std::max(highest, 0);
+}
+
 void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
-    if (loadedData.HasTag("persistentUpgrades")) {
-        std::string text = loadedData.LoadData("persistentUpgrades", "");
+    std::string text;
+    if (saved::Text(loadedData, "persistentUpgrades", text)) {
         UpgradeManager* manager = UpgradeManager::Instance();
-        for (const std::string& entry : progression::Split(text, ':')) {
-            if (entry.empty()) continue;
-            eng::Log::Info(entry);
-            std::vector<std::string> parts = progression::Split(entry, ',');
+        std::vector<std::string_view> fields;
+        saved::ForEachEntry("persistentUpgrades", text, ':', [&](std::string_view entry) {
+            eng::Log::Info(std::string(entry));
             int type = 0;
             float amount = 0.0f;
-            if (parts.size() < 2 || !eng::ParseInt(parts[0], type) ||
-                !eng::ParseFloat(parts[1], amount))
-                throw std::runtime_error("Malformed persistent upgrade entry: " + entry);
+            if (!saved::Fields(entry, ',', 2, fields) || !eng::ParseInt(fields[0], type) ||
+                !saved::Amount(fields[1], amount) || !IsSavedUpgrade(type, amount))
+                return false;
             AddUpgrade(Upgrade(static_cast<UpgradeType>(type), amount));
             if (manager) manager->ApplyUpgrades(static_cast<UpgradeType>(type), amount, true);
-        }
+            return true;
+        });
     }
     if (loadedData.HasTag("startingPlanetLevel")) {
-        std::int32_t level = loadedData.LoadData<std::int32_t>("startingPlanetLevel", 0);
-        if (level < 0) {
-            eng::Log::Warning("Negative starting planet level " + eng::FormatInt(level) +
-                              " read as 0");
-            level = 0;
-        }
-        startingPlanetLevel = level;
+        // A value of another kind reads as -1 and is refused like any level out of range.
+        const std::int32_t level = loadedData.LoadData<std::int32_t>("startingPlanetLevel", -1);
+        const bool playable = level >= 0 && level <= HighestStartingLevel();
+        if (!playable)
+            saved::LogBadValue("startingPlanetLevel", eng::FormatInt(level),
+                               "the starting planet level is 0");
+        startingPlanetLevel = playable ? level : 0;
         // Loading keeps the Matter; only the multiplier is rebuilt.
         if (startingPlanetLevel > 0) ApplyPrestigeMultiplier();
         if (StatTracking* stats = StatTracking::Instance()) {

@@ -19,6 +19,8 @@ public:
     UpgradeDisplay* upgradeDisplay = nullptr;
     // Width of the playable level range above the starting level.
     int planetRange = 15;
+    // No milestone comes near this amount; a saved one above it is refused.
+    static constexpr float kMaxUpgradeAmount = 1000.0f;
 
     void Awake() override;
     void OnDestroy() override;
@@ -40,6 +42,11 @@ public:
     static int CurrentStartingPlanetLevel();
     // 1 + 2^level x 0.5, the ledger's prestige multiplier for a starting level.
     static float PrestigeMultiplierFor(int level);
+
+    // A saved milestone the game could have earned: one known kind, a finite amount in range.
+    static bool IsSavedUpgrade(int type, float amount);
+    // The highest starting level this scene's planet list can play.
+    int HighestStartingLevel() const;
 
 private:
     void ApplyPrestigeMultiplier() const;

@@ -1,11 +1,12 @@
 #include "progression/SunBehaviour.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <limits>
 
 #include "core/AudioManager.h"
 #include "core/GameStateManager.h"
 #include "core/SaveManager.h"
+#include "core/SavedText.h"
 #include "economy/ResourceManager.h"
 #include "planets/Node.h"
 #include "planets/PlanetBehaviour.h"
@@ -299,22 +300,22 @@ void SunBehaviour::Save(SaveDataWrapper& saveData) {
 }
 
 void SunBehaviour::Load(LoadDataWrapper loadedData) {
-    if (!loadedData.HasTag("sunData")) {
-        // Level 0, through SetLevel so that level 0's look is the one shown (it adds nothing
-        // to the multiplier).
-        SetLevel(0);
-    } else {
-        int value = 0;
-        std::string text = loadedData.LoadData("sunData", "");
-        if (eng::ParseInt(text, value)) {
-            SetLevel(value);
-        } else {
-            eng::Log::Warning("Sun level \"" + text + "\" is not a whole number; level 0");
-            SetLevel(0);
-        }
+    // Level 0 goes through SetLevel so that level 0's look is the one shown (it adds nothing
+    // to the multiplier).
+    int level = 0;
+    std::string text;
+    if (saved::Text(loadedData, "sunData", text) && !saved::Whole(text, 0, maxLevel, level))
+        saved::LogBadValue("sunData", text, "the sun starts at level 0");
+    SetLevel(level);
+    if (loadedData.HasTag("totalGenerated")) {
+        // Matter added only ever grows the total: finite and never negative. A value of
+        // another kind reads as NaN and is refused the same way.
+        const double value =
+            loadedData.LoadData<double>("totalGenerated", std::numeric_limits<double>::quiet_NaN());
+        if (!saved::Amount(value, totalGenerated))
+            saved::LogBadValue("totalGenerated", eng::FormatDouble(value),
+                               "the total is kept at " + eng::FormatDouble(totalGenerated));
     }
-    if (loadedData.HasTag("totalGenerated"))
-        totalGenerated = loadedData.LoadData<double>("totalGenerated", totalGenerated);
     UpdateProgress(0.0);
 }
 

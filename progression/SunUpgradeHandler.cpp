@@ -1,9 +1,10 @@
 #include "progression/SunUpgradeHandler.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <string_view>
 
 #include "core/GameStateManager.h"
+#include "core/SavedText.h"
 #include "economy/ResourceManager.h"
 #include "planets/PlanetBehaviour.h"
 #include "planets/ProgressionData.h"
@@ -15,7 +16,6 @@
 #include "progression/IconData.h"
 #include "progression/LevelUpRewardButton.h"
 #include "progression/PersistentUpgradeHandler.h"
-#include "progression/TextSplit.h"
 #include "progression/UpgradeManager.h"
 #include "shop/ShopBehaviour.h"
 
@@ -185,17 +185,20 @@ void SunUpgradeHandler::Save(SaveDataWrapper& saveData) {
 
 void SunUpgradeHandler::Load(LoadDataWrapper loadedData) {
     SetupDisplay();
-    if (!loadedData.HasTag("levelRewards")) return;
-    std::string text = loadedData.LoadData("levelRewards", "");
+    std::string text;
+    if (!saved::Text(loadedData, "levelRewards", text)) return;
+    // A claimed choice holds one or more of the known kinds, never none and never "All".
+    int known = 0;
+    for (UpgradeType flag : kUpgradeFlags)
+        known |= static_cast<int>(flag);
     UpgradeManager* upgrades = UpgradeManager::Instance();
-    for (const std::string& part : progression::Split(text, ',')) {
-        if (part.empty()) continue;
+    saved::ForEachEntry("levelRewards", text, ',', [&](std::string_view part) {
         int value = 0;
-        if (!eng::ParseInt(part, value))
-            throw std::runtime_error("Malformed level reward: " + part);
+        if (!saved::Whole(part, 1, known, value)) return false;
         if (upgrades) upgrades->ApplyUpgrades(static_cast<UpgradeType>(value), true);
         collectedRewards.push_back(static_cast<UpgradeType>(value));
-    }
+        return true;
+    });
 }
 
 void SunUpgradeHandler::LoadDefault() {

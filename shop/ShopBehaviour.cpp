@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <string_view>
 
 #include "core/SaveManager.h"
+#include "core/SavedText.h"
 #include "core/StatTracking.h"
 #include "core/TimerHandler.h"
 #include "economy/ResourceManager.h"
@@ -38,20 +38,6 @@ eng::GameObject* CopyLook(eng::Engine& engine, const eng::GameObject& src, eng::
     for (eng::Transform* ch : src.transform().children())
         CopyLook(engine, *ch->gameObject(), &dst->transform());
     return dst;
-}
-
-std::vector<std::string_view> SplitText(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
 }
 }  // namespace
 
@@ -114,12 +100,15 @@ void ShopBehaviour::Unsubscribe() {
 void ShopBehaviour::BuildPrices() {
     int levels = PlanetProgressionData ? PlanetProgressionData->GetNumberOfLevels() : 0;
     prices.assign(static_cast<std::size_t>(levels), 0.0);
-    for (int i = 0; i < levels; ++i) {
-        // Single precision, then widened: large levels carry the float's rounding.
-        float power = static_cast<float>(std::pow(5.0, i));
-        float price = BasePrice * power;
-        prices[static_cast<std::size_t>(i)] = static_cast<double>(price);
-    }
+    for (int i = 0; i < levels; ++i)
+        prices[static_cast<std::size_t>(i)] = StartPrice(i);
+}
+
+double ShopBehaviour::StartPrice(int level) const {
+    // Single precision, then widened: large levels carry the float's rounding.
+    float power = static_cast<float>(std::pow(5.0, level));
+    float price = BasePrice * power;
+    return static_cast<double>(price);
 }
 
 void ShopBehaviour::CreateButtons() {
@@ -313,18 +302,23 @@ void ShopBehaviour::Save(SaveDataWrapper& saveData) {
 }
 
 void ShopBehaviour::Load(LoadDataWrapper loadedData) {
-    if (!loadedData.HasTag("prices")) return;
-    const std::string text = loadedData.LoadData("prices", "");
-    if (text.empty()) return;
-    std::size_t i = 0;
-    for (std::string_view part : SplitText(text, ',')) {
-        if (i >= prices.size())
-            throw std::runtime_error(
-                "Saved shop prices hold more entries than there are planet levels");
-        double value = 0.0;
-        if (!eng::ParseDouble(part, value) || !std::isfinite(value) || value < 0.0)
-            throw std::runtime_error("Saved shop price is not a price: " + std::string(part));
-        prices[i++] = value;
+    std::string text;
+    if (!saved::Text(loadedData, "prices", text) || text.empty()) return;
+    const std::vector<std::string_view> parts = saved::Split(text, ',');
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i >= prices.size()) {
+            eng::Log::Warning(
+                "Saved prices hold " + eng::FormatInt(static_cast<long long>(parts.size())) +
+                " entries for " + eng::FormatInt(static_cast<long long>(prices.size())) +
+                " planet levels; the rest were skipped.");
+            break;
+        }
+        // A price only ever rises from the level's start price; a bad one keeps that price.
+        const int level = static_cast<int>(i);
+        if (saved::Amount(parts[i], prices[i], StartPrice(level))) continue;
+        saved::LogBadValue("prices " + eng::FormatInt(level), parts[i],
+                           "the level keeps its start price");
+        prices[i] = StartPrice(level);
     }
 }
 

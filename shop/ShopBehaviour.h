@@ -90,6 +90,8 @@ public:
 
 private:
     void BuildPrices();
+    // A level's price before any purchase.
+    double StartPrice(int level) const;
     void CreateButtons();
     double MaxPlanetLevel() const;
     double Matter() const;

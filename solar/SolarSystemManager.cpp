@@ -173,13 +173,20 @@ void SolarSystemManager::RemoveFromSystem(PlanetBehaviour* p) {
     StartRoutine(o->RedistributePlanets());
 }
 
-void SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
+bool SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
     Orbit* o = GetOrbit(orbitID);
-    if (!p) return;
-    if (!o) {
-        // A saved ring index beyond the rings of this scene: the planet stays on its node.
-        eng::Log::Warning("No orbit " + std::to_string(orbitID) + " for a saved planet");
-        return;
+    if (!p) return false;
+    // A saved ring index that this scene cannot honour: the planet stays on its node, and
+    // neither the sun's mass nor the rate hears of it.
+    const char* refusal = !o              ? "there is no such orbit"
+                          : o->IsLocked() ? "that orbit is locked"
+                          : o->IsFull()   ? "that orbit is full"
+                                          : nullptr;
+    if (refusal) {
+        eng::Log::Warning("A saved planet of level " + std::to_string(p->PlanetLevel) +
+                          " stays on its node: " + refusal + " (orbit " + std::to_string(orbitID) +
+                          ").");
+        return false;
     }
     o->AddToOrbit(p);
     // A planet just put on its node may still be gliding there; in a ring it must not.
@@ -189,6 +196,7 @@ void SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
     p->ResetScale();
     o->ResetLineColour();
     PlanetAdded.Invoke(p->PlanetLevel, o->speed * GetOrbitSpeedModifier());
+    return true;
 }
 
 void SolarSystemManager::HighlightOrbit(PlanetBehaviour* p) {

@@ -71,8 +71,9 @@ public:
     // A dropped planet asks to enter the ring under it; none when it cannot.
     Orbit* AddPlanetToSystem(PlanetBehaviour* p);
     void RemoveFromSystem(PlanetBehaviour* p);
-    // A planet restored from the save straight into ring orbitID.
-    void AddPlanetToOrbit(PlanetBehaviour* p, int orbitID);
+    // A planet restored from the save straight into ring orbitID. False (logged, nothing
+    // raised) when there is no such ring or it is locked or full.
+    bool AddPlanetToOrbit(PlanetBehaviour* p, int orbitID);
     // Called on every drag move.
     void HighlightOrbit(PlanetBehaviour* p);
     void UnlockOrbit(bool skipAnimation);

@@ -1,10 +1,13 @@
 #include "spinner/RotationGenerator.h"
 
 #include <cmath>
-#include <stdexcept>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/AudioManager.h"
+#include "core/SavedText.h"
 #include "core/ObjectPool.h"
 #include "core/TimerHandler.h"
 #include "economy/FloatingText.h"
@@ -252,28 +255,27 @@ void RotationGenerator::Save(SaveDataWrapper& saveData) {
 
 void RotationGenerator::Load(LoadDataWrapper loadedData) {
     Create();
-    if (!loadedData.HasTag("spinnerData")) {
+    std::string text;
+    if (!saved::Text(loadedData, "spinnerData", text)) {
         SetLevel(0);
         return;
     }
-    const std::string text = loadedData.LoadData("spinnerData", "0,0");
-    const std::size_t comma = text.find(',');
+    // Each of the two values stands alone: a bad one gets its default, the other loads.
+    const std::vector<std::string_view> parts = saved::Split(text, ',');
     int level = 0;
-    double total = 0.0;
-    bool ok =
-        comma != std::string::npos && eng::ParseInt(std::string_view(text).substr(0, comma), level);
-    if (ok) {
-        std::string_view rest = std::string_view(text).substr(comma + 1);
-        // A third part would be something this game never wrote.
-        ok = rest.find(',') == std::string_view::npos && eng::ParseDouble(rest, total) &&
-             std::isfinite(total);
-    }
-    if (!ok) {
-        // Keep a consistent spinner (level 0 with its model) before reporting the bad text.
-        SetLevel(0);
-        throw std::runtime_error("Saved spinner text is malformed: " + text);
-    }
+    // Any whole level is clamped to the spinner list (the list may have shrunk since).
+    if (!saved::Whole(parts[0], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                      level))
+        saved::LogBadValue("spinnerData level", parts[0], "the spinner starts at level 0");
     SetLevel(level);
+    double total = 0.0;
+    // What the spinner paid: finite and never negative. A third value is nothing this game
+    // wrote, so the total is not trusted either.
+    if (parts.size() != 2 || !saved::Amount(parts[1], total)) {
+        saved::LogBadValue("spinnerData total", parts.size() > 1 ? parts[1] : "(missing)",
+                           "the total starts at 0");
+        total = 0.0;
+    }
     totalGenerated_ = total;
 }
 

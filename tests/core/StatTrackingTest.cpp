@@ -82,18 +82,29 @@ TEST_F(StatTrackingTest, LoadingNothingOrAnEmptyTextChangesNothing) {
     EXPECT_EQ(stats->GetStat("MaxPlanetLevel"), 4.0);
 }
 
-TEST_F(StatTrackingTest, AMalformedTextFailsAndKeepsWhatCameBefore) {
+TEST_F(StatTrackingTest, ABadEntryIsSkippedWithALogLineAndTheOthersLoad) {
+    // The middle entry of "MaxPlanetLevel,3;<bad>;MergesCompleted,2" in every damaged form.
     for (const char* bad :
-         {"MaxPlanetLevel,3;PlanetsSpawned,x;MergesCompleted,2", "MaxPlanetLevel,3;PlanetsSpawned",
-          "MaxPlanetLevel,3;PlanetsSpawned,1,2", "MaxPlanetLevel,3;PlanetsSpawned,NaN",
-          "MaxPlanetLevel,3;PlanetsSpawned,1;"}) {
+         {"PlanetsSpawned,x", "PlanetsSpawned", "PlanetsSpawned,1,2", "PlanetsSpawned,NaN",
+          "PlanetsSpawned,Infinity", "PlanetsSpawned,-4", ",5", "PlanetsSpawned,"}) {
+        eng::Log::Clear();
         stats->SetStat("MaxPlanetLevel", 0);
         stats->SetStat("PlanetsSpawned", 9);
         stats->SetStat("MergesCompleted", 0);
-        EXPECT_THROW(LoadText(bad), std::runtime_error) << bad;
+        LoadText(std::string("MaxPlanetLevel,3;") + bad + ";MergesCompleted,2");
         EXPECT_EQ(stats->GetStat("MaxPlanetLevel"), 3.0) << bad;
-        EXPECT_EQ(stats->GetStat("MergesCompleted"), 0.0) << bad;
+        EXPECT_EQ(stats->GetStat("PlanetsSpawned"), 9.0) << bad;
+        EXPECT_EQ(stats->GetStat("MergesCompleted"), 2.0) << bad;
+        EXPECT_TRUE(eng::Log::Contains(std::string("Saved Stats value \"") + bad +
+                                       "\" is not valid; that entry was skipped."))
+            << bad;
+        EXPECT_EQ(SavedText(), "MaxPlanetLevel,3;PlanetsSpawned,9;MergesCompleted,2") << bad;
     }
+}
+
+TEST_F(StatTrackingTest, EmptyEntriesAndMinusZeroLoadAsNothingAndZero) {
+    LoadText(";MaxPlanetLevel,-0;;PlanetsSpawned,4;");
+    EXPECT_EQ(SavedText(), "MaxPlanetLevel,0;PlanetsSpawned,4;MergesCompleted,0");
 }
 
 TEST_F(StatTrackingTest, SetStatWithTheSameValueStillRaisesTheEvent) {
@@ -149,10 +160,10 @@ TEST_F(StatTrackingTest, ReportsEveryTrackedStatistic) {
                   {"MaxPlanetLevel", 0.0}, {"PlanetsSpawned", 3.0}, {"MergesCompleted", 0.0}}));
 }
 
-// Through the save system: a bad "Stats" text stops only the statistics' load.
+// Through the save system: a bad "Stats" entry costs that entry alone.
 class StatsSaveFileTest : public CoreFixture {};
 
-TEST_F(StatsSaveFileTest, ABadStatsTextStopsOnlyThatOwner) {
+TEST_F(StatsSaveFileTest, ABadStatsEntryCostsThatEntryAlone) {
     eng::TaggedStore store;
     store.Set("Stats", std::string("MaxPlanetLevel,6;PlanetsSpawned,oops;MergesCompleted,9"));
     store.Set("resources", std::string("1200.5,3,0"));
@@ -166,9 +177,10 @@ TEST_F(StatsSaveFileTest, ABadStatsTextStopsOnlyThatOwner) {
         ledger = e.CreateObject("Ledger")->AddComponent<ResourceManager>();
     });
     Frames(1);
-    EXPECT_TRUE(eng::Log::Contains("Exception caught whilst loading: StatTracking"));
+    EXPECT_FALSE(eng::Log::Contains("Exception caught whilst loading: StatTracking"));
     EXPECT_EQ(stats->GetStat("MaxPlanetLevel"), 6.0);
-    EXPECT_EQ(stats->GetStat("MergesCompleted"), 0.0);
+    EXPECT_EQ(stats->GetStat("PlanetsSpawned"), 0.0);
+    EXPECT_EQ(stats->GetStat("MergesCompleted"), 9.0);
     EXPECT_EQ(ledger->GetResourceAmount(Resource::Matter), 1200.5);
     EXPECT_EQ(ledger->GetResourceAmount(Resource::Antimatter), 3.0);
 }

@@ -159,7 +159,18 @@ TEST_F(ResourceManagerTest, BadPartsOfTheSavedTextFallBackPerPosition) {
         EXPECT_EQ(ledger->resourceAmount, r.expected) << '"' << r.text << '"';
         EXPECT_EQ(events, std::vector<std::string>{"update"});
     }
-    EXPECT_TRUE(eng::Log::Contains("Saved resource 0 is \"abc\"; the starting amount is used."));
+    EXPECT_TRUE(eng::Log::Contains(
+        "Saved resources 0 value \"abc\" is not valid; the starting amount is used."));
+    EXPECT_TRUE(eng::Log::Contains(
+        "Saved resources 2 value \"-5\" is not valid; the starting amount is used."));
+}
+
+TEST_F(ResourceManagerTest, MinusZeroLoadsAsZeroAndIsNeverWrittenBack) {
+    LoadText("-0,-0,5");
+    eng::TaggedStore store;
+    SaveDataWrapper wrapper(store);
+    ledger->Save(wrapper);
+    EXPECT_EQ(store.Get<std::string>("resources", ""), "0,0,5");
 }
 
 TEST_F(ResourceManagerTest, LoadingWithoutTheTagOrWithAnotherKindOfValue) {
@@ -172,8 +183,7 @@ TEST_F(ResourceManagerTest, LoadingWithoutTheTagOrWithAnotherKindOfValue) {
     store.Set("resources", 12.0);
     ledger->Load(LoadDataWrapper(store));
     EXPECT_EQ(ledger->resourceAmount, ledger->startingResources);
-    EXPECT_TRUE(
-        eng::Log::Contains("Saved resources are not a text; the starting amounts are used."));
+    EXPECT_TRUE(eng::Log::Contains("Saved resources is not a text; its value was not used."));
 }
 
 TEST_F(ResourceManagerTest, ResetScalesStartingMatterByFiveToTheStartingLevel) {

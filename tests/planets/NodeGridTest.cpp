@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/SaveDataWrapper.h"
 #include "platform/save/TaggedStore.h"
@@ -179,19 +181,30 @@ TEST_F(NodeGridTest, SaveTextListsPlanetsInNodeOrderAndReloadsOntoTheSameNodes) 
     EXPECT_EQ(TextOn(5), "3");
 }
 
-TEST_F(NodeGridTest, ABadEntryEndsTheLoadThereAndKeepsEarlierPlanets) {
-    const std::string bad[] = {"x,1,-1",  "1,2",     "1,2,3,4", "1,,-1", "1,4,-1.5",
-                               "99,1,-1", "1,42,-1", "-1,1,-1", "0,1,7"};
+TEST_F(NodeGridTest, ABadEntryIsSkippedWithALogLineAndEveryOtherEntryLoads) {
+    // Damaged texts, and values that point at nothing: a level, node or ring that does not
+    // exist (this grid has 6 levels, 6 nodes and no rings).
+    const std::string bad[] = {"x,1,-1",  "1,2",     "1,2,3,4", "1,,-1",  "1,4,-1.5",
+                               "99,1,-1", "1,42,-1", "-1,1,-1", "0,1,7",  "0,1,-2",
+                               "6,1,-1",  "1,6,-1",  "1,-1,-1", " ,1,-1", "1e1,1,-1"};
     for (const std::string& entry : bad) {
         Build({.columns = 3, .rows = 2});
         grid->resetting = false;
+        eng::Log::Clear();
         eng::TaggedStore store;
-        store.Set("PlanetInformation", "0,3,-1::" + entry + ":1,4,-1");
+        store.Set("PlanetInformation", "0,3,-1::" + entry + ":1,4,-1:2,5,-1");
         store.Set("Resetting", true);
-        EXPECT_THROW(grid->Load(LoadDataWrapper(store)), std::runtime_error) << entry;
+        grid->Load(LoadDataWrapper(store));
         EXPECT_EQ(LevelOn(3), 0) << entry;
-        EXPECT_EQ(grid->GetNumberOfPlanets(), 1) << entry;
-        EXPECT_FALSE(grid->resetting) << entry;
+        EXPECT_EQ(LevelOn(4), 1) << entry;
+        EXPECT_EQ(LevelOn(5), 2) << entry;
+        EXPECT_EQ(grid->GetNumberOfPlanets(), 3) << entry;
+        EXPECT_TRUE(grid->resetting) << entry;
+        EXPECT_TRUE(eng::Log::Contains("Saved PlanetInformation value \"" + entry +
+                                       "\" is not valid; that entry was skipped."))
+            << entry;
+        // The next save keeps every good entry.
+        EXPECT_EQ(grid->PlanetInformation(), "0,3,-1:1,4,-1:2,5,-1") << entry;
     }
 }
 
@@ -239,9 +252,7 @@ TEST_F(NodeGridTest, ANewRunClearsTheGridAndTheNextLoadSeedsTheStarterPlanets) {
 
 TEST_F(NodeGridTest, PlanetsInOrbitSaveTheirRingAndComeBackIntoIt) {
     Build({.columns = 3, .rows = 2, .solarSystem = true});
-    eng::TaggedStore store;
-    store.Set("PlanetInformation", "0,3,-1:2,1,1");
-    grid->Load(LoadDataWrapper(store));
+    LoadGrid("0,3,-1:2,1,1");
     PlanetBehaviour* orbiting = PlanetOn(1);
     ASSERT_NE(orbiting, nullptr);
     EXPECT_EQ(orbiting->GetCurrentOrbit(), solar->GetOrbit(1));
@@ -271,4 +282,66 @@ TEST_F(NodeGridTest, PlanetsInOrbitSaveTheirRingAndComeBackIntoIt) {
     EXPECT_EQ(orbiting->GetCurrentOrbit(), nullptr);
     EXPECT_FALSE(grid->GetNode(1)->RecallIcon->activeSelf());
     EXPECT_TRUE(solar->GetOrbit(1)->GetPlanets().empty());
+}
+
+TEST_F(NodeGridTest, APlanetWhoseRingCannotTakeItStaysOnItsNodeAndRaisesNothing) {
+    struct Case {
+        const char* why;
+        int capacity;
+        int unlocked;
+        const char* text;
+        const char* saved;  // the next save
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"full", 2, 2, "1,0,0:1,1,0:3,2,0:0,3,1", "1,0,0:1,1,0:3,2,-1:0,3,1",
+         "A saved planet of level 3 stays on its node: that orbit is full (orbit 0)."},
+        {"locked", 3, 1, "1,0,0:3,2,1", "1,0,0:3,2,-1",
+         "A saved planet of level 3 stays on its node: that orbit is locked (orbit 1)."},
+    };
+    for (const Case& c : cases) {
+        Build({.columns = 3, .rows = 2, .solarSystem = true, .unlockedOrbits = c.unlocked});
+        for (Orbit& o : solar->orbits)
+            o.Capacity = c.capacity;
+        std::vector<int> added;
+        solar->PlanetAdded.Subscribe([&](int level, float) { added.push_back(level); });
+        LoadGrid(c.text);
+        PlanetBehaviour* refused = PlanetOn(2);
+        ASSERT_NE(refused, nullptr) << c.why;
+        EXPECT_EQ(refused->GetCurrentOrbit(), nullptr) << c.why;
+        EXPECT_EQ(refused->GetNode(), grid->GetNode(2)) << c.why;
+        EXPECT_FALSE(grid->GetNode(2)->RecallIcon->activeSelf()) << c.why;
+        for (const Orbit& o : solar->orbits)
+            for (PlanetBehaviour* p : o.GetPlanets())
+                EXPECT_NE(p, refused) << c.why;
+        int inRings = 0;
+        for (const Orbit& o : solar->orbits)
+            inRings += o.PlanetCount();
+        EXPECT_EQ(static_cast<int>(added.size()), inRings) << c.why;
+        EXPECT_EQ(std::count(added.begin(), added.end(), 3), 0) << c.why;
+        EXPECT_TRUE(eng::Log::Contains(c.logged)) << c.why;
+        // The planet must be home before it can be dragged about; no message for the player.
+        Frames(30);
+        EXPECT_LT(glm::distance(refused->transform().position(),
+                                grid->GetNode(2)->transform().position()),
+                  1e-3f)
+            << c.why;
+        EXPECT_EQ(grid->PlanetInformation(), c.saved) << c.why;
+    }
+}
+
+TEST_F(NodeGridTest, PlanetsGoIntoTheirRingsOnlyWhenLoadingHasFinished) {
+    // A ring unlocked by an upgrade that loads after the grid still takes its planet back.
+    Build({.columns = 3, .rows = 2, .solarSystem = true, .unlockedOrbits = 1});
+    eng::TaggedStore store;
+    store.Set("PlanetInformation", "2,1,1");
+    grid->Load(LoadDataWrapper(store));
+    EXPECT_EQ(PlanetOn(1)->GetCurrentOrbit(), nullptr);
+    solar->orbits[1].Unlock();
+    SaveManager::OnLoad.Invoke();
+    EXPECT_EQ(PlanetOn(1)->GetCurrentOrbit(), solar->GetOrbit(1));
+    EXPECT_TRUE(grid->GetNode(1)->RecallIcon->activeSelf());
+    // Later load ends change nothing.
+    SaveManager::OnLoad.Invoke();
+    EXPECT_EQ(solar->GetOrbit(1)->PlanetCount(), 1);
 }

@@ -274,9 +274,7 @@ TEST_F(PlanetDragTest, TheLastLevelNeverMergesAndSaysNothing) {
 
 TEST_F(PlanetDragTest, APlanetInOrbitIsNeverMergedWithAndItsNodeIsNotTaken) {
     Build({.columns = 3, .rows = 2, .solarSystem = true});
-    eng::TaggedStore store;
-    store.Set("PlanetInformation", "0,0,0:0,1,-1");
-    grid->Load(LoadDataWrapper(store));
+    LoadGrid("0,0,0:0,1,-1");
     Frames(2);
     PlanetBehaviour* away = PlanetOn(0);
     PlanetBehaviour* mover = PlanetOn(1);
@@ -294,15 +292,15 @@ TEST_F(PlanetDragTest, APlanetInOrbitIsNeverMergedWithAndItsNodeIsNotTaken) {
 
 TEST_F(PlanetDragTest, APlanetDraggedOutOfItsOrbitAndDroppedOnNothingComesHome) {
     Build({.columns = 3, .rows = 2, .solarSystem = true});
-    eng::TaggedStore store;
-    store.Set("PlanetInformation", "1,2,1");
-    grid->Load(LoadDataWrapper(store));
+    LoadGrid("1,2,1");
     Frames(15);
     PlanetBehaviour* p = PlanetOn(2);
     ASSERT_NE(p->GetCurrentOrbit(), nullptr);
     // Pressed where it is now, before the ring moves it on.
     eng::vec2 at = grid->PlanetScreenPosition(2);
     growFrames = 0;
+    // The sky it is dropped on lies over its own ring: locked now, that ring takes nothing.
+    solar->orbits[1].locked = true;
     Drag(at, EmptySky());
     EXPECT_EQ(p->GetCurrentOrbit(), nullptr);
     EXPECT_TRUE(solar->GetOrbit(1)->GetPlanets().empty());

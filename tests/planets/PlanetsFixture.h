@@ -39,6 +39,8 @@ struct PlanetsSetup {
     int startingLevel = 0;
     // Two rings around the origin, for the tests of planets in orbit.
     bool solarSystem = false;
+    // How many of them are unlocked once the scene has started.
+    int unlockedOrbits = 2;
 };
 
 class PlanetsFixture : public ::testing::Test {
@@ -125,6 +127,10 @@ protected:
             if (extra) extra(*engine);
         });
         Frames(2);
+        // The rings alone, without the camera move of a real unlock.
+        if (solar)
+            for (int i = 0; i < s.unlockedOrbits && i < solar->OrbitCount(); ++i)
+                solar->orbits[static_cast<std::size_t>(i)].Unlock();
         for (int i = 0; i < s.startingLevel; ++i)
             upgrades->IncreaseStartingLevel();
         states->ChangeGameState(GameState::Game);
@@ -139,6 +145,16 @@ protected:
         PlanetBehaviour* p = grid->SpawnPlanet(level, node);
         EXPECT_NE(p, nullptr) << "level " << level << " on node " << node;
         return p;
+    }
+
+    // Loads the grid from a saved text as the save system does: the load, then its end.
+    void LoadGrid(const std::string& planetInformation) {
+        eng::TaggedStore store;
+        store.Set("PlanetInformation", planetInformation);
+        grid->Load(LoadDataWrapper(store));
+        SaveManager::OnLoad.Invoke();
+        // The load's end hands the game to the base state; play goes on as Build left it.
+        states->ChangeGameState(GameState::Game);
     }
 
     PlanetBehaviour* PlanetOn(int node) const { return grid->GetNode(node)->GetCurrentPlanet(); }

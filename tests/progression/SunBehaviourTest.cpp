@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "core/SaveDataWrapper.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Image.h"
@@ -131,20 +134,26 @@ TEST_F(SunBehaviourTest, TheLevelAndTheMatterTotalAreSavedAndTheMultiplierRebuil
     EXPECT_DOUBLE_EQ(sun->TotalGenerated(), total);
 }
 
-TEST_F(SunBehaviourTest, ASavedLevelThatIsNotAWholeNumberGivesLevelZero) {
+TEST_F(SunBehaviourTest, ASavedLevelTheSunCannotHaveGivesLevelZero) {
     Start(FourLevels());
     struct Case {
         const char* text;
         int level;
     };
-    for (Case c : {Case{"2", 2}, Case{"abc", 0}, Case{"9", 0}, Case{"-4", 0}}) {
+    for (Case c : {Case{"2", 2}, Case{"3", 3}, Case{"abc", 0}, Case{"4", 0}, Case{"9", 0},
+                   Case{"-4", 0}, Case{"1.5", 0}}) {
         sun->SetLevel(1);
+        eng::Log::Clear();
         eng::TaggedStore store;
         store.Set("sunData", std::string(c.text));
         sun->Load(LoadDataWrapper(store));
-        // A level above the last is ignored, so the level stays where it was.
-        int expected = std::string(c.text) == "9" ? 1 : c.level;
-        EXPECT_EQ(sun->CurrentLevel(), expected) << c.text;
+        EXPECT_EQ(sun->CurrentLevel(), c.level) << c.text;
+        EXPECT_TRUE(sun->levels[static_cast<std::size_t>(c.level)].ObjectForLevel->activeSelf())
+            << c.text;
+        EXPECT_EQ(eng::Log::Contains(std::string("Saved sunData value \"") + c.text +
+                                     "\" is not valid; the sun starts at level 0."),
+                  c.level == 0)
+            << c.text;
     }
     // A missing tag leaves the sun at level 0, showing level 0's look.
     sun->SetLevel(2);
@@ -153,4 +162,30 @@ TEST_F(SunBehaviourTest, ASavedLevelThatIsNotAWholeNumberGivesLevelZero) {
     EXPECT_EQ(sun->CurrentLevel(), 0);
     EXPECT_TRUE(sun->levels[0].ObjectForLevel->activeSelf());
     EXPECT_FALSE(sun->levels[2].ObjectForLevel->activeSelf());
+}
+
+TEST_F(SunBehaviourTest, ASavedTotalTheGameCannotReachKeepsTheTotalAndTheLevelLoads) {
+    Start(FourLevels());
+    const eng::SaveValue bad[] = {
+        std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), -5.0, std::string("12")};
+    for (const eng::SaveValue& total : bad) {
+        eng::TaggedStore good;
+        good.Set("totalGenerated", 1234.5);
+        sun->Load(LoadDataWrapper(good));
+        ASSERT_EQ(sun->TotalGenerated(), 1234.5);
+        eng::TaggedStore store;
+        store.Set("sunData", std::string("2"));
+        store.Set("totalGenerated", total);
+        sun->Load(LoadDataWrapper(store));
+        EXPECT_EQ(sun->TotalGenerated(), 1234.5);
+        EXPECT_EQ(sun->CurrentLevel(), 2);
+    }
+    // Minus zero is zero, and is written back as such.
+    eng::TaggedStore store;
+    store.Set("totalGenerated", -0.0);
+    sun->Load(LoadDataWrapper(store));
+    SaveDataWrapper save(store);
+    sun->Save(save);
+    EXPECT_FALSE(std::signbit(store.Get<double>("totalGenerated", -1.0)));
 }

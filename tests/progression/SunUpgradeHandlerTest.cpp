@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -162,12 +165,24 @@ TEST_F(SunUpgradeHandlerTest, CollectedRewardsAreSavedAsTheirValuesAndReappliedA
     EXPECT_TRUE(panel->CollectedRewards().empty());
 }
 
-TEST_F(SunUpgradeHandlerTest, ABadSavedRewardStopsTheRestButKeepsTheOnesBefore) {
-    Start({.rings = {{3, 10.0f}, {3, 20.0f}, {3, 30.0f}}});
-    eng::TaggedStore store;
-    store.Set("levelRewards", std::string("1,x,2"));
-    EXPECT_THROW(panel->Load(LoadDataWrapper(store)), std::runtime_error);
-    EXPECT_EQ(solar->UnlockedOrbitCount(), 2);
-    EXPECT_FLOAT_EQ(solar->GetOrbitSpeedModifier(), 1.0f);
-    EXPECT_EQ(panel->CollectedRewards().size(), 1u);
+TEST_F(SunUpgradeHandlerTest, ABadSavedRewardIsSkippedAndTheOthersAreApplied) {
+    // Damaged parts, "All", none, and kinds beyond the known flags.
+    for (const char* bad : {"x", "-1", "0", "256", "1.5", "1e1", "2147483648"}) {
+        SCOPED_TRACE(bad);
+        Start({.rings = {{3, 10.0f}, {3, 20.0f}, {3, 30.0f}}});
+        eng::Log::Clear();
+        eng::TaggedStore store;
+        store.Set("levelRewards", std::string("1,") + bad + ",2");
+        panel->Load(LoadDataWrapper(store));
+        EXPECT_EQ(solar->UnlockedOrbitCount(), 2);
+        EXPECT_FLOAT_EQ(solar->GetOrbitSpeedModifier(), 1.25f);
+        EXPECT_EQ(
+            panel->CollectedRewards(),
+            (std::vector<UpgradeType>{UpgradeType::UnlockOrbit, UpgradeType::ImproveOrbitSpeed}));
+        EXPECT_TRUE(eng::Log::Contains(std::string("Saved levelRewards value \"") + bad +
+                                       "\" is not valid; that entry was skipped."));
+        SaveDataWrapper save(store);
+        panel->Save(save);
+        EXPECT_EQ(store.Get<std::string>("levelRewards", "?"), "1,2");
+    }
 }

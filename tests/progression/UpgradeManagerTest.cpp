@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Text.h"
 #include "progression/IconData.h"
@@ -148,17 +151,55 @@ TEST_F(UpgradeManagerTest, SavedMilestonesAreRecordedAppliedAndShown) {
     EXPECT_EQ(store.Get<int32_t>("startingPlanetLevel", -1), 0);
 }
 
-TEST_F(UpgradeManagerTest, ABadMilestoneEntryStopsTheLoadAndTheStartingLevelIsNotRead) {
-    eng::TaggedStore store;
-    store.Set("persistentUpgrades", std::string("4,0.1:1,oops:2,0.5"));
-    store.Set("startingPlanetLevel", int32_t{2});
-    const float discount = shop->discountPercentage;
-    EXPECT_THROW(persistent->Load(LoadDataWrapper(store)), std::runtime_error);
-    EXPECT_NEAR(shop->discountPercentage, discount - 0.1f, 1e-6f);
-    EXPECT_EQ(persistent->UpgradesUnlocked().size(), 1u);
-    EXPECT_EQ(persistent->StartingPlanetLevel(), 0);
+TEST_F(UpgradeManagerTest, ABadMilestoneEntryIsSkippedAndEveryOtherEntryLoads) {
+    // Damaged entries, kinds the milestones never carry, and amounts no milestone has.
+    for (const char* bad : {"1,oops", "8,NaN", "8,-1", "8,Infinity", "8,-Infinity", "3,0.1", "0,1",
+                            "-1,1", "256,1", "4", "4,0.1,2", "64,1e9", "x,1"}) {
+        SCOPED_TRACE(bad);
+        persistent->LoadDefault();
+        eng::Log::Clear();
+        eng::TaggedStore store;
+        store.Set("persistentUpgrades", std::string("4,0.1:") + bad + ":2,0.5");
+        store.Set("startingPlanetLevel", int32_t{2});
+        const float discount = shop->discountPercentage;
+        const float speed = solar->GetOrbitSpeedModifier();
+        const Effects before = Read();
+        persistent->Load(LoadDataWrapper(store));
+        EXPECT_NEAR(shop->discountPercentage, discount - 0.1f, 1e-6f);
+        EXPECT_NEAR(solar->GetOrbitSpeedModifier(), speed + 0.5f, 1e-6f);
+        const Effects after = Read();
+        EXPECT_EQ(after.spinner, before.spinner);
+        EXPECT_EQ(after.starters, before.starters);
+        EXPECT_EQ(persistent->StartingPlanetLevel(), 2);
+        EXPECT_TRUE(eng::Log::Contains(std::string("Saved persistentUpgrades value \"") + bad +
+                                       "\" is not valid; that entry was skipped."));
+        SaveDataWrapper save(store);
+        persistent->Save(save);
+        EXPECT_EQ(store.Get<std::string>("persistentUpgrades", "?"), "4,0.1:2,0.5");
+    }
 }
 
+TEST_F(UpgradeManagerTest, AStartingLevelTheGameCannotPlayLoadsAsZero) {
+    const int highest = persistent->HighestStartingLevel();
+    ASSERT_GT(highest, 0);
+    struct Case {
+        eng::SaveValue saved;
+        int level;
+    };
+    const Case cases[] = {{int32_t{highest}, highest},
+                          {int32_t{-1}, 0},
+                          {int32_t{highest + 1}, 0},
+                          {int32_t{40}, 0},
+                          {std::string("3"), 0}};
+    for (const Case& c : cases) {
+        eng::TaggedStore store;
+        store.Set("startingPlanetLevel", c.saved);
+        persistent->Load(LoadDataWrapper(store));
+        EXPECT_EQ(persistent->StartingPlanetLevel(), c.level) << c.level;
+        EXPECT_TRUE(std::isfinite(ledger->prestigeMultiplier));
+        EXPECT_GE(ledger->prestigeMultiplier, 1.0f);
+    }
+}
 TEST_F(UpgradeManagerTest, TheStartingLevelSetsThePrestigeMultiplierAndTheFirstRun) {
     EXPECT_FLOAT_EQ(ledger->prestigeMultiplier, 1.0f);
     const double start = ledger->startingResources[0];

@@ -310,26 +310,31 @@ TEST_F(ShopBehaviourTest, LoadReadsPricesAndRecomputesChargesWhenLoadingFinishes
     EXPECT_EQ(shop->GetPriceForLevel(1), std::floor(66.0 * static_cast<double>(0.9f)));
 }
 
-TEST_F(ShopBehaviourTest, BadSavedPricesStopAtTheBadEntry) {
+TEST_F(ShopBehaviourTest, ABadSavedPriceKeepsItsStartPriceAndTheOthersLoad) {
+    // Start prices 10, 50, 250, 1250; a price never falls below its level's start price.
     struct Case {
         const char* text;
         std::vector<double> loaded;
     };
-    const Case cases[] = {{"13,x,300,1500", {13, 50, 250, 1250}},
-                          {"13,66,NaN,1", {13, 66, 250, 1250}},
-                          {"13,66,-5,1", {13, 66, 250, 1250}},
-                          {"13,66,300,1500,7", {13, 66, 300, 1500}}};
+    const Case cases[] = {
+        {"13,x,300,1500", {13, 50, 300, 1500}},     {"13,66,NaN,1", {13, 66, 250, 1250}},
+        {"13,66,-5,Infinity", {13, 66, 250, 1250}}, {"13,66,300,1500,7", {13, 66, 300, 1500}},
+        {"9,66,0,-0", {10, 66, 250, 1250}},         {"13,,300,1500", {13, 50, 300, 1500}}};
     Build({.levels = 4});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         shop->Reset();
         eng::TaggedStore store;
         store.Set("prices", std::string(c.text));
-        EXPECT_THROW(shop->Load(LoadDataWrapper(store)), std::runtime_error);
+        shop->Load(LoadDataWrapper(store));
         EXPECT_EQ(shop->prices, c.loaded);
     }
+    EXPECT_TRUE(
+        eng::Log::Contains("Saved prices 1 value \"x\" is not valid; the level keeps its start "
+                           "price."));
+    EXPECT_TRUE(eng::Log::Contains(
+        "Saved prices hold 5 entries for 4 planet levels; the rest were skipped."));
 }
-
 TEST_F(ShopBehaviourTest, MissingOrEmptyPricesKeepStartPrices) {
     Build({.levels = 3});
     eng::TaggedStore none;

@@ -173,6 +173,16 @@ protected:
         engine.reset();
         Launch();
     }
+    // Restart with the saved `tag` replaced by the text `value` (a crafted save).
+    void RestartWith(const std::string& tag, const std::string& value) {
+        SaveManager::Instance()->Save();
+        engine.reset();
+        eng::TaggedStore store;
+        ASSERT_NE(saveFile->Load(store).source, eng::SaveLoadResult::Source::None);
+        store.Set(tag, value);
+        ASSERT_TRUE(saveFile->Commit(store));
+        Launch();
+    }
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {

@@ -244,26 +244,18 @@ TEST_F(SolarSystemManagerTest, ASaveWithPlanetsInRingsReloadsToTheSameRate) {
     Start();
     PlanetBehaviour* a = Spawn(2);
     PlanetBehaviour* b = Spawn(4);
-    PlanetBehaviour* c = Spawn(1);
     DropInRing(a, 0);
     DropInRing(b, 0);
-    solar->UnlockOrbit(true);
-    DropInRing(c, 1);
     Seconds(2.5f);
     const double rate = ledger->GetGenerationRate();
     const double mass = sun->Progress();
     ASSERT_GT(rate, 0.0);
-    EXPECT_DOUBLE_EQ(mass, 20.0 + 80.0 + 10.0);
+    EXPECT_DOUBLE_EQ(mass, 20.0 + 80.0);
 
     Restart();
     EXPECT_EQ(solar->orbits[0].PlanetCount(), 2);
     EXPECT_DOUBLE_EQ(sun->Progress(), mass);
     EXPECT_NEAR(ledger->GetGenerationRate(), rate, rate * 1e-9);
-    // The rings trust the saved index: the planet is back in the second ring even though only a
-    // saved reward would unlock that ring again.
-    EXPECT_EQ(solar->orbits[1].PlanetCount(), 1);
-    EXPECT_EQ(grid->GetNode(NodeOf(solar->orbits[1].GetPlanets()[0]))->GetCurrentPlanet(),
-              solar->orbits[1].GetPlanets()[0]);
     // Restored planets circle on their rings, not where their nodes are.
     Seconds(2.0f);
     for (const Orbit& o : solar->orbits)
@@ -271,4 +263,80 @@ TEST_F(SolarSystemManagerTest, ASaveWithPlanetsInRingsReloadsToTheSameRate) {
             EXPECT_NEAR(p->transform().localPosition.y, 0.0f, 1e-4f);
             EXPECT_NEAR(glm::length(p->transform().localPosition), o.Radius, 1e-3f);
         }
+}
+
+TEST_F(SolarSystemManagerTest, APlanetWhoseSavedRingIsLockedStaysOnItsNodeAndCountsNowhere) {
+    Start();
+    PlanetBehaviour* a = Spawn(2);
+    PlanetBehaviour* c = Spawn(1);
+    DropInRing(a, 0);
+    Seconds(2.5f);
+    const double rateOfRingZero = ledger->GetGenerationRate();
+    // Unlocked by hand, not by a saved reward: after a restart the ring is locked again.
+    solar->UnlockOrbit(true);
+    DropInRing(c, 1);
+    Seconds(2.5f);
+    ASSERT_GT(ledger->GetGenerationRate(), rateOfRingZero);
+    const int cNode = NodeOf(c);
+
+    Restart();
+    ASSERT_TRUE(solar->orbits[1].IsLocked());
+    EXPECT_EQ(solar->orbits[0].PlanetCount(), 1);
+    EXPECT_EQ(solar->orbits[1].PlanetCount(), 0);
+    PlanetBehaviour* home = grid->GetNode(cNode)->GetCurrentPlanet();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->PlanetLevel, 1);
+    EXPECT_EQ(home->GetCurrentOrbit(), nullptr);
+    EXPECT_FALSE(grid->GetNode(cNode)->RecallIcon->activeSelf());
+    EXPECT_DOUBLE_EQ(sun->Progress(), 20.0);
+    EXPECT_NEAR(ledger->GetGenerationRate(), rateOfRingZero, rateOfRingZero * 1e-9);
+    EXPECT_TRUE(
+        eng::Log::Contains("A saved planet of level 1 stays on its node: that orbit is "
+                           "locked (orbit 1)."));
+    EXPECT_EQ(grid->PlanetInformation().find(",1,"), std::string::npos);
+}
+
+TEST_F(SolarSystemManagerTest, ARingUnlockedByAMilestoneLoadedAfterTheGridTakesItsPlanetBack) {
+    Start();
+    PlanetBehaviour* c = Spawn(3);
+    solar->UnlockOrbit(true);
+    DropInRing(c, 1);
+    Seconds(2.5f);
+    const double rate = ledger->GetGenerationRate();
+    const int cNode = NodeOf(c);
+
+    // The milestone that unlocks the second ring is re-applied after the grid has loaded.
+    RestartWith("persistentUpgrades", "1,1");
+    ASSERT_FALSE(solar->orbits[1].IsLocked());
+    ASSERT_EQ(solar->orbits[1].PlanetCount(), 1);
+    EXPECT_EQ(solar->orbits[1].GetPlanets()[0], grid->GetNode(cNode)->GetCurrentPlanet());
+    EXPECT_TRUE(grid->GetNode(cNode)->RecallIcon->activeSelf());
+    EXPECT_DOUBLE_EQ(sun->Progress(), 40.0);
+    EXPECT_NEAR(ledger->GetGenerationRate(), rate, rate * 1e-9);
+}
+
+TEST_F(SolarSystemManagerTest, ARingRestoredOverItsCapacityLeavesTheRestOnTheirNodes) {
+    Start();
+    const int capacity = solar->orbits[0].Capacity;
+    // One more level-1 planet than the first ring holds, then a level-3 one.
+    std::string text;
+    for (int i = 0; i <= capacity; ++i)
+        text += "1," + std::to_string(i) + ",0:";
+    text += "3," + std::to_string(capacity + 1) + ",0";
+    RestartWith("PlanetInformation", text);
+    EXPECT_EQ(solar->orbits[0].PlanetCount(), capacity);
+    EXPECT_DOUBLE_EQ(sun->Progress(), 10.0 * capacity);
+    for (int node : {capacity, capacity + 1}) {
+        ASSERT_NE(grid->GetNode(node)->GetCurrentPlanet(), nullptr) << node;
+        EXPECT_EQ(grid->GetNode(node)->GetCurrentPlanet()->GetCurrentOrbit(), nullptr) << node;
+    }
+    // Emptying the ring by hand takes the rate back to exactly nothing.
+    for (int node = 0; node < capacity; ++node) {
+        PlanetBehaviour* p = grid->GetNode(node)->GetCurrentPlanet();
+        ASSERT_NE(p, nullptr);
+        p->ReturnToNode();
+    }
+    EXPECT_EQ(solar->orbits[0].PlanetCount(), 0);
+    EXPECT_EQ(ledger->GetGenerationRate(), 0.0);
+    EXPECT_EQ(sun->Progress(), 0.0);
 }

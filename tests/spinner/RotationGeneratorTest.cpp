@@ -1,4 +1,4 @@
-#include <stdexcept>
+#include <string>
 
 #include "core/SaveDataWrapper.h"
 #include "platform/save/TaggedStore.h"
@@ -289,18 +289,31 @@ TEST_F(RotationGeneratorTest, LoadsSavedTextsAndClampsTheLevel) {
     EXPECT_EQ(spinner->Level(), 0);
 }
 
-TEST_F(RotationGeneratorTest, MalformedSavedTextIsReportedAndLeavesLevelZero) {
+TEST_F(RotationGeneratorTest, ABadSavedValueGetsItsDefaultAndTheOtherLoads) {
+    struct Case {
+        const char* text;
+        int level;
+        const char* saved;  // the next save
+    };
+    const Case cases[] = {{"x,1", 0, "0,1"},          {"2", 2, "2,0"},
+                          {"2,abc", 2, "2,0"},        {"", 0, "0,0"},
+                          {"2,1,3", 2, "2,0"},        {"1,-1e9", 1, "1,0"},
+                          {"1,NaN", 1, "1,0"},        {"1,Infinity", 1, "1,0"},
+                          {"1,-0", 1, "1,0"},         {"1.5,7", 0, "0,7"},
+                          {"99999999999,7", 0, "0,7"}};
     Build();
-    for (const char* text : {"x,1", "2", "2,abc", "", "2,1,3"}) {
-        SCOPED_TRACE(text);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
         spinner->SetLevel(2);
         eng::TaggedStore store;
-        store.Set("spinnerData", std::string(text));
-        EXPECT_THROW(spinner->Load(LoadDataWrapper(store)), std::runtime_error);
-        EXPECT_EQ(spinner->Level(), 0);
+        store.Set("spinnerData", std::string(c.text));
+        spinner->Load(LoadDataWrapper(store));
+        EXPECT_EQ(spinner->Level(), c.level);
         EXPECT_EQ(model->GetComponent<eng::MeshFilter>()->mesh,
-                  stages[0]->GetComponent<eng::MeshFilter>()->mesh);
+                  stages[static_cast<std::size_t>(c.level)]->GetComponent<eng::MeshFilter>()->mesh);
+        SaveDataWrapper save(store);
+        spinner->Save(save);
+        EXPECT_EQ(store.Get<std::string>("spinnerData", "?"), c.saved);
     }
 }
-
 }  // namespace
