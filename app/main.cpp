@@ -7,7 +7,9 @@
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Protocol.h"
+#include "platform/Content.h"
 #include "platform/Log.h"
+#include "scenes/ContentCheck.h"
 #if defined(PELLION_HAS_WINDOW) && __has_include("platform/sdl/WindowedFront.h")
 #include "platform/sdl/WindowedFront.h"
 #define PELLION_WINDOWED_FRONT 1
@@ -28,6 +30,13 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::cout << "pellion " << PELLION_VERSION << std::endl;
         return 0;
+    }
+
+    // Content that would make the game misbehave stops the start, whichever front runs.
+    if (!options.contentDir.empty()) eng::Content::SetDirectory(options.contentDir);
+    if (std::string fault = scenes::CheckContent(); !fault.empty()) {
+        std::cerr << "pellion: " << fault << std::endl;
+        return 2;
     }
 
     if (options.headless) {

@@ -18,6 +18,7 @@
 #include "progression/PersistentUpgradeHandler.h"
 #include "progression/UpgradeManager.h"
 #include "shop/ShopBehaviour.h"
+#include "solar/SolarSystemManager.h"
 
 SunUpgradeHandler::SunUpgradeHandler(const SunUpgradeHandler& o)
     : eng::Component(o),
@@ -145,6 +146,7 @@ void SunUpgradeHandler::UpdateDisplay(UpgradeType toDisplay, double overflowMass
         resourceRefundText->gameObject()->SetActive(show);
     }
 
+    toDisplay = Offerable(toDisplay);
     for (LevelUpReward& r : levelUpRewards) {
         bool shown = HasFlag(toDisplay, r.Type);
         if (r.RewardButton) r.RewardButton->gameObject()->SetActive(shown);
@@ -161,6 +163,21 @@ void SunUpgradeHandler::UpdateDisplay(UpgradeType toDisplay, double overflowMass
     if (multiplierText)
         multiplierText->SetText(
             "Multiplier Increased : " + eng::FormatFloat(multiplierToApply * 100.0f) + "%");
+}
+
+UpgradeType SunUpgradeHandler::Offerable(UpgradeType kinds) const {
+    // A ring reward with every ring open would be claimed for nothing.
+    SolarSystemManager* solar = SolarSystemManager::Instance();
+    if (!solar || !HasFlag(kinds, UpgradeType::UnlockOrbit)) return kinds;
+    for (const Orbit& o : solar->orbits)
+        if (o.IsLocked()) return kinds;
+    kinds &= ~UpgradeType::UnlockOrbit;
+    // The choice must still be completable: every other reward the panel has stands in.
+    for (const LevelUpReward& r : levelUpRewards)
+        if (HasFlag(kinds, r.Type)) return kinds;
+    for (const LevelUpReward& r : levelUpRewards)
+        if (r.Type != UpgradeType::UnlockOrbit) kinds |= r.Type;
+    return kinds;
 }
 
 void SunUpgradeHandler::ClaimSelectedRewards() {

@@ -71,6 +71,8 @@ public:
     double CurrentRefundAmount() const { return currentRefundAmount; }
     const std::vector<UpgradeType>& CollectedRewards() const { return collectedRewards; }
     bool IsSetup() const { return isSetup; }
+    // The kinds of `kinds` worth offering now: no ring reward once every ring is open.
+    UpgradeType Offerable(UpgradeType kinds) const;
     // The refund of a choice opened with this overflow mass.
     double RefundFor(double overflowMass) const;
 

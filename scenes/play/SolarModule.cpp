@@ -28,6 +28,7 @@
 #include "progression/SunBehaviour.h"
 #include "progression/SunUpgradeHandler.h"
 #include "progression/UpgradeManager.h"
+#include "scenes/ContentCheck.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "solar/SolarSystemManager.h"
@@ -383,6 +384,28 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
 }
 
 }  // namespace
+
+std::string CheckSunRewards(const nlohmann::json& sun, const nlohmann::json& orbits) {
+    // Read as BuildRings reads them: no ring list means the one default ring.
+    int rings = 1;
+    if (orbits.contains("rings") && orbits["rings"].is_array() && !orbits["rings"].empty())
+        rings = static_cast<int>(orbits["rings"].size());
+    int unlockable = rings - (eng::Read(orbits, "unlockFirstOrbitAtStart", true) ? 1 : 0);
+    int offered = 0;
+    if (sun.contains("levels") && sun["levels"].is_array()) {
+        const nlohmann::json& levels = sun["levels"];
+        // The last level's rewards are never offered: the sun does not leave it.
+        for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+            if (HasFlag(Rewards(levels[i].contains("rewards") ? levels[i]["rewards"]
+                                                              : nlohmann::json()),
+                        UpgradeType::UnlockOrbit))
+                ++offered;
+    }
+    if (offered <= unlockable) return "";
+    return "content/sun.json: levels[].rewards offers \"UnlockOrbit\" at " +
+           std::to_string(offered) + " levels, but content/orbits.json has only " +
+           std::to_string(unlockable) + " ring" + (unlockable == 1 ? "" : "s") + " left to unlock";
+}
 
 void BuildSolar(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;

@@ -115,6 +115,27 @@ TEST_F(SunUpgradeHandlerTest, WithTwoPerChoiceButOneRewardShownOneClickCompletes
     EXPECT_EQ(panel->CollectedRewards().back(), UpgradeType::Discount);
 }
 
+TEST_F(SunUpgradeHandlerTest, WithEveryRingOpenTheRingRewardIsNotOffered) {
+    // One ring, opened at the start: no ring is left to unlock.
+    Start({.rings = {{3, 10.0f, 0.1f}}, .levels = {{"UnlockOrbit", "Discount"}, {}}});
+    OpenChoice();
+    EXPECT_FALSE(Shown(UpgradeType::UnlockOrbit));
+    EXPECT_TRUE(Shown(UpgradeType::Discount));
+    EXPECT_FALSE(Shown(UpgradeType::ImproveOrbitSpeed));
+    EXPECT_EQ(panel->CurrentlyDisplayed(), 1);
+}
+
+TEST_F(SunUpgradeHandlerTest, ALevelOfferingOnlyARingWithNoneLeftOffersThePanelsOtherRewards) {
+    Start({.rings = {{3, 10.0f, 0.1f}}, .levels = {{"UnlockOrbit"}, {}}});
+    OpenChoice();
+    EXPECT_FALSE(Shown(UpgradeType::UnlockOrbit));
+    EXPECT_TRUE(Shown(UpgradeType::ImproveOrbitSpeed));
+    EXPECT_TRUE(Shown(UpgradeType::Discount));
+    Pick(UpgradeType::Discount);
+    EXPECT_EQ(sun->CurrentLevel(), 1);
+    EXPECT_EQ(panel->CollectedRewards().back(), UpgradeType::Discount);
+}
+
 TEST_F(SunUpgradeHandlerTest, TheRefundIsThePriceOfTheLightestPlanetCoveringTheSurplus) {
     Start();
     struct Case {

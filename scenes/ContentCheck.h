@@ -1,0 +1,17 @@
+#pragma once
+// Checks of the content the scenes are built from, run before the game starts: content that
+// would make the game misbehave is refused with one message naming the file and key at fault.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace scenes {
+
+// The first fault in the content folder in use, or the empty text.
+std::string CheckContent();
+
+// sun.json against orbits.json: the ring rewards of the sun levels may not outnumber the rings
+// that can still be unlocked (a ring reward with every ring open does nothing).
+std::string CheckSunRewards(const nlohmann::json& sun, const nlohmann::json& orbits);
+
+}  // namespace scenes
