@@ -1,6 +1,7 @@
 #include "spinner/SpinnerSwipeArea.h"
 
 #include "platform/Engine.h"
+#include "platform/ScreenArea.h"
 #include "spinner/RotationGenerator.h"
 
 RotationGenerator* SpinnerSwipeArea::Target() const {
@@ -9,8 +10,9 @@ RotationGenerator* SpinnerSwipeArea::Target() const {
 }
 
 float SpinnerSwipeArea::UnitsPerPixel() const {
-    // The portrait area's width as the engine reports it.
-    const int width = engine().screenWidth;
+    // The portrait area's width: in a wide window the game keeps its portrait shape, and a flick
+    // is measured against what the player sees of the game, not the sky beside it.
+    const int width = eng::ScreenArea::Of(engine()).width;
     return width > 0 && referenceWidth > 0.0f ? referenceWidth / static_cast<float>(width) : 1.0f;
 }
 

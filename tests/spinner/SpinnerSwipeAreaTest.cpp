@@ -1,3 +1,4 @@
+#include "platform/ScreenArea.h"
 #include "tests/spinner/SpinnerFixture.h"
 
 namespace {
@@ -36,6 +37,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SpinnerSwipeAreaTest,
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// In a landscape window the game keeps a centred portrait area; a flick is measured against that
+// area's width, not the window's.
+TEST_F(SpinnerSwipeAreaTest, AWideWindowMeasuresAgainstThePortraitArea) {
+    Build(0.0, 1280, 720);
+    eng::ScreenArea::SetShape(engine, {9.0f / 16.0f, 9.0f / 16.0f});
+    const float areaWidth = static_cast<float>(eng::ScreenArea::Of(engine).width);
+    ASSERT_LT(areaWidth, 500.0f);
+    Settle();
+    Press();
+    for (int i = 0; i < 5; ++i)
+        Move(-0.1f * areaWidth);
+    EXPECT_NEAR(spinner->speed, -36.0f + 540.0f, 0.5f);
+    Release();
+}
 
 TEST_F(SpinnerSwipeAreaTest, SmallMovesCountInSpinnerUnits) {
     // Ten pixels of the 540-wide window are twenty units: a swipe, which keeps the finger's
