@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AudioManager.h"
+#include "core/GameStateManager.h"
 #include "core/Message.h"
 #include "core/SaveManager.h"
 #include "platform/Engine.h"
@@ -31,12 +32,37 @@ void MessageHandler::Start() {
         bufferedMessages.push_back(message);
     }
     loadProblemHandle_ = SaveManager::OnLoadProblem.Subscribe(
-        [this](const std::string& text) { ShowMessage(text); });
+        [this](const std::string& text) { ShowWhenSeen(text); });
+    if (GameStateManager* states = GameStateManager::Instance())
+        stateHandle_ = states->OnStateChange.Subscribe([this](GameState s) { OnStateChange(s); });
+}
+
+void MessageHandler::ShowWhenSeen(const std::string& text) {
+    GameStateManager* states = GameStateManager::Instance();
+    const GameState now = states ? states->CurrentState() : GameState::Game;
+    if (stateHandle_ && (now == GameState::None || now == GameState::SplashScreen)) {
+        heldMessages_.push_back(text);
+        return;
+    }
+    ShowMessage(text);
+}
+
+void MessageHandler::OnStateChange(GameState state) {
+    if (heldMessages_.empty() || state == GameState::None || state == GameState::SplashScreen)
+        return;
+    std::vector<std::string> held;
+    held.swap(heldMessages_);
+    for (const std::string& text : held)
+        ShowMessage(text);
 }
 
 void MessageHandler::OnDestroy() {
     if (loadProblemHandle_) SaveManager::OnLoadProblem.Unsubscribe(loadProblemHandle_);
     loadProblemHandle_ = 0;
+    if (stateHandle_)
+        if (GameStateManager* states = GameStateManager::Instance())
+            states->OnStateChange.Unsubscribe(stateHandle_);
+    stateHandle_ = 0;
     UnregisterInstance(this);
 }
 

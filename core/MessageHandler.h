@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/SingleInstance.h"
@@ -34,5 +35,12 @@ public:
     void OnDestroy() override;
 
 private:
+    // A load problem found while the scene loads or the title card covers the screen waits until
+    // the player can see it; a toast shown behind the card would fade unseen.
+    void ShowWhenSeen(const std::string& text);
+    void OnStateChange(GameState state);
+
     eng::EventHandle loadProblemHandle_ = 0;
+    eng::EventHandle stateHandle_ = 0;
+    std::vector<std::string> heldMessages_;
 };

@@ -17,6 +17,8 @@
 #include "platform/ui/Text.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Scenes.h"
+#include "core/GameStateManager.h"
+#include "platform/Input.h"
 #include "tests/core/CoreFixture.h"
 
 namespace {
@@ -112,6 +114,16 @@ TEST_F(EconomyModuleTest, FiveToastsAndABrokenSaveIsToldAsOne) {
     Launch();
     MessageHandler* messages = MessageHandler::Instance();
     ASSERT_NE(messages, nullptr);
+    // The title card covers the first start: the toast waits for it, so the player sees it.
+    ASSERT_EQ(GameStateManager::Instance()->CurrentState(), GameState::SplashScreen);
+    Frames(60);
+    EXPECT_TRUE(messages->ShownMessages().empty());
+    const eng::vec2 middle(engine->screenWidth / 2.0f, engine->screenHeight / 2.0f);
+    engine->input().PushPointer(eng::PointerPhase::Down, 0, middle);
+    Frames(1);
+    engine->input().PushPointer(eng::PointerPhase::Up, 0, middle);
+    Frames(2);
+    ASSERT_NE(GameStateManager::Instance()->CurrentState(), GameState::SplashScreen);
     ASSERT_EQ(messages->ShownMessages().size(), 1u);
     EXPECT_EQ(messages->ShownMessages()[0].rfind(
                   "Your save could not be read, so a new game was started.", 0),
