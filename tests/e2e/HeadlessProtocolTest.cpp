@@ -133,7 +133,9 @@ TEST_F(HeadlessClockEdgeTest, FramesStopTheClockAtTheLastDateAndThatSaveLoadsAga
     EXPECT_EQ(session->manualClock()->NowEpochSeconds(), kLatest);
     Run("log");
     EXPECT_EQ(Run("restart")["ok"], true);
-    for (auto& l : Run("log")["lines"])
+    const nlohmann::json lines = Run("log")["lines"];
+    EXPECT_FALSE(lines.empty());
+    for (auto& l : lines)
         EXPECT_NE(l["text"], "Failed to load time!");
 }
 
