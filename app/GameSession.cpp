@@ -1,5 +1,6 @@
 #include "app/GameSession.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -66,14 +67,20 @@ void GameSession::Stop() {
 
 void GameSession::Restart(double secondsAway) {
     Stop();
-    if (manual_ && secondsAway > 0) manual_->Advance(secondsAway);
+    if (secondsAway > 0) AdvanceClock(secondsAway);
     Start();
 }
 
 void GameSession::Frame(float dt) {
     if (!engine_) return;
-    if (manual_) manual_->Advance(dt);
+    AdvanceClock(dt);
     engine_->Step(dt);
+}
+
+void GameSession::AdvanceClock(double seconds) {
+    if (!manual_) return;
+    manual_->Set(
+        std::min(manual_->NowEpochSeconds() + seconds, eng::DateTime::kLatestEpochSeconds));
 }
 
 }  // namespace app

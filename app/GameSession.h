@@ -26,6 +26,8 @@ public:
     void Restart(double secondsAway);
     // One frame of `dt` seconds; the headless clock moves with it.
     void Frame(float dt);
+    // Moves the headless clock on; it stops at the last date a save holds.
+    void AdvanceClock(double seconds);
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
             Frame(options_.dt);

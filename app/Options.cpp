@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/clock/DateTime.h"
 #include "platform/save/NumberText.h"
 
 namespace app {
@@ -46,17 +47,21 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         } else if (a == "--dt") {
             if (!need(i, a, v)) return false;
             float dt = 0;
-            if (!eng::ParseFloat(v, dt) || !(dt > 0.0f) || dt > 1.0f) {
-                error =
-                    "--dt needs a frame length in seconds above 0 and at most 1, not '" + v + "'";
+            // Below a millisecond a frame count per command would no longer stay bounded.
+            if (!eng::ParseFloat(v, dt) || !(dt >= kMinFrameSeconds && dt <= 1.0f)) {
+                error = "--dt needs a frame length in seconds from 0.001 to 1, not '" + v + "'";
                 return false;
             }
             o.dt = dt;
         } else if (a == "--clock") {
             if (!need(i, a, v)) return false;
             double c = 0;
-            if (!eng::ParseDouble(v, c) || c < 0) {
-                error = "--clock needs seconds since 1970, not '" + v + "'";
+            // A clock outside the dates a save holds would write a time stamp no load reads.
+            if (!eng::ParseDouble(v, c) || !(c >= eng::DateTime::kEarliestEpochSeconds &&
+                                             c <= eng::DateTime::kLatestEpochSeconds)) {
+                error = "--clock needs seconds since 1970, from 0 to " +
+                        eng::FormatDouble(eng::DateTime::kLatestEpochSeconds) +
+                        " (the start of 9999), not '" + v + "'";
                 return false;
             }
             o.clockStart = c;
@@ -97,8 +102,9 @@ std::string HelpText() {
   --data-dir DIR        keep the save in DIR/Pellion (default $XDG_DATA_HOME or ~/.local/share)
   --content-dir DIR     read the game's data files from DIR
   --seed N              make all randomness reproducible
-  --dt SECONDS          headless frame length (default 1/60)
-  --clock SECONDS       headless: start the game clock at this time (seconds since 1970)
+  --dt SECONDS          headless frame length, 0.001 to 1 (default 1/60)
+  --clock SECONDS       headless: start the game clock at this time (seconds since 1970,
+                        up to 253370764800, the start of the year 9999)
   --screenshot FILE     render the game (windowed front, any display or SDL's offscreen
                         driver) for --frames N frames (default 120) and write a PNG
   --size WxH            window or screenshot size in pixels (default 540x960)

@@ -5,6 +5,9 @@
 
 namespace app {
 
+// The shortest headless frame --dt accepts.
+inline constexpr float kMinFrameSeconds = 0.001f;
+
 struct Options {
     bool headless = false;
     bool help = false;

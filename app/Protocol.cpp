@@ -55,7 +55,9 @@ Protocol::Protocol(GameSession& session, std::ostream& out, std::ostream& err)
     : session_(session), out_(out), err_(err) {}
 
 void Protocol::Answer(nlohmann::json j) {
-    out_ << j.dump() << std::endl;
+    // Answers echo outside text (a mistyped command, a typed field); broken UTF-8 in it becomes
+    // U+FFFD instead of an exception.
+    out_ << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
 }
 
 void Protocol::Fail(const std::string& message) {
@@ -69,11 +71,26 @@ void Protocol::Run(std::istream& in) {
         Execute(line);
 }
 
-namespace {
-bool ParseSeconds(const std::string& s, double& out) {
-    return eng::ParseDouble(s, out) && out >= 0 && std::isfinite(out);
+bool Protocol::Seconds(const std::string& cmd, const std::string& text, double max, double& out) {
+    if (!eng::ParseDouble(text, out) || !std::isfinite(out) || out < 0) {
+        Fail(cmd + " needs seconds, not '" + text + "'");
+        return false;
+    }
+    if (out > max) {
+        Fail(cmd + " takes at most " + eng::FormatDouble(max) + " seconds, not '" + text + "'");
+        return false;
+    }
+    return true;
 }
-}  // namespace
+
+bool Protocol::ClockRoom(const std::string& cmd, double seconds) {
+    eng::ManualClock* c = session_.manualClock();
+    if (c && c->NowEpochSeconds() + seconds > eng::DateTime::kLatestEpochSeconds) {
+        Fail(cmd + " would run the clock past the start of the year 9999");
+        return false;
+    }
+    return true;
+}
 
 bool Protocol::PointerPath(eng::vec2 a, eng::vec2 b, int moveFrames, float holdSeconds) {
     eng::Engine& e = session_.engine();
@@ -171,12 +188,16 @@ bool Protocol::Execute(const std::string& line) {
         int n = 1;
         if (w.size() > 1 && (!eng::ParseInt(w[1], n) || n < 0))
             return Fail("step needs a whole number of frames, not '" + w[1] + "'"), true;
+        if (n > kMaxStepFrames)
+            return Fail("step takes at most " + std::to_string(kMaxStepFrames) + " frames, not '" +
+                        w[1] + "'"),
+                   true;
         session_.Frames(n);
         Answer({{"ok", true}, {"frame", session_.engine().time().frameCount}});
     } else if (cmd == "wait") {
         if (!args(1, 1, "wait SECONDS")) return true;
         double s;
-        if (!ParseSeconds(w[1], s)) return Fail("wait needs seconds, not '" + w[1] + "'"), true;
+        if (!Seconds(cmd, w[1], kMaxCommandSeconds, s)) return true;
         double until = e.time().time + s;
         // Game time may run slower than real time (time scale); never loop forever.
         long long guard = static_cast<long long>(std::ceil(s / session_.dt())) * 20 + 10;
@@ -202,8 +223,7 @@ bool Protocol::Execute(const std::string& line) {
         if (cmd == "press" && !args(1, 1, "press CONTROL")) return true;
         if (cmd == "hold" && !args(2, 2, "hold CONTROL SECONDS")) return true;
         double s = 0;
-        if (cmd == "hold" && !ParseSeconds(w[2], s))
-            return Fail("hold needs seconds, not '" + w[2] + "'"), true;
+        if (cmd == "hold" && !Seconds(cmd, w[2], kMaxHoldSeconds, s)) return true;
         eng::vec2 p;
         if (!ControlCenter(w[1], p, error)) return Fail(error), true;
         e.input().PushPointer(eng::PointerPhase::Down, 0, p);
@@ -242,10 +262,14 @@ bool Protocol::Execute(const std::string& line) {
         if (!args(1, 2, "swipe DX [FRAMES]")) return true;
         float dx = 0;
         int frames = 10;
-        if (!eng::ParseFloat(w[1], dx))
+        if (!eng::ParseFloat(w[1], dx) || !std::isfinite(dx))
             return Fail("swipe needs a distance in pixels, not '" + w[1] + "'"), true;
         if (w.size() > 2 && (!eng::ParseInt(w[2], frames) || frames < 1))
             return Fail("swipe needs a whole number of frames, not '" + w[2] + "'"), true;
+        if (frames > kMaxSwipeFrames)
+            return Fail("swipe takes at most " + std::to_string(kMaxSwipeFrames) +
+                        " frames, not '" + w[2] + "'"),
+                   true;
         eng::vec2 a;
         if (!LocateSpinner(e, a, error)) return Fail(error), true;
         PointerPath(a, a + eng::vec2(dx, 0), frames, 0.0f);
@@ -273,17 +297,17 @@ bool Protocol::Execute(const std::string& line) {
     } else if (cmd == "away") {
         if (!args(1, 1, "away SECONDS")) return true;
         double s;
-        if (!ParseSeconds(w[1], s)) return Fail("away needs seconds, not '" + w[1] + "'"), true;
+        if (!Seconds(cmd, w[1], kMaxCommandSeconds, s) || !ClockRoom(cmd, s)) return true;
         e.SetApplicationPaused(true);
-        if (eng::ManualClock* c = session_.manualClock()) c->Advance(s);
+        session_.AdvanceClock(s);
         session_.engine().SetApplicationPaused(false);
         session_.Frames(1);
         Answer({{"ok", true}});
     } else if (cmd == "restart") {
         if (!args(0, 1, "restart [SECONDS]")) return true;
         double s = 0;
-        if (w.size() > 1 && !ParseSeconds(w[1], s))
-            return Fail("restart needs seconds, not '" + w[1] + "'"), true;
+        if (w.size() > 1 && !Seconds(cmd, w[1], kMaxCommandSeconds, s)) return true;
+        if (!ClockRoom(cmd, s)) return true;
         session_.Restart(s);
         Answer({{"ok", true}});
     } else if (cmd == "ad") {

@@ -10,6 +10,12 @@
 
 namespace app {
 
+// What one command may ask for, so that a slip of the keyboard cannot run for hours.
+inline constexpr double kMaxCommandSeconds = 86400.0;  // wait, away, restart: a day
+inline constexpr int kMaxStepFrames = 5'184'000;       // step: a day at 60 frames a second
+inline constexpr double kMaxHoldSeconds = 60.0;        // hold
+inline constexpr int kMaxSwipeFrames = 3600;           // swipe
+
 // The headless protocol: one command a line, one JSON answer a line. Drags and presses become
 // real pointer events at screen positions, several frames apart, through the engine's input.
 class Protocol {
@@ -34,6 +40,10 @@ public:
 private:
     void Answer(nlohmann::json j);
     void Fail(const std::string& message);
+    // SECONDS of `cmd`: a number from 0 to `max`, else a failed answer and false.
+    bool Seconds(const std::string& cmd, const std::string& text, double max, double& out);
+    // Whether the headless clock may move `seconds` on and stay in the dates a save holds.
+    bool ClockRoom(const std::string& cmd, double seconds);
     bool Drag(const std::string& from, const std::string& to, std::string& error);
     bool PointerPath(eng::vec2 a, eng::vec2 b, int moveFrames, float holdSeconds);
     bool ControlCenter(const std::string& control, eng::vec2& screen, std::string& error);

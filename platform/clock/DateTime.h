@@ -13,6 +13,11 @@ struct DateTime {
     int minute = 0;
     int second = 0;
 
+    // The span the game clock keeps, in seconds since 1970: every instant in it is a date of
+    // years 1..9999 in any time zone, so a time stamp taken from it always loads again.
+    static constexpr double kEarliestEpochSeconds = 0.0;           // 1970-01-01 00:00 UTC
+    static constexpr double kLatestEpochSeconds = 253370764800.0;  // 9999-01-01 00:00 UTC
+
     // A real calendar date (years 1..9999) and a time of day.
     static bool IsValid(int y, int mo, int d, int h, int mi, int s);
     bool Valid() const { return IsValid(year, month, day, hour, minute, second); }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/SaveManager.h"
+#include "platform/clock/DateTime.h"
 #include "tests/e2e/ProtocolFixture.h"
 
 namespace {
@@ -67,6 +70,73 @@ TEST_F(HeadlessTest, BadCommandsGetAOneLineErrorAndPlayGoesOn) {
         EXPECT_EQ(err.str(), std::string("pellion: ") + c.error + "\n") << c.line;
     }
     EXPECT_EQ(Run("step 2")["ok"], true);
+}
+
+TEST_F(HeadlessTest, OutOfRangeNumbersAndBrokenTextAnswerErrorsAndTheGameStillSaves) {
+    // error is the answer's text; broken bytes come back as U+FFFD.
+    struct Case {
+        std::string line;
+        std::string error;
+    };
+    const std::string bad = "\xEF\xBF\xBD";
+    const std::vector<Case> cases = {
+        {"wait 1e20", "wait takes at most 86400 seconds, not '1e20'"},
+        {"wait NaN", "wait needs seconds, not 'NaN'"},
+        {"wait Infinity", "wait needs seconds, not 'Infinity'"},
+        {"hold Anything 1e12", "hold takes at most 60 seconds, not '1e12'"},
+        {"away 1e300", "away takes at most 86400 seconds, not '1e300'"},
+        {"away -Infinity", "away needs seconds, not '-Infinity'"},
+        {"restart 1e300", "restart takes at most 86400 seconds, not '1e300'"},
+        {"step 2147483647", "step takes at most 5184000 frames, not '2147483647'"},
+        {"swipe 100 2147483647", "swipe takes at most 3600 frames, not '2147483647'"},
+        {"swipe NaN", "swipe needs a distance in pixels, not 'NaN'"},
+        {"\xFF\xFE", "unknown command '" + bad + bad + "'"},
+        {"press \"\xC3\"", "no visible control '" + bad + "'"},
+        {"drag node:\xE2\x82 trash", "node needs a whole number, not 'node:" + bad + "'"},
+    };
+    Run("wait 3");
+    for (const Case& c : cases) {
+        err.str("");
+        nlohmann::json a = Run(c.line);
+        EXPECT_EQ(a["ok"], false) << c.line;
+        EXPECT_EQ(a["error"], c.error) << c.line;
+        const std::string said = err.str();
+        EXPECT_EQ(said.rfind("pellion: ", 0), 0u) << c.line;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.line;
+    }
+    EXPECT_EQ(Run("state")["state"], "Game");
+    EXPECT_EQ(Run("quit")["ok"], true);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Pellion" / "saveData.txt"));
+}
+
+class HeadlessClockEdgeTest : public ProtocolFixture {
+protected:
+    static constexpr double kLatest = eng::DateTime::kLatestEpochSeconds;
+};
+
+TEST_F(HeadlessClockEdgeTest, AwayAndRestartCannotRunTheClockPastTheDatesASaveHolds) {
+    StartGame(kLatest - 100, 7);
+    for (const char* line : {"away 200", "restart 200"}) {
+        nlohmann::json a = Run(line);
+        EXPECT_EQ(a["ok"], false) << line;
+        EXPECT_EQ(a["error"], std::string(app::SplitCommand(line)[0]) +
+                                  " would run the clock past the start of the year 9999")
+            << line;
+    }
+    EXPECT_EQ(session->manualClock()->NowEpochSeconds(), kLatest - 100 + session->dt());
+    EXPECT_EQ(Run("away 50")["ok"], true);
+}
+
+TEST_F(HeadlessClockEdgeTest, FramesStopTheClockAtTheLastDateAndThatSaveLoadsAgain) {
+    StartGame(kLatest - 1, 7);
+    Run("wait 5");
+    EXPECT_EQ(session->manualClock()->NowEpochSeconds(), kLatest);
+    Run("log");
+    EXPECT_EQ(Run("restart")["ok"], true);
+    const nlohmann::json lines = Run("log")["lines"];
+    EXPECT_FALSE(lines.empty());
+    for (auto& l : lines)
+        EXPECT_NE(l["text"], "Failed to load time!");
 }
 
 TEST_F(HeadlessTest, LogDrainsLinesAndCommentsAreIgnored) {

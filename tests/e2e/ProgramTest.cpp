@@ -28,6 +28,21 @@ Result RunProgram(const std::string& args) {
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+// Feeds `input` to the program's standard input; the answers come back line by line.
+Result RunProgramWithInput(const std::string& args, const std::string& input,
+                           const std::filesystem::path& outFile) {
+    std::string cmd =
+        std::string(PELLION_BINARY) + " " + args + " >" + outFile.string() + " 2>/dev/null";
+    Result r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "w");
+    if (!p) return r;
+    fwrite(input.data(), 1, input.size(), p);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(outFile);
+    r.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+}
 }  // namespace
 
 TEST(ProgramTest, HelpVersionAndBadOptions) {
@@ -39,6 +54,7 @@ TEST(ProgramTest, HelpVersionAndBadOptions) {
     EXPECT_EQ(version.out.rfind("pellion ", 0), 0u);
     EXPECT_EQ(RunProgram("--dt fast").code, 2);
     EXPECT_EQ(RunProgram("--bogus").code, 2);
+    EXPECT_EQ(RunProgram("--headless --clock NaN").code, 2);
 }
 
 TEST(ProgramTest, HeadlessScriptPausesGoesAwayAndRestarts) {
@@ -60,5 +76,28 @@ TEST(ProgramTest, HeadlessScriptPausesGoesAwayAndRestarts) {
     EXPECT_EQ(answers[6]["scene"], 0);
     EXPECT_EQ(answers[7]["ok"], false);
     EXPECT_EQ(answers[8]["ok"], true);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Pellion" / "saveData.txt"));
+}
+
+TEST(ProgramTest, BrokenUtf8AndHugeNumbersOnStandardInputAnswerJsonAndTheGameStillSaves) {
+    TempDir dir;
+    const std::string input =
+        "wait 3\n\xFF\xFE\npress \"\xC3\"\nkey \xE2\x82\nwait 1e20\nhold X 1e12\n"
+        "swipe 100 2147483647\naway 1e300\nrestart 1e300\nstep 1\nquit\n";
+    Result r = RunProgramWithInput("--headless --seed 1 --data-dir " + dir.path().string(), input,
+                                   dir.path() / "answers.txt");
+    EXPECT_EQ(r.code, 0);
+    std::vector<nlohmann::json> answers;
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);) {
+        ASSERT_TRUE(nlohmann::json::accept(l)) << l;
+        answers.push_back(nlohmann::json::parse(l));
+    }
+    ASSERT_EQ(answers.size(), 11u);
+    for (std::size_t i : {1u, 2u, 4u, 5u, 6u, 7u, 8u})
+        EXPECT_EQ(answers[i]["ok"], false) << i;
+    EXPECT_EQ(answers[3]["ok"], true);  // an unknown key name is only a key nobody listens to
+    EXPECT_EQ(answers[9]["ok"], true);
+    EXPECT_EQ(answers[10]["ok"], true);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Pellion" / "saveData.txt"));
 }
