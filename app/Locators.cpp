@@ -1,5 +1,7 @@
 #include "app/Locators.h"
 
+#include <cmath>
+
 #include "planets/NodeManager.h"
 #include "platform/save/NumberText.h"
 #include "solar/SolarSystemManager.h"
@@ -18,6 +20,12 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
         if (comma == std::string::npos || !eng::ParseFloat(arg.substr(0, comma), x) ||
             !eng::ParseFloat(arg.substr(comma + 1), y)) {
             error = "screen point must read screen:X,Y, not '" + point + "'";
+            return false;
+        }
+        // A point may lie beside the window (a drag that leaves it), but not anywhere at all.
+        constexpr float kFarthest = 1.0e6f;
+        if (!(std::fabs(x) <= kFarthest && std::fabs(y) <= kFarthest)) {
+            error = "screen point must be finite and within 1000000 pixels, not '" + point + "'";
             return false;
         }
         screen = eng::vec2(x, static_cast<float>(engine.screenHeight) - y);
