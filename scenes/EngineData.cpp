@@ -190,23 +190,30 @@ std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
+// Keeps the first fault only.
+void Note(std::string& fault, std::string text) {
+    if (fault.empty()) fault = std::move(text);
+}
+
+// The object under `key`, or null with a fault.
+const json* Section(const json& j, const char* file, const char* key, std::string& fault) {
+    auto it = j.find(key);
+    if (it != j.end() && it->is_object()) return &*it;
+    Note(fault, std::string(file) + ": " + key + " is missing or not an object");
+    return nullptr;
+}
+
 }  // namespace
 
 eng::SoundRecipes ReadSoundRecipes(const json& sounds, std::string& fault) {
     eng::SoundRecipes recipes;
-    auto note = [&fault](std::string text) {
-        if (fault.empty()) fault = std::move(text);
-    };
-    auto it = sounds.find("recipes");
-    if (it == sounds.end() || !it->is_object()) {
-        note(std::string(kSoundsFile) + ": recipes is missing or not an object");
-        return recipes;
-    }
-    for (const auto& [name, recipe] : it->items()) {
+    const json* section = Section(sounds, kSoundsFile, "recipes", fault);
+    if (!section) return recipes;
+    for (const auto& [name, recipe] : section->items()) {
         try {
             recipes[name] = RecipeReader("recipes." + name).Recipe(recipe);
         } catch (const std::string& text) {
-            note(text);
+            Note(fault, text);
         }
     }
     return recipes;
@@ -214,20 +221,15 @@ eng::SoundRecipes ReadSoundRecipes(const json& sounds, std::string& fault) {
 
 eng::IconTable ReadIcons(const json& icons, std::string& fault) {
     eng::IconTable table;
-    auto note = [&fault](std::string text) {
-        if (fault.empty()) fault = std::move(text);
-    };
-    auto it = icons.find("icons");
-    if (it == icons.end() || !it->is_object()) {
-        note(std::string(kIconsFile) + ": icons is missing or not an object");
-        return table;
-    }
-    for (const auto& [name, picture] : it->items()) {
+    const json* section = Section(icons, kIconsFile, "icons", fault);
+    if (!section) return table;
+    for (const auto& [name, picture] : section->items()) {
         if (!picture.is_string())
-            note(std::string(kIconsFile) + ": icons." + name + " is not a picture's name");
+            Note(fault, std::string(kIconsFile) + ": icons." + name + " is not a picture's name");
         else if (!table.Add(name, picture.get<std::string>()))
-            note(std::string(kIconsFile) + ": icons." + name + " names the picture " +
-                 Quoted(picture.get<std::string>()) + ", which the painter does not draw");
+            Note(fault, std::string(kIconsFile) + ": icons." + name + " names the picture " +
+                            Quoted(picture.get<std::string>()) +
+                            ", which the painter does not draw");
     }
     return table;
 }
