@@ -52,7 +52,7 @@ private:
             bool known = false;
             for (std::string_view a : allowed)
                 known = known || key == a;
-            if (!known) Fail(at + "." + key, "is not a key of it");
+            if (!known) Fail(at + "." + key, "is not a known key");
         }
     }
     static float Number(const json& j, const std::string& at, const char* key, bool required,
