@@ -10,6 +10,7 @@
 #include "platform/Content.h"
 #include "platform/Log.h"
 #include "scenes/ContentCheck.h"
+#include "scenes/EngineData.h"
 #if defined(PELLION_HAS_WINDOW) && __has_include("platform/sdl/WindowedFront.h")
 #include "platform/sdl/WindowedFront.h"
 #define PELLION_WINDOWED_FRONT 1
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     // Content that would make the game misbehave stops the start, whichever front runs.
     if (!options.contentDir.empty()) eng::Content::SetDirectory(options.contentDir);
     if (std::string fault = scenes::CheckContent(); !fault.empty()) {
+        std::cerr << "pellion: " << fault << std::endl;
+        return 2;
+    }
+    if (std::string fault = scenes::CheckEngineData(); !fault.empty()) {
         std::cerr << "pellion: " << fault << std::endl;
         return 2;
     }

@@ -27,6 +27,8 @@ bool SaveManager::saveDisabledForProcess = false;
 
 namespace {
 // What the player is told.
+// Away longer than this, the player is welcomed back (offline earnings).
+constexpr double kReturnAfterSeconds = 120.0;
 constexpr const char* kUnreadableText = "Your save could not be read, so a new game was started.";
 constexpr const char* kOlderCopyText = "Your save was damaged; an older copy was loaded.";
 constexpr const char* kSaveFailedText = "Could not save your progress. Trying again soon.";
@@ -121,7 +123,7 @@ void SaveManager::Load() {
         if (loadedData.Has("timeLeft")) {
             timeLeft = GetDateTime(loadedData.Get<std::string>("timeLeft", ""), Now());
             double away = SecondsSince(timeLeft);
-            if (away > 120.0) OnReturnToGame.Invoke(away);
+            if (away > kReturnAfterSeconds) OnReturnToGame.Invoke(away);
         }
     }
     OnLoad.Invoke();
@@ -204,7 +206,7 @@ void SaveManager::OnApplicationPause(bool paused) {
         Save();
     } else if (gameStarted) {
         double away = SecondsSince(timeLeft);
-        if (away > 120.0) OnReturnToGame.Invoke(away);
+        if (away > kReturnAfterSeconds) OnReturnToGame.Invoke(away);
     }
 }
 

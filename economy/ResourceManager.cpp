@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "core/SavedText.h"
+#include "economy/EconomyRules.h"
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
 #include "progression/PersistentUpgradeHandler.h"
@@ -31,9 +32,8 @@ std::array<std::string, ResourceManager::SuffixCount> BuildSuffixes() {
     return s;
 }
 
-// 2^level in single precision (exact for every planet level).
 float PowerOfTwo(int level) {
-    return std::ldexp(1.0f, level);
+    return economy::LevelYieldFactor(level);
 }
 
 // `x` rounded first to 15 significant digits, then to `decimals` decimals (halves away from
@@ -326,7 +326,7 @@ void ResourceManager::Reset() {
     const int level = PersistentUpgradeHandler::Instance()
                           ? PersistentUpgradeHandler::Instance()->StartingPlanetLevel()
                           : 0;
-    const float factor = std::pow(5.0f, static_cast<float>(level));
+    const float factor = std::pow(economy::kLevelPriceFactor, static_cast<float>(level));
     resourceAmount[static_cast<std::size_t>(Resource::Matter)] =
         startingResources[static_cast<std::size_t>(Resource::Matter)] * static_cast<double>(factor);
 }

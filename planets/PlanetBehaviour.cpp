@@ -12,6 +12,7 @@
 #include "economy/ResourceManager.h"
 #include "planets/Node.h"
 #include "planets/NodeManager.h"
+#include "planets/PlanetRules.h"
 #include "planets/ProgressionData.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -32,14 +33,11 @@ void ChangeState(GameState state) {
     if (GameStateManager* states = GameStateManager::Instance()) states->ChangeGameState(state);
 }
 
-// Without the persistent upgrades in the scene a run starts at level 0 with the default range.
-constexpr int kDefaultPlanetRange = 15;
-
 int PrestigeCapLevel() {
     PersistentUpgradeHandler* upgrades = PersistentUpgradeHandler::Instance();
     int start = upgrades ? upgrades->StartingPlanetLevel()
                          : PersistentUpgradeHandler::CurrentStartingPlanetLevel();
-    int range = upgrades ? upgrades->planetRange : kDefaultPlanetRange;
+    int range = upgrades ? upgrades->planetRange : planets::kPlanetRange;
     return start + range - 1;
 }
 
@@ -65,7 +63,7 @@ PlanetBehaviour::PlanetBehaviour(const PlanetBehaviour& o)
 }
 
 double PlanetBehaviour::MassForLevel(int level) {
-    return std::ldexp(5.0, level);
+    return std::ldexp(planets::kLevelZeroMass, level);
 }
 
 double PlanetBehaviour::Mass() const {

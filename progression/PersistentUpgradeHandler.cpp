@@ -13,6 +13,7 @@
 #include "planets/ProgressionData.h"
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
+#include "progression/ProgressionRules.h"
 #include "progression/UpgradeDisplay.h"
 #include "progression/UpgradeManager.h"
 
@@ -35,8 +36,8 @@ void PersistentUpgradeHandler::AddUpgrade(const Upgrade& toAdd) {
 }
 
 float PersistentUpgradeHandler::PrestigeMultiplierFor(int level) {
-    // 2^s as a 32-bit shift, then single precision: 1 + 2^s x 0.5.
-    std::int32_t power = static_cast<std::int32_t>(1u << (static_cast<unsigned>(level) & 31u));
+    // 2^s, then single precision: 1 + 2^s x 0.5.
+    std::int32_t power = progression::StartingLevelFactor(level);
     return 1.0f + static_cast<float>(power) * 0.5f;
 }
 

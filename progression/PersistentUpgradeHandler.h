@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ISaveLoad.h"
+#include "planets/PlanetRules.h"
 #include "platform/Component.h"
 #include "platform/SingleInstance.h"
 #include "progression/Upgrade.h"
@@ -18,7 +19,7 @@ public:
     // May be absent; updated for each recorded upgrade.
     UpgradeDisplay* upgradeDisplay = nullptr;
     // Width of the playable level range above the starting level.
-    int planetRange = 15;
+    int planetRange = planets::kPlanetRange;
     // No milestone comes near this amount; a saved one above it is refused.
     static constexpr float kMaxUpgradeAmount = 1000.0f;
 

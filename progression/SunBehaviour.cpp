@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/PersistentUpgradeHandler.h"
+#include "progression/ProgressionRules.h"
 #include "progression/SunUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
@@ -123,11 +124,10 @@ void SunBehaviour::OnDestroy() {
 
 void SunBehaviour::CalculateThresholds() {
     int s = PersistentUpgradeHandler::CurrentStartingPlanetLevel();
-    // P = 2^s as a 32-bit shift.
-    std::int32_t p = static_cast<std::int32_t>(1u << (static_cast<unsigned>(s) & 31u));
+    std::int32_t p = progression::StartingLevelFactor(s);
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
         // Level 0 is the exception to the linear rule: 100, 400, 800, 1200, ...
-        double factor = k == 0 ? 1.0 : 4.0 * k;
+        double factor = k == 0 ? 1.0 : progression::kSunThresholdStep * k;
         levels[static_cast<std::size_t>(k)].Threshold = initialLevelThreshold * factor * p;
     }
     UpdateProgress(0.0);

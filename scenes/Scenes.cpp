@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "scenes/EngineData.h"
 #include "scenes/PlaySceneContext.h"
 
 namespace scenes {
@@ -16,6 +17,7 @@ void BuildPlayScene(eng::Engine& engine) {
 }
 
 void RegisterAll(eng::Engine& engine) {
+    InstallEngineData(engine);
     engine.RegisterScene(0, BuildPlayScene);
     engine.RegisterScene(1, BuildCentralScene);
 }

@@ -8,9 +8,11 @@
 #include "core/SavedText.h"
 #include "core/StatTracking.h"
 #include "core/TimerHandler.h"
+#include "economy/EconomyRules.h"
 #include "economy/ResourceManager.h"
 #include "planets/NodeManager.h"
 #include "planets/PlanetBehaviour.h"
+#include "planets/PlanetRules.h"
 #include "planets/ProgressionData.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -106,7 +108,7 @@ void ShopBehaviour::BuildPrices() {
 
 double ShopBehaviour::StartPrice(int level) const {
     // Single precision, then widened: large levels carry the float's rounding.
-    float power = static_cast<float>(std::pow(5.0, level));
+    float power = static_cast<float>(std::pow(economy::kLevelPriceFactor, level));
     float price = BasePrice * power;
     return static_cast<double>(price);
 }
@@ -147,7 +149,7 @@ int ShopBehaviour::StartingLevel() const {
 
 int ShopBehaviour::PlanetRange() const {
     if (PersistentUpgradeHandler* h = PersistentUpgradeHandler::Instance()) return h->planetRange;
-    return 15;
+    return planets::kPlanetRange;
 }
 
 void ShopBehaviour::BuyPlanet(int level) {

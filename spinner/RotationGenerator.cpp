@@ -10,6 +10,7 @@
 #include "core/SavedText.h"
 #include "core/ObjectPool.h"
 #include "core/TimerHandler.h"
+#include "economy/EconomyRules.h"
 #include "economy/FloatingText.h"
 #include "economy/ResourceManager.h"
 #include "planets/ProgressionData.h"
@@ -136,7 +137,7 @@ void RotationGenerator::ActivateFrenzyMode(float time) {
 
 double RotationGenerator::RevolutionAmount() const {
     float amount =
-        baseResourceGeneration * std::ldexp(1.0f, level_) * temporaryGenerationMultiplier;
+        baseResourceGeneration * economy::LevelYieldFactor(level_) * temporaryGenerationMultiplier;
     return static_cast<double>(amount);
 }
 

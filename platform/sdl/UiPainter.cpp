@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/sdl/ScenePainter.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/IconTable.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -23,36 +24,6 @@ namespace eng::sdl {
 
 namespace {
 constexpr float kDefaultCorner = 24.0f;  // canvas units
-
-struct IconName {
-    const char* name;
-    int id;
-};
-constexpr IconName kIcons[] = {
-    {"star", 1},           {"plus", 2},        {"add", 2},
-    {"close", 3},          {"cross", 3},       {"x", 3},
-    {"check", 4},          {"ok", 4},          {"lock", 5},
-    {"locked", 5},         {"play", 6},        {"arrow", 7},
-    {"arrow-right", 7},    {"arrow-left", 8},  {"arrow-up", 9},
-    {"arrow-down", 10},    {"back", 11},       {"chevron-left", 11},
-    {"chevron-right", 12}, {"next", 12},       {"heart", 13},
-    {"gear", 14},          {"settings", 14},   {"options", 14},
-    {"planet", 15},        {"sun", 16},        {"clock", 17},
-    {"timer", 17},         {"gift", 18},       {"daily", 18},
-    {"reward", 18},        {"pointer", 19},    {"tap", 19},
-    {"hand", 19},          {"finger", 19},     {"matter", 20},
-    {"orb", 20},           {"antimatter", 21}, {"plasma", 22},
-    {"drop", 22},          {"bolt", 23},       {"boost", 23},
-    {"lightning", 23},     {"shop", 24},       {"bag", 24},
-    {"cart", 24},          {"trash", 25},      {"bin", 25},
-    {"delete", 25},        {"info", 26},       {"ad", 27},
-    {"video", 27},         {"tv", 27},         {"ship", 28},
-    {"rocket", 28},        {"spaceship", 28},  {"coin", 29},
-    {"chat", 30},          {"feedback", 30},   {"message", 30},
-    {"blackhole", 31},     {"wormhole", 31},   {"menu", 32},
-    {"swipe", 33},         {"home", 34},       {"sound", 35},
-    {"speaker", 35},       {"music", 35},
-};
 
 ClipRect ClipOf(const UiDrawItem& item) {
     ClipRect c;
@@ -66,13 +37,11 @@ ClipRect ClipOf(const UiDrawItem& item) {
 }
 }  // namespace
 
-int UiPainter::IconId(const std::string& name) {
-    for (const IconName& i : kIcons)
-        if (name == i.name) return i.id;
-    return 0;
+int UiPainter::IconId(const std::string& name, const IconTable* icons) {
+    return icons ? icons->Number(name) : 0;
 }
 
-SpriteLook UiPainter::ParseSprite(const std::string& sprite) {
+SpriteLook UiPainter::ParseSprite(const std::string& sprite, const IconTable* icons) {
     SpriteLook look;
     if (sprite.empty()) return look;
     auto param = [&](const char* prefix, float& out) {
@@ -93,7 +62,7 @@ SpriteLook UiPainter::ParseSprite(const std::string& sprite) {
     } else if (sprite.rfind("icon-", 0) == 0) {
         look.shape = UiShape::Icon;
         look.square = true;
-        look.icon = IconId(sprite.substr(5));
+        look.icon = IconId(sprite.substr(5), icons);
         look.known = look.icon != 0;
     } else if (sprite.rfind("rt:", 0) == 0) {
         look.shape = UiShape::Texture;
@@ -107,9 +76,19 @@ SpriteLook UiPainter::ParseSprite(const std::string& sprite) {
 const SpriteLook& UiPainter::Look(const std::string& sprite) {
     auto it = looks_.find(sprite);
     if (it != looks_.end()) return it->second;
-    SpriteLook look = ParseSprite(sprite);
+    SpriteLook look = ParseSprite(sprite, icons_);
     if (!look.known) WarnOnce("Unknown sprite: " + sprite);
     return looks_.emplace(sprite, look).first->second;
+}
+
+void UiPainter::UseIcons(Engine& engine) {
+    const IconTable* icons = engine.Service<IconTable>();
+    const std::uint64_t id = icons ? icons->id() : 0;
+    if (id == iconsId_) return;
+    // Other names: the looks found so far may be wrong.
+    icons_ = icons;
+    iconsId_ = id;
+    looks_.clear();
 }
 
 void UiPainter::WarnOnce(const std::string& text) {
@@ -243,6 +222,7 @@ void UiPainter::DrawCanvas(Canvas& canvas, const mat4& viewProj, int w, int h) {
 }
 
 void UiPainter::AddWorldCanvases(Engine& engine, const CameraView& view, ScenePainter& scene) {
+    UseIcons(engine);
     for (Canvas* c : Canvas::ActiveCanvases(engine)) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         if (!view.LayerVisible(c->gameObject()->layer)) continue;
@@ -268,6 +248,7 @@ void UiPainter::DrawCanvasInView(Canvas& canvas, const CameraView& view) {
 }
 
 void UiPainter::DrawOverlays(Engine& engine, int width, int height) {
+    UseIcons(engine);
     overlays_.clear();
     for (Canvas* c : Canvas::ActiveCanvases(engine)) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;

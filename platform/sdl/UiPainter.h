@@ -1,7 +1,8 @@
 #pragma once
 // Draws the interface: every root canvas in order, each graphic of its tree in draw order.
 // Images are procedural shapes named by their sprite ("", "rounded", "circle", "ring", "glow",
-// "icon-*", "rt:<render texture>"); texts use the font atlas at their on-screen pixel size.
+// "icon-<name>" named by the engine's IconTable, "rt:<render texture>"); texts use the font atlas at their on-screen pixel size.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 namespace eng {
 class Canvas;
 class Engine;
+class IconTable;
 class Image;
 class Text;
 }  // namespace eng
@@ -50,8 +52,9 @@ public:
     // Every overlay canvas (and camera-placed ones without a camera), on top of everything.
     void DrawOverlays(Engine& engine, int width, int height);
 
-    static SpriteLook ParseSprite(const std::string& sprite);
-    static int IconId(const std::string& name);
+    // Icon names are looked up in `icons` (none known without it).
+    static SpriteLook ParseSprite(const std::string& sprite, const IconTable* icons = nullptr);
+    static int IconId(const std::string& name, const IconTable* icons);
     int drawnGraphics() const { return drawn_; }
     void ResetStats() { drawn_ = 0; }
 
@@ -61,6 +64,8 @@ private:
     void DrawText(const Text& text, const vec4& color, const mat4& viewProj, int w, int h);
     const SpriteLook& Look(const std::string& sprite);
     void WarnOnce(const std::string& text);
+    // The engine's icon names (an IconTable service), looked up anew when they changed.
+    void UseIcons(Engine& engine);
 
     FontAtlas& atlas_;
     UiBatch& batch_;
@@ -68,6 +73,8 @@ private:
     TextureLookup textures_;
     std::vector<Canvas*> overlays_;
     std::unordered_map<std::string, SpriteLook> looks_;
+    const IconTable* icons_ = nullptr;
+    std::uint64_t iconsId_ = 0;
     std::unordered_set<std::string> warned_;
     std::string scratch_;
     int drawn_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/audio/SoundSynth.h"
 
 namespace eng {
 namespace {
@@ -148,6 +149,12 @@ TEST_F(AudioSourceFixture, MixerChangesReachTheDeviceGroups) {
 }
 
 TEST_F(AudioSourceFixture, AudioSystemPlaysNamedSounds) {
+    SoundTake click;
+    click.length = 0.05f;
+    click.peak = 0.3f;
+    click.layers.resize(1);
+    click.layers[0].dur = 0.04f;
+    SoundSynth::SetRecipes({{"Click", {click}}});
     AudioSystem& audio = AudioSystem::Install(engine);
     VoiceId v = audio.PlaySound("Click");
     EXPECT_TRUE(audio.device().IsPlaying(v));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,83 +17,81 @@ int Peak(const AudioClip& c) {
     return peak;
 }
 
-double Rms(const AudioClip& c) {
-    double sum = 0;
-    for (std::int16_t s : c.samples())
-        sum += static_cast<double>(s) * s;
-    return std::sqrt(sum / static_cast<double>(std::max<std::size_t>(1, c.samples().size())));
+// Small recipes of this test's own: the game's sounds are its content's data.
+SoundTake Blip(float freq) {
+    SoundTake take;
+    take.length = 0.2f;
+    take.peak = 0.4f;
+    SoundLayer tone;
+    tone.dur = 0.15f;
+    tone.f0 = freq;
+    tone.f1 = freq * 0.5f;
+    take.layers.push_back(tone);
+    SoundLayer hiss;
+    hiss.kind = SoundLayer::Kind::Noise;
+    hiss.start = 0.05f;
+    hiss.dur = 0.1f;
+    hiss.f0 = 800.0f;
+    hiss.f1 = 3000.0f;
+    hiss.amp = 0.2f;
+    hiss.seed = 5;
+    take.layers.push_back(hiss);
+    return take;
 }
 
-TEST(SoundSynth, EveryEffectIsShortAudibleAndNeverClips) {
-    for (const std::string& name : SoundSynth::Names()) {
-        if (name == "Music") continue;
-        SCOPED_TRACE(name);
-        auto clips = SoundSynth::Make(name);
-        ASSERT_FALSE(clips.empty());
-        for (const auto& c : clips) {
-            EXPECT_EQ(c->sampleRate, 48000);
-            EXPECT_EQ(c->channels, 2);
-            EXPECT_GT(c->length(), 0.03f);
-            EXPECT_LT(c->length(), 3.0f);
-            int peak = Peak(*c);
-            EXPECT_GT(peak, 3000);            // audible
-            EXPECT_LT(peak, 32767 * 9 / 10);  // headroom: never clips
-            EXPECT_GT(Rms(*c), 100.0);
-            // Starts and ends at rest: no click at either end.
-            const auto& s = c->samples();
-            EXPECT_LT(std::abs(s[0]) + std::abs(s[1]), 400);
-            EXPECT_LT(std::abs(s[s.size() - 1]) + std::abs(s[s.size() - 2]), 400);
-        }
+TEST(SoundSynth, MakesEveryVariantOfARecipeToItsPeak) {
+    SoundSynth::SetRecipes({{"Blip", {Blip(600.0f), Blip(900.0f)}}, {"Bell", {Blip(300.0f)}}});
+    EXPECT_EQ(SoundSynth::Names(), (std::vector<std::string>{"Bell", "Blip"}));
+    auto clips = SoundSynth::Make("Blip");
+    ASSERT_EQ(clips.size(), 2u);
+    for (const auto& c : clips) {
+        EXPECT_EQ(c->name, "Blip");
+        EXPECT_EQ(c->frames(), static_cast<std::size_t>(0.2f * AudioClip::kSampleRate));
+        EXPECT_NEAR(Peak(*c), 0.4 * 32767, 2);
     }
-}
-
-TEST(SoundSynth, VariantsDifferAndRepeatsAreIdentical) {
-    struct Case {
-        const char* name;
-        std::size_t variants;
-    };
-    const Case cases[] = {{"ResourceGenerated", 3}, {"MergePlanets", 2}, {"Click", 1}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto clips = SoundSynth::Make(c.name);
-        ASSERT_EQ(clips.size(), c.variants);
-        for (std::size_t i = 0; i < clips.size(); ++i)
-            for (std::size_t j = i + 1; j < clips.size(); ++j)
-                EXPECT_NE(clips[i]->samples(), clips[j]->samples());
-        auto again = SoundSynth::Make(c.name);
-        for (std::size_t i = 0; i < clips.size(); ++i)
-            EXPECT_EQ(again[i]->samples(), clips[i]->samples());
-    }
+    EXPECT_NE(clips[0]->samples(), clips[1]->samples());
+    // Made once: asked again, the same recordings.
+    EXPECT_EQ(SoundSynth::Make("Blip")[0], clips[0]);
     EXPECT_TRUE(SoundSynth::Make("Kazoo").empty());
 }
 
-TEST(SoundSynth, DistinctSoundsForDistinctNames) {
-    auto pickup = SoundSynth::Make("PlanetPickup")[0];
-    auto drop = SoundSynth::Make("PlanetDrop")[0];
-    EXPECT_NE(pickup->samples(), drop->samples());
+TEST(SoundSynth, TheSameRecipeGivesTheSameSamplesAndAChangedOneIsMadeAgain) {
+    SoundSynth::SetRecipes({{"Blip", {Blip(600.0f)}}});
+    auto first = SoundSynth::Make("Blip");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(SoundSynth::Render("Blip", Blip(600.0f))->samples(), first[0]->samples());
+    // New data under an old name must not hand out the old recordings.
+    SoundSynth::SetRecipes({{"Blip", {Blip(700.0f)}}});
+    auto second = SoundSynth::Make("Blip");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0]->samples(), first[0]->samples());
+    SoundSynth::SetRecipes({});
+    EXPECT_TRUE(SoundSynth::Make("Blip").empty());
 }
 
-TEST(SoundSynth, MusicIsAQuietSeamlessLoop) {
-    auto music = SoundSynth::Make("Music");
-    ASSERT_EQ(music.size(), 1u);
-    const AudioClip& m = *music[0];
-    EXPECT_GE(m.length(), 20.0f);
-    EXPECT_LE(m.length(), 30.0f);
-    int peak = Peak(m);
-    EXPECT_LT(peak, 32767 / 2);
-    EXPECT_GT(Rms(m), 300.0);
-    // Across the loop point the wave moves no more than it does between neighbouring samples
-    // anywhere inside.
-    const auto& s = m.samples();
-    int largestStep = 0;
-    for (std::size_t i = 2; i < s.size(); ++i)
-        largestStep = std::max(largestStep, std::abs(s[i] - s[i - 2]));
-    for (int ch = 0; ch < 2; ++ch) {
-        int seam = std::abs(s[static_cast<std::size_t>(ch)] -
-                            s[s.size() - 2 + static_cast<std::size_t>(ch)]);
-        EXPECT_LE(seam, largestStep);
-        EXPECT_LT(seam, 2000);
-    }
+TEST(SoundSynth, ALoopingTakeWrapsItsTailToItsStart) {
+    SoundTake take;
+    take.length = 0.5f;
+    take.peak = 0.5f;
+    take.loop = true;
+    // A tone from 0.4 s that runs 0.2 s: its last 0.1 s sounds at the start.
+    SoundLayer tone;
+    tone.start = 0.4f;
+    tone.dur = 0.2f;
+    tone.env = {0.001f, 0.0f, 0.001f, 0.0f};
+    take.layers.push_back(tone);
+    auto looped = SoundSynth::Render("Loop", take);
+    take.loop = false;
+    auto cut = SoundSynth::Render("Cut", take);
+    const std::size_t early = static_cast<std::size_t>(0.05f * AudioClip::kSampleRate) * 2;
+    auto loudAt = [](const AudioClip& c, std::size_t from, std::size_t to) {
+        int peak = 0;
+        for (std::size_t i = from; i < to; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(c.samples()[i])));
+        return peak;
+    };
+    EXPECT_GT(loudAt(*looped, 0, early), 3000);
+    EXPECT_EQ(loudAt(*cut, 0, early), 0);
 }
 
 TEST(SoundBank, AsksItsProviderOnceAndWrapsVariants) {

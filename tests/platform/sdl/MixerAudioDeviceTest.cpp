@@ -6,6 +6,7 @@
 
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSynth.h"
 #include "tests/platform/sdl/RenderFixture.h"
 
 namespace eng::sdltest {
@@ -104,6 +105,13 @@ TEST_F(MixerAudioDeviceTest, VoicesOfTheSilentDeviceBeforeItAreNeverOurs) {
 }
 
 TEST_F(MixerAudioDeviceTest, InstalledUnderTheEngineItPlaysTheGamesSounds) {
+    SoundTake loop;
+    loop.length = 2.0f;
+    loop.peak = 0.3f;
+    loop.loop = true;
+    loop.layers.resize(1);
+    loop.layers[0].dur = 2.0f;
+    SoundSynth::SetRecipes({{"Music", {loop}}});
     Engine engine;
     AudioSystem& audio = AudioSystem::Install(engine, device);
     EXPECT_EQ(engine.Service<IAudioDevice>(), device.get());
