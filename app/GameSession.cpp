@@ -4,8 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "core/GameStateManager.h"
-#include "core/SaveManager.h"
+#include "core/ProcessStatics.h"
 #include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -43,8 +42,7 @@ std::string GameSession::SavePath() const {
 void GameSession::Start() {
     if (engine_) return;
     // A new process: nothing of the last one's statics survives.
-    GameStateManager::ResetProcessState();
-    SaveManager::ResetProcessState();
+    ProcessStatics::ResetAll();
     if (options_.seed) eng::Random::Seed(*options_.seed);
     engine_ = std::make_unique<eng::Engine>();
     engine_->screenWidth = options_.width;

@@ -52,7 +52,41 @@ std::vector<std::string> SplitCommand(const std::string& line) {
 }
 
 Protocol::Protocol(GameSession& session, std::ostream& out, std::ostream& err)
-    : session_(session), out_(out), err_(err) {}
+    : session_(session), out_(out), err_(err) {
+    struct Own {
+        const char* name;
+        std::size_t minArgs, maxArgs;
+        const char* usage;
+        void (Protocol::*run)(const Args&);
+    };
+    static constexpr Own kOwn[] = {
+        {"step", 0, 1, "step N", &Protocol::Step},
+        {"wait", 1, 1, "wait SECONDS", &Protocol::Wait},
+        {"drag", 2, 2, "drag FROM TO (node:ID | orbit:K | trash | screen:X,Y)",
+         &Protocol::DragCommand},
+        {"locate", 1, 1, "locate POINT (node:ID | orbit:K | trash | screen:X,Y | CONTROL)",
+         &Protocol::LocateCommand},
+        {"press", 1, 1, "press CONTROL", &Protocol::Press},
+        {"hold", 2, 2, "hold CONTROL SECONDS", &Protocol::Hold},
+        {"type", 2, 2, "type CONTROL \"TEXT\"", &Protocol::Type},
+        {"swipe", 1, 2, "swipe DX [FRAMES]", &Protocol::Swipe},
+        {"tap", 1, 1, "tap bonus", &Protocol::Tap},
+        {"key", 1, 1, "key NAME", &Protocol::Key},
+        {"pause", 0, 0, "pause", &Protocol::Pause},
+        {"resume", 0, 0, "resume", &Protocol::Resume},
+        {"away", 1, 1, "away SECONDS", &Protocol::Away},
+        {"restart", 0, 1, "restart [SECONDS]", &Protocol::RestartCommand},
+        {"ad", 2, 2, "ad load ok|fail | ad show reward|skip|skip-then-reward|none", &Protocol::Ad},
+        {"state", 0, 0, "state", &Protocol::StateCommand},
+        {"ui", 0, 0, "ui", &Protocol::UiCommand},
+        {"log", 0, 0, "log", &Protocol::LogCommand},
+        {"screenshot", 1, 1, "screenshot FILE", &Protocol::Screenshot},
+        {"quit", 0, 0, "quit", &Protocol::Quit},
+    };
+    for (const Own& c : kOwn)
+        commands_.Add({c.name, c.minArgs, c.maxArgs, c.usage,
+                       [this, run = c.run](eng::CommandCall& call) { (this->*run)(call.args); }});
+}
 
 void Protocol::Answer(nlohmann::json j) {
     // Answers echo outside text (a mistyped command, a typed field); broken UTF-8 in it becomes
@@ -172,178 +206,217 @@ bool Protocol::Execute(const std::string& line) {
     if (quit_) return false;
     std::vector<std::string> w = SplitCommand(line);
     if (w.empty()) return true;
-    const std::string& cmd = w[0];
-    auto args = [&](std::size_t min, std::size_t max, const char* usage) {
-        if (w.size() - 1 < min || w.size() - 1 > max) {
-            Fail(std::string("usage: ") + usage);
-            return false;
-        }
-        return true;
-    };
-    std::string error;
     eng::Engine& e = session_.engine();
-
-    if (cmd == "step") {
-        if (!args(0, 1, "step N")) return true;
-        int n = 1;
-        if (w.size() > 1 && (!eng::ParseInt(w[1], n) || n < 0))
-            return Fail("step needs a whole number of frames, not '" + w[1] + "'"), true;
-        if (n > kMaxStepFrames)
-            return Fail("step takes at most " + std::to_string(kMaxStepFrames) + " frames, not '" +
-                        w[1] + "'"),
-                   true;
-        session_.Frames(n);
-        Answer({{"ok", true}, {"frame", session_.engine().time().frameCount}});
-    } else if (cmd == "wait") {
-        if (!args(1, 1, "wait SECONDS")) return true;
-        double s;
-        if (!Seconds(cmd, w[1], kMaxCommandSeconds, s)) return true;
-        double until = e.time().time + s;
-        // Game time may run slower than real time (time scale); never loop forever.
-        long long guard = static_cast<long long>(std::ceil(s / session_.dt())) * 20 + 10;
-        while (session_.engine().time().time + 1e-9 < until && guard-- > 0)
-            session_.Frames(1);
-        Answer({{"ok", true},
-                {"frame", session_.engine().time().frameCount},
-                {"time", session_.engine().time().time}});
-    } else if (cmd == "drag") {
-        if (!args(2, 2, "drag FROM TO (node:ID | orbit:K | trash | screen:X,Y)")) return true;
-        if (!Drag(w[1], w[2], error)) return Fail(error), true;
-        Answer({{"ok", true}});
-    } else if (cmd == "locate") {
-        if (!args(1, 1, "locate POINT (node:ID | orbit:K | trash | screen:X,Y | CONTROL)"))
-            return true;
-        eng::vec2 p;
-        std::string controlError;
-        if (!Locate(e, w[1], p, error, true) && !ControlCenter(w[1], p, controlError))
-            return Fail(error), true;
-        // Window pixels from the top left, as a mouse (or xdotool) sees them.
-        Answer({{"ok", true}, {"x", p.x}, {"y", static_cast<float>(e.screenHeight) - p.y}});
-    } else if (cmd == "press" || cmd == "hold") {
-        if (cmd == "press" && !args(1, 1, "press CONTROL")) return true;
-        if (cmd == "hold" && !args(2, 2, "hold CONTROL SECONDS")) return true;
-        double s = 0;
-        if (cmd == "hold" && !Seconds(cmd, w[2], kMaxHoldSeconds, s)) return true;
-        eng::vec2 p;
-        if (!ControlCenter(w[1], p, error)) return Fail(error), true;
-        e.input().PushPointer(eng::PointerPhase::Down, 0, p);
-        session_.Frames(1);
-        if (s > 0) session_.Frames(static_cast<int>(std::ceil(s / session_.dt())));
-        session_.engine().input().PushPointer(eng::PointerPhase::Up, 0, p);
-        session_.Frames(2);
-        Answer({{"ok", true}});
-    } else if (cmd == "type") {
-        if (!args(2, 2, "type CONTROL \"TEXT\"")) return true;
-        eng::vec2 p;
-        if (!ControlCenter(w[1], p, error)) return Fail(error), true;
-        eng::GameObject* go = eng::FindControl(e, w[1]);
-        if (!go || !go->GetComponent<eng::InputField>())
-            return Fail("'" + w[1] + "' is not a text field"), true;
-        e.input().PushPointer(eng::PointerPhase::Down, 0, p);
-        e.input().PushPointer(eng::PointerPhase::Up, 0, p);
-        session_.Frames(1);
-        // Replace what the field holds: caret to the end, erase, then type.
-        auto* field = go->GetComponent<eng::InputField>();
-        std::size_t chars = 0;
-        for (unsigned char c : field->text())
-            chars += (c & 0xC0) != 0x80;
-        session_.engine().input().PushKey("End", true);
-        session_.engine().input().PushKey("End", false);
-        for (std::size_t i = 0; i < chars; ++i) {
-            session_.engine().input().PushKey("Backspace", true);
-            session_.engine().input().PushKey("Backspace", false);
-        }
-        session_.engine().input().PushText(w[2]);
-        session_.engine().input().PushKey("Return", true);
-        session_.engine().input().PushKey("Return", false);
-        session_.Frames(2);
-        Answer({{"ok", true}});
-    } else if (cmd == "swipe") {
-        if (!args(1, 2, "swipe DX [FRAMES]")) return true;
-        float dx = 0;
-        int frames = 10;
-        if (!eng::ParseFloat(w[1], dx) || !std::isfinite(dx))
-            return Fail("swipe needs a distance in pixels, not '" + w[1] + "'"), true;
-        if (w.size() > 2 && (!eng::ParseInt(w[2], frames) || frames < 1))
-            return Fail("swipe needs a whole number of frames, not '" + w[2] + "'"), true;
-        if (frames > kMaxSwipeFrames)
-            return Fail("swipe takes at most " + std::to_string(kMaxSwipeFrames) +
-                        " frames, not '" + w[2] + "'"),
-                   true;
-        eng::vec2 a;
-        if (!LocateSpinner(e, a, error)) return Fail(error), true;
-        PointerPath(a, a + eng::vec2(dx, 0), frames, 0.0f);
-        Answer({{"ok", true}});
-    } else if (cmd == "tap") {
-        if (!args(1, 1, "tap bonus")) return true;
-        if (w[1] != "bonus") return Fail("usage: tap bonus"), true;
-        Fail("no bonus carrier is out");
-    } else if (cmd == "key") {
-        if (!args(1, 1, "key NAME")) return true;
-        e.input().PushKey(w[1], true);
-        session_.Frames(1);
-        session_.engine().input().PushKey(w[1], false);
-        session_.Frames(1);
-        Answer({{"ok", true}});
-    } else if (cmd == "pause") {
-        if (!args(0, 0, "pause")) return true;
-        e.SetApplicationPaused(true);
-        Answer({{"ok", true}});
-    } else if (cmd == "resume") {
-        if (!args(0, 0, "resume")) return true;
-        e.SetApplicationPaused(false);
-        session_.Frames(1);
-        Answer({{"ok", true}});
-    } else if (cmd == "away") {
-        if (!args(1, 1, "away SECONDS")) return true;
-        double s;
-        if (!Seconds(cmd, w[1], kMaxCommandSeconds, s) || !ClockRoom(cmd, s)) return true;
-        e.SetApplicationPaused(true);
-        session_.AdvanceClock(s);
-        session_.engine().SetApplicationPaused(false);
-        session_.Frames(1);
-        Answer({{"ok", true}});
-    } else if (cmd == "restart") {
-        if (!args(0, 1, "restart [SECONDS]")) return true;
-        double s = 0;
-        if (w.size() > 1 && !Seconds(cmd, w[1], kMaxCommandSeconds, s)) return true;
-        if (!ClockRoom(cmd, s)) return true;
-        session_.Restart(s);
-        Answer({{"ok", true}});
-    } else if (cmd == "ad") {
-        if (!args(2, 2, "ad load ok|fail | ad show reward|skip|skip-then-reward|none")) return true;
-        Fail("this build has no advert service yet");
-    } else if (cmd == "state") {
-        if (!args(0, 0, "state")) return true;
-        Answer(State());
-    } else if (cmd == "ui") {
-        if (!args(0, 0, "ui")) return true;
-        Answer(Ui());
-    } else if (cmd == "log") {
-        if (!args(0, 0, "log")) return true;
-        nlohmann::json lines = nlohmann::json::array();
-        for (auto& l : eng::Log::Drain()) {
-            const char* level = l.level == eng::LogLevel::Error     ? "error"
-                                : l.level == eng::LogLevel::Warning ? "warning"
-                                                                    : "info";
-            lines.push_back({{"level", level}, {"text", l.text}});
-        }
-        Answer({{"lines", lines}});
-    } else if (cmd == "screenshot") {
-        if (!args(1, 1, "screenshot FILE")) return true;
-        if (!screenshot) return Fail("this build has no windowed front for screenshots"), true;
-        if (!screenshot(e, w[1], &error)) return Fail(error), true;
-        Answer({{"ok", true}, {"file", w[1]}});
-    } else if (cmd == "quit") {
-        if (!args(0, 0, "quit")) return true;
-        session_.Stop();
-        quit_ = true;
-        Answer({{"ok", true}});
-        return false;
-    } else {
-        Fail("unknown command '" + cmd + "'");
+    eng::CommandTable scene;
+    for (eng::ICommandProvider* p : e.FindObjectsOfType<eng::ICommandProvider>(true))
+        p->ProvideCommands(scene);
+    const eng::Command* found = scene.Find(w[0]);
+    if (!found) found = commands_.Find(w[0]);
+    if (!found) {
+        Fail("unknown command '" + w[0] + "'");
+        return true;
     }
-    return true;
+    // A copy: the command may restart the game, and with it the scene that provided it.
+    eng::Command command = *found;
+    const Args args(w.begin() + 1, w.end());
+    if (args.size() < command.minArgs || args.size() > command.maxArgs) {
+        Fail("usage: " + command.usage);
+        return true;
+    }
+    eng::CommandCall call{args, e, [this](int n) { session_.Frames(n); },
+                          [this](nlohmann::json j) { Answer(std::move(j)); },
+                          [this](const std::string& m) { Fail(m); }};
+    command.run(call);
+    return !quit_;
+}
+
+void Protocol::Step(const Args& a) {
+    int n = 1;
+    if (!a.empty() && (!eng::ParseInt(a[0], n) || n < 0))
+        return Fail("step needs a whole number of frames, not '" + a[0] + "'");
+    if (n > kMaxStepFrames)
+        return Fail("step takes at most " + std::to_string(kMaxStepFrames) + " frames, not '" +
+                    a[0] + "'");
+    session_.Frames(n);
+    Answer({{"ok", true}, {"frame", session_.engine().time().frameCount}});
+}
+
+void Protocol::Wait(const Args& a) {
+    double s;
+    if (!Seconds("wait", a[0], kMaxCommandSeconds, s)) return;
+    double until = session_.engine().time().time + s;
+    // Game time may run slower than real time (time scale); never loop forever.
+    long long guard = static_cast<long long>(std::ceil(s / session_.dt())) * 20 + 10;
+    while (session_.engine().time().time + 1e-9 < until && guard-- > 0)
+        session_.Frames(1);
+    Answer({{"ok", true},
+            {"frame", session_.engine().time().frameCount},
+            {"time", session_.engine().time().time}});
+}
+
+void Protocol::DragCommand(const Args& a) {
+    std::string error;
+    if (!Drag(a[0], a[1], error)) return Fail(error);
+    Answer({{"ok", true}});
+}
+
+void Protocol::LocateCommand(const Args& a) {
+    eng::Engine& e = session_.engine();
+    eng::vec2 p;
+    std::string error, controlError;
+    if (!Locate(e, a[0], p, error, true) && !ControlCenter(a[0], p, controlError))
+        return Fail(error);
+    // Window pixels from the top left, as a mouse (or xdotool) sees them.
+    Answer({{"ok", true}, {"x", p.x}, {"y", static_cast<float>(e.screenHeight) - p.y}});
+}
+
+void Protocol::PressAt(eng::vec2 p, double seconds) {
+    session_.engine().input().PushPointer(eng::PointerPhase::Down, 0, p);
+    session_.Frames(1);
+    if (seconds > 0) session_.Frames(static_cast<int>(std::ceil(seconds / session_.dt())));
+    session_.engine().input().PushPointer(eng::PointerPhase::Up, 0, p);
+    session_.Frames(2);
+    Answer({{"ok", true}});
+}
+
+void Protocol::Press(const Args& a) {
+    eng::vec2 p;
+    std::string error;
+    if (!ControlCenter(a[0], p, error)) return Fail(error);
+    PressAt(p, 0);
+}
+
+void Protocol::Hold(const Args& a) {
+    double s = 0;
+    if (!Seconds("hold", a[1], kMaxHoldSeconds, s)) return;
+    eng::vec2 p;
+    std::string error;
+    if (!ControlCenter(a[0], p, error)) return Fail(error);
+    PressAt(p, s);
+}
+
+void Protocol::Type(const Args& a) {
+    eng::Engine& e = session_.engine();
+    eng::vec2 p;
+    std::string error;
+    if (!ControlCenter(a[0], p, error)) return Fail(error);
+    eng::GameObject* go = eng::FindControl(e, a[0]);
+    if (!go || !go->GetComponent<eng::InputField>())
+        return Fail("'" + a[0] + "' is not a text field");
+    e.input().PushPointer(eng::PointerPhase::Down, 0, p);
+    e.input().PushPointer(eng::PointerPhase::Up, 0, p);
+    session_.Frames(1);
+    // Replace what the field holds: caret to the end, erase, then type.
+    auto* field = go->GetComponent<eng::InputField>();
+    std::size_t chars = 0;
+    for (unsigned char c : field->text())
+        chars += (c & 0xC0) != 0x80;
+    session_.engine().input().PushKey("End", true);
+    session_.engine().input().PushKey("End", false);
+    for (std::size_t i = 0; i < chars; ++i) {
+        session_.engine().input().PushKey("Backspace", true);
+        session_.engine().input().PushKey("Backspace", false);
+    }
+    session_.engine().input().PushText(a[1]);
+    session_.engine().input().PushKey("Return", true);
+    session_.engine().input().PushKey("Return", false);
+    session_.Frames(2);
+    Answer({{"ok", true}});
+}
+
+void Protocol::Swipe(const Args& a) {
+    float dx = 0;
+    int frames = 10;
+    if (!eng::ParseFloat(a[0], dx) || !std::isfinite(dx))
+        return Fail("swipe needs a distance in pixels, not '" + a[0] + "'");
+    if (a.size() > 1 && (!eng::ParseInt(a[1], frames) || frames < 1))
+        return Fail("swipe needs a whole number of frames, not '" + a[1] + "'");
+    if (frames > kMaxSwipeFrames)
+        return Fail("swipe takes at most " + std::to_string(kMaxSwipeFrames) + " frames, not '" +
+                    a[1] + "'");
+    eng::vec2 p;
+    std::string error;
+    if (!LocateSpinner(session_.engine(), p, error)) return Fail(error);
+    PointerPath(p, p + eng::vec2(dx, 0), frames, 0.0f);
+    Answer({{"ok", true}});
+}
+
+void Protocol::Tap(const Args& a) {
+    if (a[0] != "bonus") return Fail("usage: tap bonus");
+    Fail("no bonus carrier is out");
+}
+
+void Protocol::Key(const Args& a) {
+    session_.engine().input().PushKey(a[0], true);
+    session_.Frames(1);
+    session_.engine().input().PushKey(a[0], false);
+    session_.Frames(1);
+    Answer({{"ok", true}});
+}
+
+void Protocol::Pause(const Args&) {
+    session_.engine().SetApplicationPaused(true);
+    Answer({{"ok", true}});
+}
+
+void Protocol::Resume(const Args&) {
+    session_.engine().SetApplicationPaused(false);
+    session_.Frames(1);
+    Answer({{"ok", true}});
+}
+
+void Protocol::Away(const Args& a) {
+    double s;
+    if (!Seconds("away", a[0], kMaxCommandSeconds, s) || !ClockRoom("away", s)) return;
+    session_.engine().SetApplicationPaused(true);
+    session_.AdvanceClock(s);
+    session_.engine().SetApplicationPaused(false);
+    session_.Frames(1);
+    Answer({{"ok", true}});
+}
+
+void Protocol::RestartCommand(const Args& a) {
+    double s = 0;
+    if (!a.empty() && !Seconds("restart", a[0], kMaxCommandSeconds, s)) return;
+    if (!ClockRoom("restart", s)) return;
+    session_.Restart(s);
+    Answer({{"ok", true}});
+}
+
+void Protocol::Ad(const Args&) {
+    Fail("this build has no advert service yet");
+}
+
+void Protocol::StateCommand(const Args&) {
+    Answer(State());
+}
+
+void Protocol::UiCommand(const Args&) {
+    Answer(Ui());
+}
+
+void Protocol::LogCommand(const Args&) {
+    nlohmann::json lines = nlohmann::json::array();
+    for (auto& l : eng::Log::Drain()) {
+        const char* level = l.level == eng::LogLevel::Error     ? "error"
+                            : l.level == eng::LogLevel::Warning ? "warning"
+                                                                : "info";
+        lines.push_back({{"level", level}, {"text", l.text}});
+    }
+    Answer({{"lines", lines}});
+}
+
+void Protocol::Screenshot(const Args& a) {
+    if (!screenshot) return Fail("this build has no windowed front for screenshots");
+    std::string error;
+    if (!screenshot(session_.engine(), a[0], &error)) return Fail(error);
+    Answer({{"ok", true}, {"file", a[0]}});
+}
+
+void Protocol::Quit(const Args&) {
+    session_.Stop();
+    quit_ = true;
+    Answer({{"ok", true}});
 }
 
 }  // namespace app

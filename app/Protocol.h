@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
+#include "platform/Commands.h"
 
 namespace app {
 
@@ -38,6 +39,30 @@ public:
     int dragMoveFrames = 12;
 
 private:
+    using Args = std::vector<std::string>;
+    // One function a command; `a` holds the words after its name, already counted.
+    void Step(const Args& a);
+    void Wait(const Args& a);
+    void DragCommand(const Args& a);
+    void LocateCommand(const Args& a);
+    void Press(const Args& a);
+    void Hold(const Args& a);
+    void PressAt(eng::vec2 p, double seconds);
+    void Type(const Args& a);
+    void Swipe(const Args& a);
+    void Tap(const Args& a);
+    void Key(const Args& a);
+    void Pause(const Args& a);
+    void Resume(const Args& a);
+    void Away(const Args& a);
+    void RestartCommand(const Args& a);
+    void Ad(const Args& a);
+    void StateCommand(const Args& a);
+    void UiCommand(const Args& a);
+    void LogCommand(const Args& a);
+    void Screenshot(const Args& a);
+    void Quit(const Args& a);
+
     void Answer(nlohmann::json j);
     void Fail(const std::string& message);
     // SECONDS of `cmd`: a number from 0 to `max`, else a failed answer and false.
@@ -52,6 +77,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     bool quit_ = false;
+    // The program's own commands; scene objects add theirs through eng::ICommandProvider.
+    eng::CommandTable commands_;
 };
 
 // Splits a command line into words; "double quoted" words keep their blanks (\" inside).

@@ -1,12 +1,15 @@
 #include "core/GameStateManager.h"
 
 #include "core/GameStateDependentObject.h"
+#include "core/ProcessStatics.h"
 #include "core/SaveManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "solar/CameraController.h"
 
 bool GameStateManager::splashShown = false;
+[[maybe_unused]] static const bool kSplashShownResets =
+    ProcessStatics::Register([] { GameStateManager::splashShown = false; });
 
 void GameStateManager::Awake() {
     if (!RegisterInstance(this)) return;

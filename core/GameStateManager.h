@@ -32,8 +32,6 @@ public:
     void SetBlockBack(bool shouldBlock) { blockBack_ = shouldBlock; }
 
     static bool splashShown;
-    // Tests start a fresh process.
-    static void ResetProcessState() { splashShown = false; }
 
     void Awake() override;
     void OnDestroy() override;

@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/ISaveLoad.h"
 #include "core/MessageHandler.h"
+#include "core/ProcessStatics.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/clock/DateTime.h"
@@ -24,6 +25,8 @@ eng::Event<> SaveManager::OnLoad;
 eng::Event<double> SaveManager::OnReturnToGame;
 eng::Event<const std::string&> SaveManager::OnLoadProblem;
 bool SaveManager::saveDisabledForProcess = false;
+[[maybe_unused]] static const bool kSaveDisabledResets =
+    ProcessStatics::Register([] { SaveManager::saveDisabledForProcess = false; });
 
 namespace {
 // What the player is told.

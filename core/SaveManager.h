@@ -36,7 +36,6 @@ public:
     static std::string SaveDateTime(const eng::DateTime& time);
     // After DeleteSave nothing writes the file until the process restarts.
     static bool saveDisabledForProcess;
-    static void ResetProcessState() { saveDisabledForProcess = false; }
 
     void Awake() override;
     void Start() override;

@@ -2,6 +2,8 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Routine.h"
 
 void TimerHandler::Awake() {
     RegisterInstance(this);
@@ -42,6 +44,20 @@ Timer* TimerHandler::StartTimer(float timerLength, const std::string& icon,
     timer->gameObject()->SetActive(true);
     timer->StartTimer(timerLength, icon, std::move(endAction));
     return timer;
+}
+
+void TimerHandler::Countdown(eng::Component& owner, float seconds, const std::string& icon,
+                             std::vector<TimerAction> end, const std::string& what) {
+    if (TimerHandler* timers = Instance()) {
+        timers->StartTimer(seconds, icon, std::move(end));
+        return;
+    }
+    eng::Log::Warning("No timer handler: " + what + " ends without a countdown");
+    owner.StartRoutine([](float s, std::vector<TimerAction> actions) -> eng::Routine {
+        co_await eng::Seconds(s);
+        for (auto& a : actions)
+            if (a) a();
+    }(seconds, std::move(end)));
 }
 
 std::vector<Timer*> TimerHandler::RunningTimers() const {

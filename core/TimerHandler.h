@@ -22,6 +22,12 @@ public:
     // Running timers, in the order of the handler's children.
     std::vector<Timer*> RunningTimers() const;
 
+    // Counts down an effect `owner` has just applied; `end` undoes it. Without a timer handler the
+    // effect still ends on time (a routine of `owner`), only its countdown is not shown; `what`
+    // names it in the one log line that says so.
+    static void Countdown(eng::Component& owner, float seconds, const std::string& icon,
+                          std::vector<TimerAction> end, const std::string& what);
+
     // "timers": every running timer with its icon, length and remaining seconds.
     void ReportState(nlohmann::json& state) const override;
 

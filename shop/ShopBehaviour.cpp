@@ -204,16 +204,7 @@ void ShopBehaviour::TemporaryDiscount(float amount, float time) {
             shop->UpdatePrices();
         }
     };
-    if (TimerHandler* timers = TimerHandler::Instance()) {
-        timers->StartTimer(time, saleIcon, {std::move(end)});
-        return;
-    }
-    // Without a countdown row the sale still has to end.
-    eng::Log::Warning("No timer handler: the sale ends without a countdown");
-    StartRoutine([](float seconds, TimerAction action) -> eng::Routine {
-        co_await eng::Seconds(seconds);
-        action();
-    }(time, std::move(end)));
+    TimerHandler::Countdown(*this, time, saleIcon, {std::move(end)}, "the sale");
 }
 
 void ShopBehaviour::UpdatePrices() {

@@ -288,14 +288,13 @@ void SolarSystemManager::IncreaseOrbitSpeedModifier(float amount) {
 
 void SolarSystemManager::SetTemporaryOrbitModifier(float value, float time) {
     ChangeModifier([&] { temporaryOrbitSpeedModifier = value; });
-    TimerHandler* timers = TimerHandler::Instance();
-    if (!timers) return;
     eng::Ref<SolarSystemManager> self(this);
     // The first boost timer to end resets the modifier, even if a later boost still shows.
-    timers->StartTimer(time, orbitBoostIcon, {[self] {
-                           if (SolarSystemManager* s = self.get())
-                               s->ChangeModifier([s] { s->temporaryOrbitSpeedModifier = 1.0f; });
-                       }});
+    TimerAction end = [self] {
+        if (SolarSystemManager* s = self.get())
+            s->ChangeModifier([s] { s->temporaryOrbitSpeedModifier = 1.0f; });
+    };
+    TimerHandler::Countdown(*this, time, orbitBoostIcon, {std::move(end)}, "the orbit boost");
 }
 
 void SolarSystemManager::RefreshGenerationRate() {

@@ -105,34 +105,25 @@ void RotationGenerator::IncreaseMaxSpeedMultiplier(float amount) {
 }
 
 void RotationGenerator::SetTemporaryGenerationBoost(float multiplier, float time) {
-    TimerHandler* timers = TimerHandler::Instance();
-    if (!timers) {
-        eng::Log::Warning("No timer handler: spinner boost not started");
-        return;
-    }
     temporaryGenerationMultiplier += multiplier;
     eng::Ref<RotationGenerator> self(this);
-    timers->StartTimer(time, boostIcon, {[self, multiplier] {
-                           if (RotationGenerator* s = self.get())
-                               s->temporaryGenerationMultiplier -= multiplier;
-                       }});
+    TimerAction end = [self, multiplier] {
+        if (RotationGenerator* s = self.get()) s->temporaryGenerationMultiplier -= multiplier;
+    };
+    TimerHandler::Countdown(*this, time, boostIcon, {std::move(end)}, "the spinner boost");
 }
 
 void RotationGenerator::ActivateFrenzyMode(float time) {
-    TimerHandler* timers = TimerHandler::Instance();
-    if (!timers) {
-        eng::Log::Warning("No timer handler: frenzy not started");
-        return;
-    }
     frenzy = true;
     temporaryMaxSpeedMultiplier += 2.0f;
     eng::Ref<RotationGenerator> self(this);
-    timers->StartTimer(time, frenzyIcon, {[self] {
-                           if (RotationGenerator* s = self.get()) {
-                               s->frenzy = false;
-                               s->temporaryMaxSpeedMultiplier -= 2.0f;
-                           }
-                       }});
+    TimerAction end = [self] {
+        if (RotationGenerator* s = self.get()) {
+            s->frenzy = false;
+            s->temporaryMaxSpeedMultiplier -= 2.0f;
+        }
+    };
+    TimerHandler::Countdown(*this, time, frenzyIcon, {std::move(end)}, "the frenzy");
 }
 
 double RotationGenerator::RevolutionAmount() const {

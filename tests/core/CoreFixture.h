@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/GameStateManager.h"
 #include "core/ISaveLoad.h"
+#include "core/ProcessStatics.h"
 #include "core/SaveManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -48,8 +49,7 @@ class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::Log::Clear();
-        GameStateManager::ResetProcessState();
-        SaveManager::ResetProcessState();
+        ProcessStatics::ResetAll();
         clock = std::make_shared<eng::ManualClock>(1'700'000'000.0);
         saveFile = std::make_shared<eng::SaveFile>(dir.path() / "Pellion" / "saveData.txt");
         NewEngine();

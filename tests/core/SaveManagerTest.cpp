@@ -141,7 +141,7 @@ TEST_F(SaveTest, DeleteSaveStopsEverySaveForTheRestOfTheProcess) {
     EXPECT_FALSE(saveFile->Exists());
     // The next start finds no file.
     engine.reset();
-    SaveManager::ResetProcessState();
+    ProcessStatics::ResetAll();
     NewEngine();
     Build();
     EXPECT_EQ(thing->defaults, 1);

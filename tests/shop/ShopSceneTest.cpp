@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/GameStateManager.h"
+#include "core/ProcessStatics.h"
 #include "core/SaveManager.h"
 #include "core/StatTracking.h"
 #include "economy/ResourceManager.h"
@@ -50,8 +51,7 @@ protected:
 
     void SetUp() override {
         eng::Log::Clear();
-        GameStateManager::ResetProcessState();
-        SaveManager::ResetProcessState();
+        ProcessStatics::ResetAll();
         clock = std::make_shared<eng::ManualClock>(1'700'000'000.0);
         saveFile = std::make_shared<eng::SaveFile>(dir.path() / "Pellion" / "saveData.txt");
     }

@@ -14,6 +14,7 @@
 #include "core/GameStateManager.h"
 #include "core/Message.h"
 #include "core/MessageHandler.h"
+#include "core/ProcessStatics.h"
 #include "core/StatTracking.h"
 #include "core/SaveManager.h"
 #include "core/TimerHandler.h"
@@ -67,8 +68,7 @@ protected:
 
     void SetUp() override {
         eng::Log::Clear();
-        GameStateManager::ResetProcessState();
-        SaveManager::ResetProcessState();
+        ProcessStatics::ResetAll();
         clock = std::make_shared<eng::ManualClock>(1'700'000'000.0);
         saveFile = std::make_shared<eng::SaveFile>(dir.path() / "Pellion" / "saveData.txt");
     }
