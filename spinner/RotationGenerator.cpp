@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/AudioManager.h"
+#include "core/GameEvents.h"
 #include "core/SavedText.h"
 #include "core/ObjectPool.h"
 #include "core/TimerHandler.h"
@@ -69,10 +70,11 @@ void RotationGenerator::OnEnable() {
     lastSwipeTime = Now();
     if (indicator) indicator->SetActive(false);
     if (model) lastRotation = model->transform().localRotation;
+    GameEvents::Raise(engine(), SpinnerOpened{});
 }
 
 void RotationGenerator::OnDisable() {
-    // the tutorial hooks in here (a spinner step is completed when the screen closes)
+    GameEvents::Raise(engine(), SpinnerClosed{});
 }
 
 void RotationGenerator::IncreaseLevel() {
@@ -186,7 +188,7 @@ void RotationGenerator::OnEndDrag(eng::PointerEventData& e) {
     lastSwipeTime = Now();
     endSpeed = speed;
     defaultSpeed = std::fabs(defaultSpeed) * (speed >= 0.0f ? 1.0f : -1.0f);
-    // the tutorial hooks in here (the spinner step is completed by a swipe)
+    GameEvents::Raise(engine(), SpinnerSwiped{endSpeed});
 }
 
 void RotationGenerator::UpdateEffects() {
