@@ -8,6 +8,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameEvents.h"
+#include "core/GameStateManager.h"
 #include "core/SavedText.h"
 #include "core/ObjectPool.h"
 #include "core/TimerHandler.h"
@@ -70,10 +71,17 @@ void RotationGenerator::OnEnable() {
     lastSwipeTime = Now();
     if (indicator) indicator->SetActive(false);
     if (model) lastRotation = model->transform().localRotation;
-    GameEvents::Raise(engine(), SpinnerOpened{});
+    // The spinner also wakes with the scene, before the game has a state: that is no opening.
+    GameStateManager* states = GameStateManager::Instance();
+    if (states && states->CurrentState() == GameState::SpinningPlanet) {
+        announcedOpen_ = true;
+        GameEvents::Raise(engine(), SpinnerOpened{});
+    }
 }
 
 void RotationGenerator::OnDisable() {
+    if (!announcedOpen_) return;
+    announcedOpen_ = false;
     GameEvents::Raise(engine(), SpinnerClosed{});
 }
 
