@@ -64,7 +64,8 @@ struct PlanetPaidOut {
     int level;
 };
 
-// The spinner's screen opened or closed (the spinner is enabled or disabled with it).
+// The spinner's screen opened or closed: the spinner is enabled with the screen in the spinning
+// state, and disabled with it after that. Waking with the scene is no opening.
 // RotationGenerator::OnEnable / OnDisable.
 struct SpinnerOpened {};
 struct SpinnerClosed {};

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/GameEvents.h"
 #include "core/SaveManager.h"
 #include "core/SavedText.h"
-#include "core/GameEvents.h"
 #include "planets/Node.h"
 #include "planets/PlanetBehaviour.h"
 #include "planets/ProgressionData.h"
