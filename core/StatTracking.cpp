@@ -18,10 +18,22 @@ void StatTracking::Awake() {
         statDictionary[name] = 0.0;
         eventDictionary[name];
     }
+    GameEvents& events = GameEvents::Of(engine());
+    events.Subscribe<PlanetSpawned>(
+        spawned_, [this](const PlanetSpawned& e) { CountPlanet("PlanetsSpawned", e.level); });
+    events.Subscribe<PlanetsMerged>(
+        merged_, [this](const PlanetsMerged& e) { CountPlanet("MergesCompleted", e.level); });
 }
 
 void StatTracking::OnDestroy() {
+    spawned_.Reset();
+    merged_.Reset();
     UnregisterInstance(this);
+}
+
+void StatTracking::CountPlanet(const char* counter, int level) {
+    ModifyStat(counter, 1.0);
+    if (GetStat("MaxPlanetLevel") < level) SetStat("MaxPlanetLevel", level);
 }
 
 bool StatTracking::IsTracked(const std::string& name) const {

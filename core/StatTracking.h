@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 
-// Named statistics that outlive runs, with one change event per statistic.
+// Named statistics that outlive runs, with one change event per statistic. The planet counts
+// and the highest level follow the game events (PlanetSpawned, PlanetsMerged).
 class StatTracking : public eng::Component,
                      public eng::SingleInstance<StatTracking>,
                      public ISaveLoad,
@@ -45,4 +47,7 @@ public:
 
 private:
     bool IsTracked(const std::string& name) const;
+    void CountPlanet(const char* counter, int level);
+
+    GameEvents::Subscription spawned_, merged_;
 };

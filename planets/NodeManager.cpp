@@ -2,9 +2,9 @@
 
 #include <string_view>
 
+#include "core/GameEvents.h"
 #include "core/SaveManager.h"
 #include "core/SavedText.h"
-#include "core/StatTracking.h"
 #include "planets/Node.h"
 #include "planets/PlanetBehaviour.h"
 #include "planets/ProgressionData.h"
@@ -157,12 +157,7 @@ void NodeManager::SpawnPlanet(PlanetBehaviour* toSpawn) {
     if (!planet) return;
     node->AddPlanet(planet, true);
     planet->transform().SetPosition(node->transform().position());
-    if (StatTracking* stats = StatTracking::Instance()) {
-        stats->ModifyStat("PlanetsSpawned", 1.0);
-        if (stats->GetStat("MaxPlanetLevel") < planet->PlanetLevel)
-            stats->SetStat("MaxPlanetLevel", planet->PlanetLevel);
-    }
-    // The tutorial hooks in here (a step at stage Spawning completes).
+    GameEvents::Raise(engine(), PlanetSpawned{planet, node, planet->PlanetLevel});
 }
 
 PlanetBehaviour* NodeManager::SpawnPlanet(int level, int nodeID) {

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "core/AudioManager.h"
+#include "core/GameEvents.h"
 #include "core/GameStateManager.h"
 #include "core/MessageHandler.h"
 #include "core/ObjectPool.h"
-#include "core/StatTracking.h"
 #include "economy/FloatingText.h"
 #include "economy/ResourceManager.h"
 #include "planets/Node.h"
@@ -106,7 +106,7 @@ void PlanetBehaviour::ReturnToNode() {
             solar->RemoveFromSystem(this);
         currentOrbit = nullptr;
         previousX = 0.0f;
-        // The tutorial hooks in here (a step at stage ReturnFromOrbit completes).
+        GameEvents::Raise(engine(), PlanetRecalled{this, currentNode, PlanetLevel});
     }
     StopAllRoutines();
     if (!currentNode) return;
@@ -134,7 +134,7 @@ void PlanetBehaviour::GenerateResources() {
         go->transform().SetPosition(transform().position());
         if (auto* particles = go->GetComponent<eng::ParticleSystem>()) particles->Play();
     }
-    // The tutorial hooks in here (a step at stage AddingToOrbit moves on).
+    GameEvents::Raise(engine(), PlanetPaidOut{this, PlanetLevel});
 }
 
 void PlanetBehaviour::StartDespawn() {
@@ -235,12 +235,7 @@ void PlanetBehaviour::Merge(PlanetBehaviour* partner, Node* partnerNode) {
 
     PlaySound("MergePlanets", transform().position(), 0.5f);
     PlayMergeBurst(partnerNode->transform().position());
-    if (StatTracking* stats = StatTracking::Instance()) {
-        stats->ModifyStat("MergesCompleted", 1.0);
-        if (stats->GetStat("MaxPlanetLevel") < merged->PlanetLevel)
-            stats->SetStat("MaxPlanetLevel", merged->PlanetLevel);
-    }
-    // The tutorial hooks in here (a Merging step completes; level 2 opens the spinner steps).
+    GameEvents::Raise(engine(), PlanetsMerged{merged, partnerNode, merged->PlanetLevel});
 
     currentlyColliding.clear();
     engine().Destroy(partner->gameObject());

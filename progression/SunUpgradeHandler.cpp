@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/GameEvents.h"
 #include "core/GameStateManager.h"
 #include "core/SavedText.h"
 #include "economy/ResourceManager.h"
@@ -188,6 +189,7 @@ void SunUpgradeHandler::ClaimSelectedRewards() {
     collectedRewards.push_back(currentlySelected);
     if (ResourceManager* ledger = ResourceManager::Instance())
         ledger->AddResource(currentRefundAmount, Resource::Matter);
+    GameEvents::Raise(engine(), RewardChosen{currentlySelected, currentRefundAmount});
 }
 
 void SunUpgradeHandler::Save(SaveDataWrapper& saveData) {

@@ -1,15 +1,9 @@
 #include "progression/UpgradeManager.h"
 
-#include <cmath>
+#include <utility>
 
-#include "planets/NodeManager.h"
 #include "platform/Log.h"
-#include "progression/SunBehaviour.h"
-#include "progression/SunUpgradeHandler.h"
 #include "progression/UpgradeDisplay.h"
-#include "shop/ShopBehaviour.h"
-#include "solar/SolarSystemManager.h"
-#include "spinner/RotationGenerator.h"
 
 void UpgradeManager::Awake() {
     RegisterInstance(this);
@@ -19,17 +13,33 @@ void UpgradeManager::OnDestroy() {
     UnregisterInstance(this);
 }
 
-ShopBehaviour* UpgradeManager::Shop() const {
-    return shop ? shop : ShopBehaviour::Instance();
+namespace {
+// The slot of a single flag in kUpgradeFlags, or -1.
+int SlotOf(UpgradeType kind) {
+    for (std::size_t i = 0; i < std::size(kUpgradeFlags); ++i)
+        if (kUpgradeFlags[i] == kind) return static_cast<int>(i);
+    return -1;
 }
-RotationGenerator* UpgradeManager::Spinner() const {
-    return spinner ? spinner : RotationGenerator::Instance();
+}  // namespace
+
+void UpgradeManager::SetApplier(UpgradeType kind, Applier apply) {
+    const int slot = SlotOf(kind);
+    if (slot < 0) {
+        eng::Log::Error("An upgrade applier was given for " +
+                        std::to_string(static_cast<int>(kind)) + ", which is not a single kind");
+        return;
+    }
+    appliers_[static_cast<std::size_t>(slot)] = std::move(apply);
 }
-SunUpgradeHandler* UpgradeManager::Panel() const {
-    return sunUpgradeHandler ? sunUpgradeHandler : SunUpgradeHandler::Instance();
+
+const UpgradeManager::Applier* UpgradeManager::Find(UpgradeType kind) const {
+    const int slot = SlotOf(kind);
+    if (slot < 0 || !appliers_[static_cast<std::size_t>(slot)]) return nullptr;
+    return &appliers_[static_cast<std::size_t>(slot)];
 }
-SunBehaviour* UpgradeManager::Sun() const {
-    return sun ? sun : SunBehaviour::Instance();
+
+bool UpgradeManager::HasApplier(UpgradeType kind) const {
+    return Find(kind) != nullptr;
 }
 
 void UpgradeManager::ApplyUpgrades(UpgradeType toApply, bool loading) {
@@ -42,78 +52,53 @@ void UpgradeManager::ApplyUpgrades(UpgradeType toApply, float value, bool loadin
 }
 
 namespace {
-void Missing(const char* what, UpgradeType type) {
-    eng::Log::Warning(std::string("No ") + what + " for upgrade " +
-                      std::to_string(static_cast<int>(type)));
+// How the level-up reward of a kind is shown on the display (milestones show their own amount).
+enum class Shown { Amount, One, Not };
+struct LevelReward {
+    float amount;
+    Shown shown;
+};
+LevelReward LevelRewardOf(UpgradeType kind) {
+    switch (kind) {
+        case UpgradeType::UnlockOrbit:
+            return {1.0f, Shown::One};
+        case UpgradeType::ImproveOrbitSpeed:
+            return {UpgradeManager::kOrbitSpeedReward, Shown::Amount};
+        case UpgradeType::Discount:
+            return {UpgradeManager::kDiscountReward, Shown::Amount};
+        case UpgradeType::SpinnerSpeed:
+            return {UpgradeManager::kSpinnerSpeedReward, Shown::Amount};
+        // One more reward per choice, whatever the amount.
+        case UpgradeType::MultiSelect:
+            return {1.0f, Shown::One};
+        case UpgradeType::BetterBonuses:
+            return {UpgradeManager::kBonusReward, Shown::Amount};
+        // One planet more.
+        case UpgradeType::StarterPlanets:
+            return {1.0f, Shown::Not};
+        case UpgradeType::ImprovedStarMultipliers:
+            return {UpgradeManager::kStarMultiplierReward, Shown::Amount};
+        default:
+            return {0.0f, Shown::Not};
+    }
 }
 }  // namespace
 
 void UpgradeManager::Apply(UpgradeType toApply, bool milestone, float value, bool loading) {
     // The level-reward path updates the display once per flag with the fixed amount; the
-    // milestone path updates it once for the whole upgrade (in ApplyUpgrades).
-    auto amount = [&](float fixed) { return milestone ? value : fixed; };
-    auto show = [&](UpgradeType type, float a) {
-        if (!milestone && upgradeDisplay) upgradeDisplay->UpdateDisplay(type, a);
-    };
-
-    if (HasFlag(toApply, UpgradeType::UnlockOrbit)) {
-        if (SolarSystemManager* solar = SolarSystemManager::Instance())
-            solar->UnlockOrbit(loading);
+    // milestone path updates it once for the whole upgrade (in ApplyUpgrades). Kinds apply in
+    // ascending flag order.
+    for (UpgradeType kind : kUpgradeFlags) {
+        if (!HasFlag(toApply, kind)) continue;
+        const LevelReward reward = LevelRewardOf(kind);
+        const float amount = milestone ? value : reward.amount;
+        if (const Applier* apply = Find(kind))
+            (*apply)(amount, loading);
         else
-            Missing("solar system", UpgradeType::UnlockOrbit);
-        show(UpgradeType::UnlockOrbit, 1.0f);
-    }
-    if (HasFlag(toApply, UpgradeType::ImproveOrbitSpeed)) {
-        float a = amount(kOrbitSpeedReward);
-        if (SolarSystemManager* solar = SolarSystemManager::Instance())
-            solar->IncreaseOrbitSpeedModifier(a);
-        else
-            Missing("solar system", UpgradeType::ImproveOrbitSpeed);
-        show(UpgradeType::ImproveOrbitSpeed, a);
-    }
-    if (HasFlag(toApply, UpgradeType::Discount)) {
-        float a = amount(kDiscountReward);
-        if (ShopBehaviour* s = Shop())
-            s->IncreaseDiscount(a);
-        else
-            Missing("shop", UpgradeType::Discount);
-        show(UpgradeType::Discount, a);
-    }
-    if (HasFlag(toApply, UpgradeType::SpinnerSpeed)) {
-        float a = amount(kSpinnerSpeedReward);
-        if (RotationGenerator* s = Spinner())
-            s->IncreaseMaxSpeedMultiplier(a);
-        else
-            Missing("spinner", UpgradeType::SpinnerSpeed);
-        show(UpgradeType::SpinnerSpeed, a);
-    }
-    if (HasFlag(toApply, UpgradeType::MultiSelect)) {
-        // One more reward per choice, whatever the amount.
-        if (SunUpgradeHandler* p = Panel())
-            p->IncreaseMaxSelected();
-        else
-            Missing("reward panel", UpgradeType::MultiSelect);
-        show(UpgradeType::MultiSelect, 1.0f);
-    }
-    if (HasFlag(toApply, UpgradeType::BetterBonuses)) {
-        float a = amount(kBonusReward);
-        // The bonus manager hooks in here (IncreaseBonusMultiplier(a)).
-        show(UpgradeType::BetterBonuses, a);
-    }
-    if (HasFlag(toApply, UpgradeType::StarterPlanets)) {
-        // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
-        int planets = milestone ? static_cast<int>(std::nearbyint(value)) : 1;
-        if (NodeManager* nodes = NodeManager::Instance())
-            nodes->IncreaseStarterPlanets(planets);
-        else
-            Missing("node manager", UpgradeType::StarterPlanets);
-    }
-    if (HasFlag(toApply, UpgradeType::ImprovedStarMultipliers)) {
-        float a = amount(kStarMultiplierReward);
-        if (SunBehaviour* s = Sun())
-            s->levelUpMultiplier += a;
-        else
-            Missing("sun", UpgradeType::ImprovedStarMultipliers);
-        show(UpgradeType::ImprovedStarMultipliers, a);
+            eng::Log::Warning(std::string("Nothing applies upgrade ") +
+                              std::to_string(static_cast<int>(kind)) + " (" +
+                              UpgradeTypeName(kind) + ")");
+        if (!milestone && upgradeDisplay && reward.shown != Shown::Not)
+            upgradeDisplay->UpdateDisplay(kind, reward.shown == Shown::One ? 1.0f : amount);
     }
 }

@@ -1,14 +1,14 @@
 #pragma once
-// Applies upgrades: knows which manager each kind of upgrade acts on. Level-up rewards use the
-// fixed amounts; milestone upgrades carry their own.
+// Applies upgrades. Level-up rewards use the fixed amounts; milestone upgrades carry their own.
+// What a kind does is registered by the subsystem it acts on (its scene builder calls
+// SetApplier), so this class knows no subsystem; a kind nobody registered is logged and skipped.
+#include <array>
+#include <functional>
+
 #include "platform/Component.h"
 #include "platform/SingleInstance.h"
 #include "progression/UpgradeType.h"
 
-class ShopBehaviour;
-class RotationGenerator;
-class SunUpgradeHandler;
-class SunBehaviour;
 class UpgradeDisplay;
 
 class UpgradeManager : public eng::Component, public eng::SingleInstance<UpgradeManager> {
@@ -21,12 +21,14 @@ public:
     static constexpr float kBonusReward = 0.5f;
     static constexpr float kStarMultiplierReward = 0.1f;
 
-    // Set in the scene; when left empty the scene's single instance is used.
-    ShopBehaviour* shop = nullptr;
-    RotationGenerator* spinner = nullptr;
-    SunUpgradeHandler* sunUpgradeHandler = nullptr;
-    SunBehaviour* sun = nullptr;
     UpgradeDisplay* upgradeDisplay = nullptr;
+
+    // Applies one kind: `amount` is the fixed level reward or the milestone's own; `loading` is
+    // true while the save is being loaded.
+    using Applier = std::function<void(float amount, bool loading)>;
+    // `kind` must be a single flag; a later applier replaces an earlier one.
+    void SetApplier(UpgradeType kind, Applier apply);
+    bool HasApplier(UpgradeType kind) const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -38,8 +40,8 @@ public:
 
 private:
     void Apply(UpgradeType toApply, bool milestone, float value, bool loading);
-    ShopBehaviour* Shop() const;
-    RotationGenerator* Spinner() const;
-    SunUpgradeHandler* Panel() const;
-    SunBehaviour* Sun() const;
+    const Applier* Find(UpgradeType kind) const;
+
+    // One per single flag, in the order of kUpgradeFlags.
+    std::array<Applier, std::size(kUpgradeFlags)> appliers_;
 };

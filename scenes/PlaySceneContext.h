@@ -11,6 +11,7 @@ class BackHandler;
 class CameraController;
 class NodeManager;
 class ProgressionData;
+class UpgradeManager;
 
 struct PlaySceneContext {
     eng::Engine* engine = nullptr;
@@ -31,6 +32,8 @@ struct PlaySceneContext {
     // The planet list (spinner stages are appended by the spinner's builder) and the grid.
     ProgressionData* progressionData = nullptr;
     NodeManager* nodeManager = nullptr;
+    // Where the builders built after it register what their reward kinds do.
+    UpgradeManager* upgrades = nullptr;
 };
 
 namespace scenes {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AudioManager.h"
+#include "core/GameEvents.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "core/Timer.h"
@@ -147,7 +148,7 @@ Orbit* SolarSystemManager::AddPlanetToSystem(PlanetBehaviour* p) {
     }
     ShowMassText(p);
     o->ResetLineColour();
-    // The tutorial hooks in here (its AddingToOrbit step completes).
+    GameEvents::Raise(engine(), PlanetEnteredOrbit{p, o, GetOrbitID(o), p->PlanetLevel});
     return o;
 }
 

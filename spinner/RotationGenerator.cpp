@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/AudioManager.h"
+#include "core/GameEvents.h"
+#include "core/GameStateManager.h"
 #include "core/SavedText.h"
 #include "core/ObjectPool.h"
 #include "core/TimerHandler.h"
@@ -70,10 +72,18 @@ void RotationGenerator::OnEnable() {
     lastSwipeTime = Now();
     if (indicator) indicator->SetActive(false);
     if (model) lastRotation = model->transform().localRotation;
+    // The spinner also wakes with the scene, before the game has a state: that is no opening.
+    GameStateManager* states = GameStateManager::Instance();
+    if (states && states->CurrentState() == GameState::SpinningPlanet) {
+        announcedOpen_ = true;
+        GameEvents::Raise(engine(), SpinnerOpened{});
+    }
 }
 
 void RotationGenerator::OnDisable() {
-    // the tutorial hooks in here (a spinner step is completed when the screen closes)
+    if (!announcedOpen_) return;
+    announcedOpen_ = false;
+    GameEvents::Raise(engine(), SpinnerClosed{});
 }
 
 void RotationGenerator::IncreaseLevel() {
@@ -178,7 +188,7 @@ void RotationGenerator::OnEndDrag(eng::PointerEventData& e) {
     lastSwipeTime = Now();
     endSpeed = speed;
     defaultSpeed = std::fabs(defaultSpeed) * (speed >= 0.0f ? 1.0f : -1.0f);
-    // the tutorial hooks in here (the spinner step is completed by a swipe)
+    GameEvents::Raise(engine(), SpinnerSwiped{endSpeed});
 }
 
 void RotationGenerator::UpdateEffects() {

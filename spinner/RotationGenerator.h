@@ -100,4 +100,6 @@ private:
     int level_ = 0;
     int maxLevel_ = 0;
     double totalGenerated_ = 0.0;
+    // An opening was announced, so disabling announces the closing.
+    bool announcedOpen_ = false;
 };

@@ -27,6 +27,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "progression/UpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "shop/ShopBehaviour.h"
@@ -369,6 +370,9 @@ void BuildShop(PlaySceneContext& ctx) {
     ShopButtonBehaviour* quickBuy = MakeQuickBuy(engine, hud, content, quickIcon);
 
     auto* shop = engine.CreateObject("ShopBehaviour", ctx.managers)->AddComponent<ShopBehaviour>();
+    if (ctx.upgrades)
+        ctx.upgrades->SetApplier(UpgradeType::Discount,
+                                 [shop](float amount, bool) { shop->IncreaseDiscount(amount); });
     shop->PlanetProgressionData = ctx.progressionData;
     shop->shopPlanetButtonTemplate = buttonTemplate;
     shop->quickBuyButton = quickBuy;

@@ -1,9 +1,11 @@
 // The solar system of the play scene: the rings, the sun with its level looks, the mass bar and
 // level-up buttons on the HUD, the reward choice panel and the upgrade managers.
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "core/GameStateDependentObject.h"
+#include "planets/NodeManager.h"
 #include "platform/Camera.h"
 #include "platform/Content.h"
 #include "platform/GameObject.h"
@@ -419,14 +421,29 @@ void BuildSolar(PlaySceneContext& ctx) {
     // its events when it wakes.
     eng::GameObject* sunGo = engine.CreateObject("Sun", ctx.world);
     SolarSystemManager* solar = BuildRings(ctx, &sunGo->transform());
-    (void)solar;
     SunBehaviour* sun = BuildSun(ctx, sunGo);
     BuildSunHud(ctx, sun);
     SunUpgradeHandler* panel = BuildRewardPanel(ctx);
     sun->levelUpUI = panel;
 
-    upgrades->sun = sun;
-    upgrades->sunUpgradeHandler = panel;
+    ctx.upgrades = upgrades;
+    if (solar) {
+        upgrades->SetApplier(UpgradeType::UnlockOrbit,
+                             [solar](float, bool loading) { solar->UnlockOrbit(loading); });
+        upgrades->SetApplier(UpgradeType::ImproveOrbitSpeed, [solar](float amount, bool) {
+            solar->IncreaseOrbitSpeedModifier(amount);
+        });
+    }
+    upgrades->SetApplier(UpgradeType::MultiSelect,
+                         [panel](float, bool) { panel->IncreaseMaxSelected(); });
+    upgrades->SetApplier(UpgradeType::ImprovedStarMultipliers,
+                         [sun](float amount, bool) { sun->levelUpMultiplier += amount; });
+    // The grid is built before the upgrades, so its kind is registered here.
+    if (NodeManager* grid = ctx.nodeManager)
+        upgrades->SetApplier(UpgradeType::StarterPlanets, [grid](float amount, bool) {
+            // Halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
+            grid->IncreaseStarterPlanets(static_cast<int>(std::nearbyint(amount)));
+        });
 }
 
 }  // namespace scenes

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "progression/UpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "spinner/RotationGenerator.h"
@@ -241,6 +242,10 @@ void BuildSpinner(PlaySceneContext& ctx) {
     model->AddComponent<eng::MeshRenderer>();
 
     auto* spinner = spinnerGo->AddComponent<RotationGenerator>();
+    if (ctx.upgrades)
+        ctx.upgrades->SetApplier(UpgradeType::SpinnerSpeed, [spinner](float amount, bool) {
+            spinner->IncreaseMaxSpeedMultiplier(amount);
+        });
     spinner->progressionData = ctx.progressionData;
     spinner->model = model;
     spinner->indicator = hintRt->gameObject();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -206,4 +207,40 @@ TEST_F(SunUpgradeHandlerTest, ABadSavedRewardIsSkippedAndTheOthersAreApplied) {
         panel->Save(save);
         EXPECT_EQ(store.Get<std::string>("levelRewards", "?"), "1,2");
     }
+}
+TEST_F(SunUpgradeHandlerTest, ACompletedChoiceIsAnnouncedOnceAfterItsRewardsAndRefund) {
+    Start();
+    panel->IncreaseMaxSelected();
+    OpenChoice();
+    const double refund = panel->CurrentRefundAmount();
+    const double matter = ledger->GetResourceAmount(Resource::Matter);
+    const float discount = shop->discountPercentage;
+    std::vector<RewardChosen> heard;
+    bool appliedWhenHeard = false;
+    GameEvents::Subscription sub;
+    GameEvents::Of(*engine).Subscribe<RewardChosen>(sub, [&](const RewardChosen& e) {
+        heard.push_back(e);
+        appliedWhenHeard = !solar->orbits[1].IsLocked() && shop->discountPercentage < discount &&
+                           ledger->GetResourceAmount(Resource::Matter) == matter + refund;
+    });
+    Pick(UpgradeType::UnlockOrbit);
+    EXPECT_TRUE(heard.empty());
+    Pick(UpgradeType::Discount);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].rewards, UpgradeType::UnlockOrbit | UpgradeType::Discount);
+    EXPECT_DOUBLE_EQ(heard[0].refund, refund);
+    EXPECT_TRUE(appliedWhenHeard);
+
+    // Rewards reapplied from the save were chosen in an earlier session: nothing is announced.
+    int heardAtLoad = 0;
+    GameEvents::Subscription atLoad;
+    beforeScene = [&](eng::Engine& e) {
+        GameEvents::Of(e).Subscribe<RewardChosen>(atLoad,
+                                                  [&](const RewardChosen&) { ++heardAtLoad; });
+    };
+    Restart();
+    ASSERT_EQ(panel->CollectedRewards().size(), 1u);
+    EXPECT_FALSE(solar->orbits[1].IsLocked());
+    EXPECT_EQ(heardAtLoad, 0);
+    EXPECT_TRUE(atLoad.active());
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Text.h"
@@ -236,4 +237,54 @@ TEST_F(UpgradeManagerTest, TheDisplayTotalsStartAtOneForOrbitsAndChoicesAndAddUp
     EXPECT_EQ(Label(display, UpgradeType::Discount), "Discount : 5%");
     upgrades->ApplyUpgrades(UpgradeType::ImprovedStarMultipliers, true);
     EXPECT_EQ(Label(display, UpgradeType::ImprovedStarMultipliers), "Each star level adds 60%");
+}
+
+TEST_F(UpgradeManagerTest, EachKindGoesToItsRegisteredApplierWithItsAmountAndTheLoadingFlag) {
+    struct Heard {
+        float amount;
+        bool loading;
+    };
+    std::vector<Heard> speed, bonus;
+    upgrades->SetApplier(UpgradeType::ImproveOrbitSpeed, [&](float a, bool loading) {
+        speed.push_back({a, loading});
+    });
+    upgrades->SetApplier(UpgradeType::BetterBonuses, [&](float a, bool loading) {
+        bonus.push_back({a, loading});
+    });
+    const float before = solar->GetOrbitSpeedModifier();
+    upgrades->ApplyUpgrades(UpgradeType::ImproveOrbitSpeed | UpgradeType::BetterBonuses, false);
+    upgrades->ApplyUpgrades(UpgradeType::ImproveOrbitSpeed, 0.4f, true);
+    // The later applier replaced the ring's own.
+    EXPECT_EQ(solar->GetOrbitSpeedModifier(), before);
+    ASSERT_EQ(speed.size(), 2u);
+    EXPECT_FLOAT_EQ(speed[0].amount, UpgradeManager::kOrbitSpeedReward);
+    EXPECT_FALSE(speed[0].loading);
+    EXPECT_FLOAT_EQ(speed[1].amount, 0.4f);
+    EXPECT_TRUE(speed[1].loading);
+    ASSERT_EQ(bonus.size(), 1u);
+    EXPECT_FLOAT_EQ(bonus[0].amount, UpgradeManager::kBonusReward);
+}
+
+TEST_F(UpgradeManagerTest, AKindNothingAppliesIsLoggedShownAndTheRestStillApply) {
+    UpgradeDisplay* display = MakeDisplay();
+    upgrades->upgradeDisplay = display;
+    ASSERT_FALSE(upgrades->HasApplier(UpgradeType::BetterBonuses));
+    eng::Log::Clear();
+    const Effects before = Read();
+    upgrades->ApplyUpgrades(
+        UpgradeType::Discount | UpgradeType::BetterBonuses | UpgradeType::ImprovedStarMultipliers,
+        true);
+    ExpectChange(before, Read(), {.discount = -0.05f, .starMultiplier = 0.1f}, "with bonuses");
+    EXPECT_TRUE(eng::Log::Contains("Nothing applies upgrade 32 (BetterBonuses)"));
+    EXPECT_TRUE(display->Line(UpgradeType::BetterBonuses)->gameObject()->activeSelf());
+
+    // Only single kinds have appliers.
+    for (UpgradeType bad :
+         {UpgradeType::None, UpgradeType::All, UpgradeType::Discount | UpgradeType::SpinnerSpeed}) {
+        upgrades->SetApplier(bad, [](float, bool) {});
+        EXPECT_TRUE(eng::Log::Contains("An upgrade applier was given for " +
+                                       std::to_string(static_cast<int>(bad)) +
+                                       ", which is not a single kind"));
+    }
+    EXPECT_FALSE(upgrades->HasApplier(UpgradeType::BetterBonuses));
 }

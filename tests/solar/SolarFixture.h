@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -121,6 +122,7 @@ protected:
         engine = std::make_unique<eng::Engine>();
         engine->SetService<eng::IClock>(clock);
         engine->SetService<eng::ISaveFile>(saveFile);
+        if (beforeScene) beforeScene(*engine);
         scenes::RegisterAll(*engine);
         engine->RegisterScene(0, [](eng::Engine& e) {
             scenes::BuildPlayScene(e);
@@ -245,6 +247,8 @@ protected:
 
     TempDir dir{"pellion-solar"};
     SolarSetup setup;
+    // Runs on each new engine before the scene is built (listeners that must hear the start).
+    std::function<void(eng::Engine&)> beforeScene;
     std::shared_ptr<eng::ManualClock> clock;
     std::shared_ptr<eng::SaveFile> saveFile;
     std::unique_ptr<eng::Engine> engine;
