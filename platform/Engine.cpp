@@ -122,8 +122,11 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent,
     std::vector<std::pair<Component*, const Component*>> made;
     GameObject* copy = CloneRecursive(original, nullptr, map, made);
     if (parent) copy->transform_.SetParent(parent, worldPositionStays);
-    for (auto& [c, from] : made)
-        c->OnCloned(map);
+    ReferenceVisitor remap(map);
+    for (auto& [c, from] : made) {
+        c->References(remap);
+        c->OnCloned();
+    }
     // The clone wakes like a freshly loaded object: every field is in place before Awake.
     BeginBuild();
     for (auto& [c, from] : made)

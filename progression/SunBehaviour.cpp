@@ -39,15 +39,9 @@ SunBehaviour::SunBehaviour(const SunBehaviour& o)
       levelUpMultiplier(o.levelUpMultiplier),
       fallbackWarmupTime(o.fallbackWarmupTime) {}
 
-void SunBehaviour::OnCloned(const eng::CloneMap& m) {
-    for (SunLevel& level : levels)
-        level.ObjectForLevel = m(level.ObjectForLevel);
-    progressBar = m(progressBar);
-    progressText = m(progressText);
-    levelUpButton = m(levelUpButton);
-    blackholeButton = m(blackholeButton);
-    levelUpWarmupParticles = m(levelUpWarmupParticles);
-    levelUpEndParticles = m(levelUpEndParticles);
+void SunBehaviour::References(eng::ReferenceVisitor& refs) {
+    refs(levels, progressBar, progressText, levelUpButton, blackholeButton, levelUpWarmupParticles,
+         levelUpEndParticles);
 }
 
 void SunBehaviour::Awake() {

@@ -37,11 +37,8 @@ SunUpgradeHandler::SunUpgradeHandler(const SunUpgradeHandler& o)
     }
 }
 
-void SunUpgradeHandler::OnCloned(const eng::CloneMap& m) {
-    buttonHolder = m(buttonHolder);
-    choiceText = m(choiceText);
-    resourceRefundText = m(resourceRefundText);
-    multiplierText = m(multiplierText);
+void SunUpgradeHandler::References(eng::ReferenceVisitor& refs) {
+    refs(buttonHolder, choiceText, resourceRefundText, multiplierText);
 }
 
 void SunUpgradeHandler::Awake() {

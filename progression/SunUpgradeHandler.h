@@ -52,7 +52,7 @@ public:
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
     void UpdateDisplay(UpgradeType toDisplay, double overflowMass, float multiplierToApply,
                        const std::string& otherRewards);

@@ -18,9 +18,8 @@ UpgradeDisplay::UpgradeDisplay(const UpgradeDisplay& o)
       content(o.content),
       multiplierLabel(o.multiplierLabel) {}
 
-void UpgradeDisplay::OnCloned(const eng::CloneMap& m) {
-    content = m(content);
-    multiplierLabel = m(multiplierLabel);
+void UpgradeDisplay::References(eng::ReferenceVisitor& refs) {
+    refs(content, multiplierLabel);
 }
 
 void UpgradeDisplay::Start() {

@@ -31,7 +31,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
     void Initialise();
     // `type` must be a single flag.

@@ -56,16 +56,9 @@ ShopButtonBehaviour::ShopButtonBehaviour(const ShopButtonBehaviour& o)
       unlocked(o.unlocked),
       bought(o.bought) {}
 
-void ShopButtonBehaviour::OnCloned(const eng::CloneMap& m) {
-    button = m(button);
-    priceLabel = m(priceLabel);
-    nameLabel = m(nameLabel);
-    rateLabel = m(rateLabel);
-    levelLabel = m(levelLabel);
-    massLabel = m(massLabel);
-    iconTransform = m(iconTransform);
-    priceTag = m(priceTag);
-    priceIcon = m(priceIcon);
+void ShopButtonBehaviour::References(eng::ReferenceVisitor& refs) {
+    refs(button, priceLabel, nameLabel, rateLabel, levelLabel, massLabel, iconTransform, priceTag,
+         priceIcon);
 }
 
 void ShopButtonBehaviour::Awake() {

@@ -94,7 +94,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     void SetClick(ShopBehaviour* shop, int planetLevel, bool clickSound);

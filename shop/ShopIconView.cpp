@@ -20,10 +20,8 @@ ShopIconView::ShopIconView(const ShopIconView& o)
       iconLight(o.iconLight),
       lightRange(o.lightRange) {}
 
-void ShopIconView::OnCloned(const eng::CloneMap& m) {
-    iconCamera = m(iconCamera);
-    iconImage = m(iconImage);
-    iconLight = m(iconLight);
+void ShopIconView::References(eng::ReferenceVisitor& refs) {
+    refs(iconCamera, iconImage, iconLight);
 }
 
 void ShopIconView::Awake() {

@@ -35,7 +35,7 @@ public:
 
     void Awake() override;
     void LateUpdate() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     std::shared_ptr<eng::RenderTexture> texture_;

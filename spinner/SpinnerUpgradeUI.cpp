@@ -17,10 +17,8 @@ SpinnerUpgradeUI::SpinnerUpgradeUI(const SpinnerUpgradeUI& o)
       baseAmountForLevel(o.baseAmountForLevel),
       cost(o.cost) {}
 
-void SpinnerUpgradeUI::OnCloned(const eng::CloneMap& m) {
-    spinner = m(spinner);
-    levelupButton = m(levelupButton);
-    costDisplay = m(costDisplay);
+void SpinnerUpgradeUI::References(eng::ReferenceVisitor& refs) {
+    refs(spinner, levelupButton, costDisplay);
 }
 
 double SpinnerUpgradeUI::CostForLevel(int level) const {
