@@ -109,7 +109,8 @@ public:
     // (a derived class calls its base's first). A clone points these at its own parts.
     virtual void References(ReferenceVisitor& refs) {}
     // Runs on a fresh clone after its references are remapped, before it wakes: for state a
-    // copy must not share with its original.
+    // copy must not share with its original (subscriptions, caches, what it made). Plain fields
+    // come over by the default copy, so a component writes no copy constructor.
     virtual void OnCloned() {}
     virtual std::string TypeName() const = 0;
 

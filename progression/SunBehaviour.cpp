@@ -23,21 +23,12 @@
 #include "progression/SunUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
-SunBehaviour::SunBehaviour(const SunBehaviour& o)
-    : eng::Component(o),
-      levels(o.levels),
-      initialLevelThreshold(o.initialLevelThreshold),
-      progressBar(o.progressBar),
-      progressText(o.progressText),
-      levelUpButton(o.levelUpButton),
-      blackholeButton(o.blackholeButton),
-      levelUpUI(o.levelUpUI),
-      levelUpWarmupParticles(o.levelUpWarmupParticles),
-      levelUpEndParticles(o.levelUpEndParticles),
-      sunScaleUnlockCurve(o.sunScaleUnlockCurve),
-      planetScaleCurve(o.planetScaleCurve),
-      levelUpMultiplier(o.levelUpMultiplier),
-      fallbackWarmupTime(o.fallbackWarmupTime) {}
+void SunBehaviour::OnCloned() {
+    solar_.Reset(nullptr);
+    ledger_.Reset(nullptr);
+    panel_.Reset(nullptr);
+    addedHandle_ = removedHandle_ = resourceHandle_ = loadHandle_ = finishHandle_ = 0;
+}
 
 void SunBehaviour::References(eng::ReferenceVisitor& refs) {
     refs(levels, progressBar, progressText, levelUpButton, blackholeButton, levelUpWarmupParticles,

@@ -68,7 +68,7 @@ public:
     float fallbackWarmupTime = 2.0f;
 
     SunBehaviour() = default;
-    SunBehaviour(const SunBehaviour& o);
+    void OnCloned() override;
 
     void Awake() override;
     void Start() override;

@@ -20,21 +20,16 @@
 #include "shop/ShopBehaviour.h"
 #include "solar/SolarSystemManager.h"
 
-SunUpgradeHandler::SunUpgradeHandler(const SunUpgradeHandler& o)
-    : eng::Component(o),
-      buttonTemplate(o.buttonTemplate),
-      buttonHolder(o.buttonHolder),
-      shop(o.shop),
-      upgradeIcons(o.upgradeIcons),
-      choiceText(o.choiceText),
-      resourceRefundText(o.resourceRefundText),
-      multiplierText(o.multiplierText),
-      maxSelected(o.maxSelected) {
-    for (const LevelUpReward& r : o.levelUpRewards) {
-        LevelUpReward copy;
-        copy.Type = r.Type;
-        levelUpRewards.push_back(copy);
+void SunUpgradeHandler::OnCloned() {
+    OnFinishSelection = eng::Event<>();
+    for (LevelUpReward& r : levelUpRewards) {
+        LevelUpReward fresh;
+        fresh.Type = r.Type;
+        r = fresh;
     }
+    collectedRewards.clear();
+    isSetup = false;
+    claimHandle_ = 0;
 }
 
 void SunUpgradeHandler::References(eng::ReferenceVisitor& refs) {

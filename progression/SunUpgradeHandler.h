@@ -47,7 +47,7 @@ public:
 
     SunUpgradeHandler() = default;
     // A copy has its own (empty) event and is not set up.
-    SunUpgradeHandler(const SunUpgradeHandler& o);
+    void OnCloned() override;
 
     void Awake() override;
     void OnDisable() override;

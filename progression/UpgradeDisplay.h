@@ -27,7 +27,7 @@ public:
 
     UpgradeDisplay() = default;
     // A copy has no lines of its own yet.
-    UpgradeDisplay(const UpgradeDisplay& o);
+    void OnCloned() override;
 
     void Start() override;
     void OnDestroy() override;

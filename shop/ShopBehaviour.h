@@ -58,7 +58,7 @@ public:
 
     ShopBehaviour() = default;
     // A copy is not subscribed anywhere and owns no buttons.
-    ShopBehaviour(const ShopBehaviour& o);
+    void OnCloned() override;
 
     void BuyPlanet(int level);
     double GetPriceForLevel(int level) const;

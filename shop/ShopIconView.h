@@ -29,7 +29,7 @@ public:
 
     ShopIconView() = default;
     // A copy draws into a picture of its own.
-    ShopIconView(const ShopIconView& o);
+    void OnCloned() override;
 
     const std::shared_ptr<eng::RenderTexture>& texture() const { return texture_; }
 

@@ -47,7 +47,7 @@ public:
 
     SolarSystemManager() = default;
     // A copy has its own (empty) events.
-    SolarSystemManager(const SolarSystemManager& o);
+    void OnCloned() override;
 
     void Awake() override;
     void Start() override;

@@ -9,13 +9,11 @@
 #include "platform/ui/Text.h"
 #include "spinner/RotationGenerator.h"
 
-SpinnerUpgradeUI::SpinnerUpgradeUI(const SpinnerUpgradeUI& o)
-    : eng::Component(o),
-      spinner(o.spinner),
-      levelupButton(o.levelupButton),
-      costDisplay(o.costDisplay),
-      baseAmountForLevel(o.baseAmountForLevel),
-      cost(o.cost) {}
+void SpinnerUpgradeUI::OnCloned() {
+    resourceHandle_ = loadSetupHandle_ = loadDisplayHandle_ = 0;
+    subscribedLedger_.Reset(nullptr);
+    subscribed_ = false;
+}
 
 void SpinnerUpgradeUI::References(eng::ReferenceVisitor& refs) {
     refs(spinner, levelupButton, costDisplay);

@@ -24,7 +24,7 @@ public:
 
     SpinnerUpgradeUI() = default;
     // A copy is not subscribed anywhere.
-    SpinnerUpgradeUI(const SpinnerUpgradeUI& o);
+    void OnCloned() override;
 
     void UpdateDisplay();
     // The price of the next level for the spinner's present level.
