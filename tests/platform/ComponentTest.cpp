@@ -159,4 +159,51 @@ TEST_F(CloneFixture, ReferencesToADestroyedTargetStayNullInTheClone) {
     EXPECT_EQ(copy->GetComponent<Holder>()->weakObject.get(), nullptr);
 }
 
+// Records what a fresh clone sees when its OnCloned runs.
+class CloneWatcher : public Component {
+    ENG_COMPONENT(CloneWatcher)
+public:
+    Part* part = nullptr;
+    int subscription = 0;  // state a copy must not share
+    bool awake = false;
+    Part* partSeen = nullptr;
+    vec3 scaleSeen{0.0f};
+    bool parentedSeen = true;
+    bool awakeSeen = true;
+
+    void References(ReferenceVisitor& refs) override { refs(part); }
+    void OnCloned() override {
+        partSeen = part;
+        scaleSeen = transform().localScale;
+        parentedSeen = transform().parent() != nullptr;
+        awakeSeen = awake;
+        subscription = 0;
+    }
+    void Awake() override { awake = true; }
+};
+
+TEST_F(CloneFixture, OnClonedRunsOnRemappedFieldsBeforeReparentAndAwake) {
+    tmpl = engine.CreateTemplate("T");
+    tmpl->transform().localScale = vec3(2.0f);
+    a = engine.CreateObject("A", &tmpl->transform());
+    partA = a->AddComponent<Part>();
+    auto* w = tmpl->AddComponent<CloneWatcher>();
+    w->part = partA;
+    w->subscription = 9;
+    GameObject* parent = engine.CreateObject("Parent");
+    parent->transform().localScale = vec3(4.0f);
+
+    GameObject* copy = engine.Instantiate(tmpl, &parent->transform(), true);
+    auto* c = copy->GetComponent<CloneWatcher>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->partSeen, copy->transform().Find("A")->gameObject()->GetComponent<Part>());
+    EXPECT_EQ(c->scaleSeen, vec3(2.0f));  // the original's, before the parent's scale applies
+    EXPECT_FALSE(c->parentedSeen);
+    EXPECT_FALSE(c->awakeSeen);
+    EXPECT_TRUE(c->awake);
+    EXPECT_EQ(c->subscription, 0);
+    EXPECT_EQ(w->subscription, 9);
+    EXPECT_EQ(copy->transform().parent(), &parent->transform());
+}
+
 }  // namespace
