@@ -20,6 +20,10 @@
 #include "progression/PersistentUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
+void NodeManager::References(eng::ReferenceVisitor& refs) {
+    refs(spawnArea, nodePlaceholder, trashArea);
+}
+
 void NodeManager::OnCloned() {
     nodeArea = nullptr;
     nodes.clear();

@@ -50,6 +50,7 @@ public:
 
     NodeManager() = default;
     // A copy owns no nodes and is not subscribed.
+    void References(eng::ReferenceVisitor& refs) override;
     void OnCloned() override;
 
     float GetGridDistance() const { return gridDistance; }

@@ -31,8 +31,8 @@ void SunBehaviour::OnCloned() {
 }
 
 void SunBehaviour::References(eng::ReferenceVisitor& refs) {
-    refs(levels, progressBar, progressText, levelUpButton, blackholeButton, levelUpWarmupParticles,
-         levelUpEndParticles);
+    refs(levels, levelUpUI, progressBar, progressText, levelUpButton, blackholeButton,
+         levelUpWarmupParticles, levelUpEndParticles);
 }
 
 void SunBehaviour::Awake() {

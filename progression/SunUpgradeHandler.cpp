@@ -33,7 +33,7 @@ void SunUpgradeHandler::OnCloned() {
 }
 
 void SunUpgradeHandler::References(eng::ReferenceVisitor& refs) {
-    refs(buttonHolder, choiceText, resourceRefundText, multiplierText);
+    refs(buttonTemplate, buttonHolder, shop, choiceText, resourceRefundText, multiplierText);
 }
 
 void SunUpgradeHandler::Awake() {

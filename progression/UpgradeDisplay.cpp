@@ -20,7 +20,7 @@ void UpgradeDisplay::OnCloned() {
 }
 
 void UpgradeDisplay::References(eng::ReferenceVisitor& refs) {
-    refs(content, multiplierLabel);
+    refs(displayTemplate, content, multiplierLabel);
 }
 
 void UpgradeDisplay::Start() {

@@ -41,6 +41,10 @@ eng::GameObject* CopyLook(eng::Engine& engine, const eng::GameObject& src, eng::
 }
 }  // namespace
 
+void ShopBehaviour::References(eng::ReferenceVisitor& refs) {
+    refs(shopPlanetButtonTemplate, quickBuyButton, shopUIHolder, endOfShopLabel);
+}
+
 void ShopBehaviour::OnCloned() {
     planetButtons.clear();
     resourceHandle_ = statHandle_ = loadHandle_ = 0;

@@ -58,6 +58,7 @@ public:
 
     ShopBehaviour() = default;
     // A copy is not subscribed anywhere and owns no buttons.
+    void References(eng::ReferenceVisitor& refs) override;
     void OnCloned() override;
 
     void BuyPlanet(int level);

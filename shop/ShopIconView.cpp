@@ -16,7 +16,7 @@ void ShopIconView::OnCloned() {
 }
 
 void ShopIconView::References(eng::ReferenceVisitor& refs) {
-    refs(iconCamera, iconImage, iconLight);
+    refs(iconCamera, iconImage, viewport, iconLight);
 }
 
 void ShopIconView::Awake() {

@@ -20,6 +20,10 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
+void SolarSystemManager::References(eng::ReferenceVisitor& refs) {
+    refs(starAnchor, orbitLineTemplate, placementParticles);
+}
+
 void SolarSystemManager::OnCloned() {
     PlanetAdded = PlanetsModified();
     PlanetRemoved = PlanetsModified();

@@ -47,6 +47,7 @@ public:
 
     SolarSystemManager() = default;
     // A copy has its own (empty) events.
+    void References(eng::ReferenceVisitor& refs) override;
     void OnCloned() override;
 
     void Awake() override;

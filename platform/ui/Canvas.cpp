@@ -41,6 +41,10 @@ bool RectHit(const RectTransform& rt, const Ray& ray, float& distance, vec3& poi
 
 }  // namespace
 
+void Canvas::References(ReferenceVisitor& refs) {
+    refs(worldCamera);
+}
+
 void Canvas::OnCloned() {
     beforeRenderHandle_ = 0;
     registeredWith_ = nullptr;

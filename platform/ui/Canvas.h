@@ -53,6 +53,7 @@ public:
     float constantScaleFactor = 1.0f;
 
     Canvas() = default;
+    void References(ReferenceVisitor& refs) override;
     void OnCloned() override;
 
     // Screen pixels per canvas unit (Overlay, CameraPlaced); 1 for World.
