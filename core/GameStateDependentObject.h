@@ -13,8 +13,10 @@ public:
 
     GameStateDependentObject() = default;
     // A copy is not subscribed anywhere yet.
-    GameStateDependentObject(const GameStateDependentObject& o)
-        : eng::Component(o), ActiveStates(o.ActiveStates) {}
+    void OnCloned() override {
+        subscribedTo_ = nullptr;
+        handle_ = 0;
+    }
 
     virtual void OnStateUpdated(GameState state);
 

@@ -35,7 +35,6 @@ void Message::ApplyOpacity(float opacity) {
         Display->color.a = opacity;
 }
 
-void Message::OnCloned(const eng::CloneMap& m) {
-    Display = m(Display);
-    group = m(group);
+void Message::References(eng::ReferenceVisitor& refs) {
+    refs(Display, group);
 }

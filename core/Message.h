@@ -26,7 +26,7 @@ public:
     long long shownFrame() const { return shownFrame_; }
 
     void Update() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     void ApplyOpacity(float opacity);

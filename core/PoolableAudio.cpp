@@ -13,6 +13,6 @@ void PoolableAudio::Update() {
     if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnToPool(gameObject());
 }
 
-void PoolableAudio::OnCloned(const eng::CloneMap& m) {
-    source_ = m(source_);
+void PoolableAudio::References(eng::ReferenceVisitor& refs) {
+    refs(source_);
 }

@@ -11,7 +11,7 @@ class PoolableAudio : public eng::Component {
 public:
     void Start() override;
     void Update() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     eng::AudioSource* source_ = nullptr;

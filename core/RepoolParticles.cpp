@@ -14,6 +14,6 @@ void RepoolParticles::Update() {
     if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnToPool(gameObject());
 }
 
-void RepoolParticles::OnCloned(const eng::CloneMap& m) {
-    particles_ = m(particles_);
+void RepoolParticles::References(eng::ReferenceVisitor& refs) {
+    refs(particles_);
 }

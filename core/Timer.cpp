@@ -32,7 +32,6 @@ void Timer::Update() {
     }
 }
 
-void Timer::OnCloned(const eng::CloneMap& m) {
-    countdownImage = m(countdownImage);
-    timerIcon = m(timerIcon);
+void Timer::References(eng::ReferenceVisitor& refs) {
+    refs(countdownImage, timerIcon);
 }

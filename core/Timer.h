@@ -24,7 +24,7 @@ public:
 
     void StartTimer(float timerLength, const std::string& icon, std::vector<TimerAction> endAction);
     void Update() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
     float Remaining() const { return running ? time - t : 0.0f; }
     std::string icon;
 };

@@ -62,6 +62,6 @@ void FloatingText::OnDisable() {
     if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnToPool(gameObject(), false);
 }
 
-void FloatingText::OnCloned(const eng::CloneMap& m) {
-    text = m(text);
+void FloatingText::References(eng::ReferenceVisitor& refs) {
+    refs(text);
 }

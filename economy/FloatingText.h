@@ -30,7 +30,7 @@ public:
 
     void LateUpdate() override;
     void OnDisable() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     void Play(const std::string& newText);

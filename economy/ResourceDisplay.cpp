@@ -30,6 +30,6 @@ void ResourceDisplay::UpdateDisplay() {
     resourceDisplay->SetText(std::move(text));
 }
 
-void ResourceDisplay::OnCloned(const eng::CloneMap& m) {
-    resourceDisplay = m(resourceDisplay);
+void ResourceDisplay::References(eng::ReferenceVisitor& refs) {
+    refs(resourceDisplay);
 }

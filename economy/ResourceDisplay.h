@@ -20,7 +20,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     eng::EventHandle updateHandle_ = 0;

@@ -116,15 +116,13 @@ std::string ExponentForm(double v) {
 const std::array<std::string, ResourceManager::SuffixCount> ResourceManager::suffix =
     BuildSuffixes();
 
-ResourceManager::ResourceManager(const ResourceManager& o)
-    : eng::Component(o),
-      startingResources(o.startingResources),
-      resourceAmount(o.resourceAmount),
-      baseResourceGeneration(o.baseResourceGeneration),
-      resourceGenerationRate(o.resourceGenerationRate),
-      resourceGenerationMultiplier(o.resourceGenerationMultiplier),
-      temporaryRateMultiplier(o.temporaryRateMultiplier),
-      prestigeMultiplier(o.prestigeMultiplier) {}
+void ResourceManager::OnCloned() {
+    OnResourceUpdate = eng::Event<>();
+    OnResourceAdded = eng::Event<double, Resource>();
+    OnResourceRemoved = eng::Event<double, Resource>();
+    planetAddedHandle_ = planetRemovedHandle_ = 0;
+    subscribedSolar_.Reset(nullptr);
+}
 
 void ResourceManager::Awake() {
     if (!RegisterInstance(this)) return;

@@ -46,7 +46,7 @@ public:
     eng::Event<double, Resource> OnResourceRemoved;
 
     ResourceManager() { resourceAmount = startingResources; }
-    ResourceManager(const ResourceManager& o);
+    void OnCloned() override;
 
     double GetResourceAmount(Resource type) const;
     double GetResourceRateForLevel(int level) const;

@@ -33,14 +33,12 @@ void Node::OnDestroy() {
     recallButton_.Reset(nullptr);
 }
 
-void Node::OnCloned(const eng::CloneMap& m) {
-    RecallIcon = m(RecallIcon);
-    PlaceholderObject = m(PlaceholderObject);
-    levelText = m(levelText);
-    trimming = m(trimming);
-    highlightImage = m(highlightImage);
-    placeholderMeshRenderer = m(placeholderMeshRenderer);
-    placeholderMeshFilter = m(placeholderMeshFilter);
+void Node::References(eng::ReferenceVisitor& refs) {
+    refs(RecallIcon, PlaceholderObject, levelText, trimming, highlightImage,
+         placeholderMeshRenderer, placeholderMeshFilter);
+}
+
+void Node::OnCloned() {
     // A copy starts empty.
     currentPlanet = nullptr;
     currentBonus = nullptr;

@@ -62,7 +62,8 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
+    void OnCloned() override;
 
 private:
     void ShowText(const std::string& text);

@@ -20,18 +20,18 @@
 #include "progression/PersistentUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
-NodeManager::NodeManager(const NodeManager& o)
-    : eng::Component(o),
-      SpawnAnimation(o.SpawnAnimation),
-      PlaceholderMaterial(o.PlaceholderMaterial),
-      PlaceholderFallbackMaterial(o.PlaceholderFallbackMaterial),
-      dimensions(o.dimensions),
-      spawnArea(o.spawnArea),
-      nodePlaceholder(o.nodePlaceholder),
-      gridDistance(o.gridDistance),
-      starterPlanetNum(o.starterPlanetNum),
-      resetting(o.resetting),
-      trashArea(o.trashArea) {}
+void NodeManager::References(eng::ReferenceVisitor& refs) {
+    refs(spawnArea, nodePlaceholder, trashArea);
+}
+
+void NodeManager::OnCloned() {
+    nodeArea = nullptr;
+    nodes.clear();
+    loadHandle_ = 0;
+    subscribed_ = false;
+    searchOrder_.clear();
+    pendingOrbits_.clear();
+}
 
 void NodeManager::Awake() {
     if (!RegisterInstance(this)) return;

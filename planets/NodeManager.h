@@ -50,7 +50,8 @@ public:
 
     NodeManager() = default;
     // A copy owns no nodes and is not subscribed.
-    NodeManager(const NodeManager& o);
+    void References(eng::ReferenceVisitor& refs) override;
+    void OnCloned() override;
 
     float GetGridDistance() const { return gridDistance; }
     // PlaceholderMaterial, or the fallback when the renderer cannot draw its shader.

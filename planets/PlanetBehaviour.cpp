@@ -43,23 +43,20 @@ int PrestigeCapLevel() {
 
 }  // namespace
 
-PlanetBehaviour::PlanetBehaviour(const PlanetBehaviour& o)
-    : eng::Component(o),
-      eng::IBeginDragHandler(o),
-      eng::IDragHandler(o),
-      eng::IEndDragHandler(o),
-      PlanetLevel(o.PlanetLevel),
-      moon(o.moon),
-      initialScale(o.initialScale),
-      radius_(o.radius_) {
-    // A copy is created now, with the original's scale and trigger: it may be handed to a node
-    // before its Awake runs (copies made while a scene is being built wake later).
-    if (o.gameObject()) {
-        initialScale = o.transform().localScale;
-        if (auto* sphere = o.GetComponent<eng::SphereCollider>()) radius_ = sphere->radius;
-        created_ = true;
-    }
+void PlanetBehaviour::OnCloned() {
+    // Set now, from the original's scale and trigger (both copied with the object): the copy may
+    // be handed to a node before its Awake runs (copies made while a scene is being built wake
+    // later).
+    initialScale = transform().localScale;
+    if (auto* sphere = GetComponent<eng::SphereCollider>()) radius_ = sphere->radius;
+    created_ = true;
+    previousX = 0.0f;
+    currentlyColliding.clear();
     currentlyColliding.reserve(4);
+    currentNode = nullptr;
+    currentOrbit = nullptr;
+    shouldDestroy = false;
+    spawning = false;
 }
 
 double PlanetBehaviour::MassForLevel(int level) {

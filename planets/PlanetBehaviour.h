@@ -40,7 +40,7 @@ public:
 
     PlanetBehaviour() = default;
     // A copy starts with no node, no orbit and no overlaps.
-    PlanetBehaviour(const PlanetBehaviour& o);
+    void OnCloned() override;
 
     // Radius of the sphere trigger, in local units.
     float Radius() const { return radius_; }

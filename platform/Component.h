@@ -1,7 +1,9 @@
 #pragma once
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Ref.h"
 #include "platform/Routine.h"
@@ -13,8 +15,8 @@ class Transform;
 class Engine;
 class Collider;
 
-// Maps originals to copies while a template is cloned, so that components can point their
-// references at the copy's own parts (Component::OnCloned).
+// Maps originals to copies while a template is cloned, so that a copy's references point at
+// the copy's own parts; anything outside the cloned tree maps to itself.
 class CloneMap {
 public:
     template <class T>
@@ -27,6 +29,45 @@ public:
 
 private:
     std::unordered_map<const void*, const void*> map_;
+};
+
+// Walks the reference fields a component declares in Component::References: pointers to
+// objects, transforms and components, Refs, lists and arrays of them, and structs that declare
+// their own `void References(ReferenceVisitor&)`. The default copy copies every field; the
+// declared list is what a clone then points at its own parts.
+class ReferenceVisitor {
+public:
+    explicit ReferenceVisitor(const CloneMap& map) : map_(map) {}
+
+    template <class... Fields>
+    void operator()(Fields&... fields) {
+        (Visit(fields), ...);
+    }
+
+private:
+    template <class T>
+    void Visit(T*& field) {
+        field = map_(field);
+    }
+    template <class T>
+    void Visit(Ref<T>& field) {
+        field.Reset(map_(field.get()));
+    }
+    template <class T>
+    void Visit(std::vector<T>& list) {
+        for (T& item : list)
+            Visit(item);
+    }
+    template <class T, std::size_t N>
+    void Visit(std::array<T, N>& list) {
+        for (T& item : list)
+            Visit(item);
+    }
+    template <class S>
+    requires requires(S& s, ReferenceVisitor& v) { s.References(v); }
+    void Visit(S& holder) { holder.References(*this); }
+
+    const CloneMap& map_;
 };
 
 // Base of every behaviour. Hooks run in the frame order documented in Engine.h.
@@ -64,7 +105,13 @@ public:
     virtual int ExecutionOrder() const { return 0; }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
-    virtual void OnCloned(const CloneMap& map) {}
+    // Names every field that points at an object or a component, once: `refs(a, b, list);`
+    // (a derived class calls its base's first). A clone points these at its own parts.
+    virtual void References(ReferenceVisitor& refs) {}
+    // Runs on a fresh clone after its references are remapped, before it wakes: for state a
+    // copy must not share with its original (subscriptions, caches, what it made). Plain fields
+    // come over by the default copy, so a component writes no copy constructor.
+    virtual void OnCloned() {}
     virtual std::string TypeName() const = 0;
 
     // Routines owned by this component.

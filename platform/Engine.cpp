@@ -121,9 +121,13 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent,
     CloneMap map;
     std::vector<std::pair<Component*, const Component*>> made;
     GameObject* copy = CloneRecursive(original, nullptr, map, made);
+    // Before reparenting, so that OnCloned sees the original's local placement.
+    ReferenceVisitor remap(map);
+    for (auto& [c, from] : made) {
+        c->References(remap);
+        c->OnCloned();
+    }
     if (parent) copy->transform_.SetParent(parent, worldPositionStays);
-    for (auto& [c, from] : made)
-        c->OnCloned(map);
     // The clone wakes like a freshly loaded object: every field is in place before Awake.
     BeginBuild();
     for (auto& [c, from] : made)

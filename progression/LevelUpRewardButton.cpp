@@ -4,8 +4,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-void LevelUpRewardButton::OnCloned(const eng::CloneMap& m) {
-    DescriptionText = m(DescriptionText);
-    IconImage = m(IconImage);
-    Button = m(Button);
+void LevelUpRewardButton::References(eng::ReferenceVisitor& refs) {
+    refs(DescriptionText, IconImage, Button);
 }

@@ -15,5 +15,5 @@ public:
     eng::Image* IconImage = nullptr;
     eng::Button* Button = nullptr;
 
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 };

@@ -3,7 +3,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
-void RewardIcon::OnCloned(const eng::CloneMap& m) {
-    Label = m(Label);
-    Icon = m(Icon);
+void RewardIcon::References(eng::ReferenceVisitor& refs) {
+    refs(Label, Icon);
 }

@@ -13,5 +13,5 @@ public:
     eng::Text* Label = nullptr;
     eng::Image* Icon = nullptr;
 
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 };

@@ -24,31 +24,16 @@
 #include "progression/SunUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
-SunBehaviour::SunBehaviour(const SunBehaviour& o)
-    : eng::Component(o),
-      levels(o.levels),
-      initialLevelThreshold(o.initialLevelThreshold),
-      progressBar(o.progressBar),
-      progressText(o.progressText),
-      levelUpButton(o.levelUpButton),
-      blackholeButton(o.blackholeButton),
-      levelUpUI(o.levelUpUI),
-      levelUpWarmupParticles(o.levelUpWarmupParticles),
-      levelUpEndParticles(o.levelUpEndParticles),
-      sunScaleUnlockCurve(o.sunScaleUnlockCurve),
-      planetScaleCurve(o.planetScaleCurve),
-      levelUpMultiplier(o.levelUpMultiplier),
-      fallbackWarmupTime(o.fallbackWarmupTime) {}
+void SunBehaviour::OnCloned() {
+    solar_.Reset(nullptr);
+    ledger_.Reset(nullptr);
+    panel_.Reset(nullptr);
+    addedHandle_ = removedHandle_ = resourceHandle_ = loadHandle_ = finishHandle_ = 0;
+}
 
-void SunBehaviour::OnCloned(const eng::CloneMap& m) {
-    for (SunLevel& level : levels)
-        level.ObjectForLevel = m(level.ObjectForLevel);
-    progressBar = m(progressBar);
-    progressText = m(progressText);
-    levelUpButton = m(levelUpButton);
-    blackholeButton = m(blackholeButton);
-    levelUpWarmupParticles = m(levelUpWarmupParticles);
-    levelUpEndParticles = m(levelUpEndParticles);
+void SunBehaviour::References(eng::ReferenceVisitor& refs) {
+    refs(levels, levelUpUI, progressBar, progressText, levelUpButton, blackholeButton,
+         levelUpWarmupParticles, levelUpEndParticles);
 }
 
 void SunBehaviour::Awake() {

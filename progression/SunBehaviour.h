@@ -31,6 +31,7 @@ struct SunLevel {
     std::string Name;
     // The sun's look on this level.
     eng::GameObject* ObjectForLevel = nullptr;
+    void References(eng::ReferenceVisitor& refs) { refs(ObjectForLevel); }
     // Reward kinds offered when the sun leaves this level.
     UpgradeType AvailableRewards = UpgradeType::None;
     // Computed by CalculateThresholds.
@@ -67,12 +68,12 @@ public:
     float fallbackWarmupTime = 2.0f;
 
     SunBehaviour() = default;
-    SunBehaviour(const SunBehaviour& o);
+    void OnCloned() override;
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
     void CalculateThresholds();
     void AddMass(int planetLevel, float rate);

@@ -21,28 +21,20 @@
 #include "shop/ShopBehaviour.h"
 #include "solar/SolarSystemManager.h"
 
-SunUpgradeHandler::SunUpgradeHandler(const SunUpgradeHandler& o)
-    : eng::Component(o),
-      buttonTemplate(o.buttonTemplate),
-      buttonHolder(o.buttonHolder),
-      shop(o.shop),
-      upgradeIcons(o.upgradeIcons),
-      choiceText(o.choiceText),
-      resourceRefundText(o.resourceRefundText),
-      multiplierText(o.multiplierText),
-      maxSelected(o.maxSelected) {
-    for (const LevelUpReward& r : o.levelUpRewards) {
-        LevelUpReward copy;
-        copy.Type = r.Type;
-        levelUpRewards.push_back(copy);
+void SunUpgradeHandler::OnCloned() {
+    OnFinishSelection = eng::Event<>();
+    for (LevelUpReward& r : levelUpRewards) {
+        LevelUpReward fresh;
+        fresh.Type = r.Type;
+        r = fresh;
     }
+    collectedRewards.clear();
+    isSetup = false;
+    claimHandle_ = 0;
 }
 
-void SunUpgradeHandler::OnCloned(const eng::CloneMap& m) {
-    buttonHolder = m(buttonHolder);
-    choiceText = m(choiceText);
-    resourceRefundText = m(resourceRefundText);
-    multiplierText = m(multiplierText);
+void SunUpgradeHandler::References(eng::ReferenceVisitor& refs) {
+    refs(buttonTemplate, buttonHolder, shop, choiceText, resourceRefundText, multiplierText);
 }
 
 void SunUpgradeHandler::Awake() {

@@ -47,12 +47,12 @@ public:
 
     SunUpgradeHandler() = default;
     // A copy has its own (empty) event and is not set up.
-    SunUpgradeHandler(const SunUpgradeHandler& o);
+    void OnCloned() override;
 
     void Awake() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
     void UpdateDisplay(UpgradeType toDisplay, double overflowMass, float multiplierToApply,
                        const std::string& otherRewards);

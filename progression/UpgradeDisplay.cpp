@@ -11,16 +11,16 @@
 #include "progression/IconData.h"
 #include "progression/RewardIcon.h"
 
-UpgradeDisplay::UpgradeDisplay(const UpgradeDisplay& o)
-    : eng::Component(o),
-      displayTemplate(o.displayTemplate),
-      iconData(o.iconData),
-      content(o.content),
-      multiplierLabel(o.multiplierLabel) {}
+void UpgradeDisplay::OnCloned() {
+    totalDisplays.clear();
+    totals.clear();
+    initialised = false;
+    ledger_.Reset(nullptr);
+    updateHandle_ = 0;
+}
 
-void UpgradeDisplay::OnCloned(const eng::CloneMap& m) {
-    content = m(content);
-    multiplierLabel = m(multiplierLabel);
+void UpgradeDisplay::References(eng::ReferenceVisitor& refs) {
+    refs(displayTemplate, content, multiplierLabel);
 }
 
 void UpgradeDisplay::Start() {

@@ -27,11 +27,11 @@ public:
 
     UpgradeDisplay() = default;
     // A copy has no lines of its own yet.
-    UpgradeDisplay(const UpgradeDisplay& o);
+    void OnCloned() override;
 
     void Start() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
     void Initialise();
     // `type` must be a single flag.

@@ -43,20 +43,17 @@ eng::GameObject* CopyLook(eng::Engine& engine, const eng::GameObject& src, eng::
 }
 }  // namespace
 
-ShopBehaviour::ShopBehaviour(const ShopBehaviour& o)
-    : eng::Component(o),
-      PlanetProgressionData(o.PlanetProgressionData),
-      shopPlanetButtonTemplate(o.shopPlanetButtonTemplate),
-      quickBuyButton(o.quickBuyButton),
-      saleIcon(o.saleIcon),
-      shopUIHolder(o.shopUIHolder),
-      planetHiddenMaterial(o.planetHiddenMaterial),
-      endOfShopLabel(o.endOfShopLabel),
-      BasePrice(o.BasePrice),
-      discountPercentage(o.discountPercentage),
-      saleDiscountPercentage(o.saleDiscountPercentage),
-      prices(o.prices),
-      modifiedPrices(o.modifiedPrices) {}
+void ShopBehaviour::References(eng::ReferenceVisitor& refs) {
+    refs(shopPlanetButtonTemplate, quickBuyButton, shopUIHolder, endOfShopLabel);
+}
+
+void ShopBehaviour::OnCloned() {
+    planetButtons.clear();
+    resourceHandle_ = statHandle_ = loadHandle_ = 0;
+    subscribedLedger_.Reset(nullptr);
+    subscribedStats_.Reset(nullptr);
+    subscribed_ = false;
+}
 
 void ShopBehaviour::Awake() {
     if (!RegisterInstance(this)) return;

@@ -58,7 +58,8 @@ public:
 
     ShopBehaviour() = default;
     // A copy is not subscribed anywhere and owns no buttons.
-    ShopBehaviour(const ShopBehaviour& o);
+    void References(eng::ReferenceVisitor& refs) override;
+    void OnCloned() override;
 
     void BuyPlanet(int level);
     double GetPriceForLevel(int level) const;

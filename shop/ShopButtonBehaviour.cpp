@@ -35,37 +35,20 @@ const eng::MeshRenderer* TemplateRenderer(const PlanetBehaviour* planet) {
 }
 }  // namespace
 
-ShopButtonBehaviour::ShopButtonBehaviour(const ShopButtonBehaviour& o)
-    : eng::Component(o),
-      button(o.button),
-      priceLabel(o.priceLabel),
-      nameLabel(o.nameLabel),
-      rateLabel(o.rateLabel),
-      levelLabel(o.levelLabel),
-      massLabel(o.massLabel),
-      iconTransform(o.iconTransform),
-      priceTag(o.priceTag),
-      priceIcon(o.priceIcon),
-      buyableColors(o.buyableColors),
-      unaffordableColors(o.unaffordableColors),
-      lockedColors(o.lockedColors),
-      iconFitRadius(o.iconFitRadius),
-      level(o.level),
-      currentPrice(o.currentPrice),
-      type(o.type),
-      unlocked(o.unlocked),
-      bought(o.bought) {}
+void ShopButtonBehaviour::OnCloned() {
+    placeholderMeshFilter = nullptr;
+    placeholderMeshRenderer = nullptr;
+    shop_ = nullptr;
+    offered_ = nullptr;
+    model_ = nullptr;
+    resourceHandle_ = 0;
+    subscribedLedger_.Reset(nullptr);
+    subscribed_ = false;
+}
 
-void ShopButtonBehaviour::OnCloned(const eng::CloneMap& m) {
-    button = m(button);
-    priceLabel = m(priceLabel);
-    nameLabel = m(nameLabel);
-    rateLabel = m(rateLabel);
-    levelLabel = m(levelLabel);
-    massLabel = m(massLabel);
-    iconTransform = m(iconTransform);
-    priceTag = m(priceTag);
-    priceIcon = m(priceIcon);
+void ShopButtonBehaviour::References(eng::ReferenceVisitor& refs) {
+    refs(button, priceLabel, nameLabel, rateLabel, levelLabel, massLabel, iconTransform, priceTag,
+         priceIcon);
 }
 
 void ShopButtonBehaviour::Awake() {

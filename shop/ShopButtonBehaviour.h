@@ -73,7 +73,7 @@ public:
 
     ShopButtonBehaviour() = default;
     // A copy is not subscribed to the ledger and has no placeholder of its own yet.
-    ShopButtonBehaviour(const ShopButtonBehaviour& o);
+    void OnCloned() override;
 
     // A list button (locked) with its own model, a scene object made for this button.
     void SetupPlanetButton(ShopBehaviour* shop, eng::GameObject* iconModel, int planetLevel,
@@ -94,7 +94,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     void SetClick(ShopBehaviour* shop, int planetLevel, bool clickSound);

@@ -11,19 +11,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-ShopIconView::ShopIconView(const ShopIconView& o)
-    : eng::Component(o),
-      iconCamera(o.iconCamera),
-      iconImage(o.iconImage),
-      textureSize(o.textureSize),
-      viewport(o.viewport),
-      iconLight(o.iconLight),
-      lightRange(o.lightRange) {}
+void ShopIconView::OnCloned() {
+    texture_.reset();
+}
 
-void ShopIconView::OnCloned(const eng::CloneMap& m) {
-    iconCamera = m(iconCamera);
-    iconImage = m(iconImage);
-    iconLight = m(iconLight);
+void ShopIconView::References(eng::ReferenceVisitor& refs) {
+    refs(iconCamera, iconImage, viewport, iconLight);
 }
 
 void ShopIconView::Awake() {

@@ -29,13 +29,13 @@ public:
 
     ShopIconView() = default;
     // A copy draws into a picture of its own.
-    ShopIconView(const ShopIconView& o);
+    void OnCloned() override;
 
     const std::shared_ptr<eng::RenderTexture>& texture() const { return texture_; }
 
     void Awake() override;
     void LateUpdate() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     std::shared_ptr<eng::RenderTexture> texture_;

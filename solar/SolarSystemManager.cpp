@@ -21,25 +21,24 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
 
-SolarSystemManager::SolarSystemManager(const SolarSystemManager& o)
-    : eng::Component(o),
-      orbits(o.orbits),
-      starAnchor(o.starAnchor),
-      orbitLineTemplate(o.orbitLineTemplate),
-      placementParticles(o.placementParticles),
-      orbitBoostIcon(o.orbitBoostIcon),
-      cameraStart(o.cameraStart),
-      cameraEnd(o.cameraEnd),
-      unlockDuration(o.unlockDuration),
-      orbitPickDistance(o.orbitPickDistance),
-      unlockFirstOrbitAtStart(o.unlockFirstOrbitAtStart),
-      orbitSpeedModifier(o.orbitSpeedModifier),
-      temporaryOrbitSpeedModifier(o.temporaryOrbitSpeedModifier) {
+void SolarSystemManager::References(eng::ReferenceVisitor& refs) {
+    refs(starAnchor, orbitLineTemplate, placementParticles);
+}
+
+void SolarSystemManager::OnCloned() {
+    PlanetAdded = PlanetsModified();
+    PlanetRemoved = PlanetsModified();
     for (Orbit& orbit : orbits) {
         orbit.system = this;
         orbit.orbitingPlanets.clear();
         orbit.OrbitLine = nullptr;
     }
+    unlocking = false;
+    unlockedOrbitCount = 0;
+    currentlyHighlighting = nullptr;
+    particleFollow_.Reset(nullptr);
+    loadHandle_ = 0;
+    subscribedLoad_ = false;
 }
 
 void SolarSystemManager::Awake() {

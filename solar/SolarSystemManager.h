@@ -47,7 +47,8 @@ public:
 
     SolarSystemManager() = default;
     // A copy has its own (empty) events.
-    SolarSystemManager(const SolarSystemManager& o);
+    void References(eng::ReferenceVisitor& refs) override;
+    void OnCloned() override;
 
     void Awake() override;
     void Start() override;

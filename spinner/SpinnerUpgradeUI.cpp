@@ -9,18 +9,14 @@
 #include "platform/ui/Text.h"
 #include "spinner/RotationGenerator.h"
 
-SpinnerUpgradeUI::SpinnerUpgradeUI(const SpinnerUpgradeUI& o)
-    : eng::Component(o),
-      spinner(o.spinner),
-      levelupButton(o.levelupButton),
-      costDisplay(o.costDisplay),
-      baseAmountForLevel(o.baseAmountForLevel),
-      cost(o.cost) {}
+void SpinnerUpgradeUI::OnCloned() {
+    resourceHandle_ = loadSetupHandle_ = loadDisplayHandle_ = 0;
+    subscribedLedger_.Reset(nullptr);
+    subscribed_ = false;
+}
 
-void SpinnerUpgradeUI::OnCloned(const eng::CloneMap& m) {
-    spinner = m(spinner);
-    levelupButton = m(levelupButton);
-    costDisplay = m(costDisplay);
+void SpinnerUpgradeUI::References(eng::ReferenceVisitor& refs) {
+    refs(spinner, levelupButton, costDisplay);
 }
 
 double SpinnerUpgradeUI::CostForLevel(int level) const {

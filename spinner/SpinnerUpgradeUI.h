@@ -24,7 +24,7 @@ public:
 
     SpinnerUpgradeUI() = default;
     // A copy is not subscribed anywhere.
-    SpinnerUpgradeUI(const SpinnerUpgradeUI& o);
+    void OnCloned() override;
 
     void UpdateDisplay();
     // The price of the next level for the spinner's present level.
@@ -32,7 +32,7 @@ public:
 
     void Start() override;
     void OnDestroy() override;
-    void OnCloned(const eng::CloneMap& m) override;
+    void References(eng::ReferenceVisitor& refs) override;
 
 private:
     void SetupButton();

@@ -59,7 +59,7 @@ void AudioSource::Update() {
     sentVolume_ = v;
 }
 
-void AudioSource::OnCloned(const CloneMap&) {
+void AudioSource::OnCloned() {
     // A copy starts silent; it must not steer the original's voice.
     voice_ = 0;
     sentVolume_ = -1.0f;

@@ -33,7 +33,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
-    void OnCloned(const CloneMap& map) override;
+    void OnCloned() override;
 
 private:
     IAudioDevice* Device() const;

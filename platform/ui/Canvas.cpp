@@ -41,16 +41,16 @@ bool RectHit(const RectTransform& rt, const Ray& ray, float& distance, vec3& poi
 
 }  // namespace
 
-Canvas::Canvas(const Canvas& o)
-    : Component(o),
-      renderMode(o.renderMode),
-      worldCamera(o.worldCamera),
-      planeDistance(o.planeDistance),
-      sortingOrder(o.sortingOrder),
-      scaleWithScreenSize(o.scaleWithScreenSize),
-      referenceResolution(o.referenceResolution),
-      matchWidthOrHeight(o.matchWidthOrHeight),
-      constantScaleFactor(o.constantScaleFactor) {}
+void Canvas::References(ReferenceVisitor& refs) {
+    refs(worldCamera);
+}
+
+void Canvas::OnCloned() {
+    beforeRenderHandle_ = 0;
+    registeredWith_ = nullptr;
+    drawList_.clear();
+    maskStack_.clear();
+}
 
 void Canvas::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();

@@ -53,7 +53,8 @@ public:
     float constantScaleFactor = 1.0f;
 
     Canvas() = default;
-    Canvas(const Canvas& o);
+    void References(ReferenceVisitor& refs) override;
+    void OnCloned() override;
 
     // Screen pixels per canvas unit (Overlay, CameraPlaced); 1 for World.
     float scaleFactor() const;

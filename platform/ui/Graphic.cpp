@@ -7,6 +7,11 @@
 
 namespace eng {
 
+void Graphic::OnCloned() {
+    rect_.Reset(nullptr);
+    drawOrder_ = -1;
+}
+
 void Graphic::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }

@@ -19,8 +19,7 @@ public:
 
     Graphic() = default;
     // A copy keeps the look, not the cached parts of the original.
-    Graphic(const Graphic& o)
-        : Component(o), color(o.color), raycastTarget(o.raycastTarget), stateTint(o.stateTint) {}
+    void OnCloned() override;
 
     void Awake() override;
 

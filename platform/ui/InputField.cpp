@@ -26,10 +26,9 @@ void InputField::Awake() {
     UpdateDisplay();
 }
 
-void InputField::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    textComponent.Reset(map(textComponent.get()));
-    placeholder.Reset(map(placeholder.get()));
+void InputField::References(ReferenceVisitor& refs) {
+    Selectable::References(refs);
+    refs(textComponent, placeholder);
 }
 
 bool InputField::Accepts(std::string_view text, std::size_t at, char32_t c) const {

@@ -66,7 +66,7 @@ public:
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;
-    void OnCloned(const CloneMap& map) override;
+    void References(ReferenceVisitor& refs) override;
 
 private:
     bool Accepts(std::string_view text, std::size_t at, char32_t c) const;

@@ -31,9 +31,11 @@ RectTransform* ScrollRect::viewRect() const {
     return gameObject()->GetComponent<RectTransform>();
 }
 
-void ScrollRect::OnCloned(const CloneMap& map) {
-    content.Reset(map(content.get()));
-    viewport.Reset(map(viewport.get()));
+void ScrollRect::References(ReferenceVisitor& refs) {
+    refs(content, viewport);
+}
+
+void ScrollRect::OnCloned() {
     dragging_ = false;
     velocity_ = vec2(0.0f);
 }

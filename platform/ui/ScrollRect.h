@@ -45,7 +45,8 @@ public:
     void OnScroll(PointerEventData& e) override;
     void LateUpdate() override;
     void OnDisable() override;
-    void OnCloned(const CloneMap& map) override;
+    void References(ReferenceVisitor& refs) override;
+    void OnCloned() override;
 
 private:
     // Content and view bounds in the viewport's local space.

@@ -41,8 +41,8 @@ void Selectable::LateUpdate() {
     ApplyState();
 }
 
-void Selectable::OnCloned(const CloneMap& map) {
-    targetGraphic.Reset(map(targetGraphic.get()));
+void Selectable::References(ReferenceVisitor& refs) {
+    refs(targetGraphic);
 }
 
 void Selectable::ApplyState() {

@@ -42,7 +42,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
-    void OnCloned(const CloneMap& map) override;
+    void References(ReferenceVisitor& refs) override;
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;

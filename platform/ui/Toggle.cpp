@@ -70,10 +70,9 @@ void Toggle::OnDestroy() {
     if (ToggleGroup* g = group_.get()) g->Unregister(this);
 }
 
-void Toggle::OnCloned(const CloneMap& map) {
-    Selectable::OnCloned(map);
-    graphic.Reset(map(graphic.get()));
-    group_.Reset(map(group_.get()));
+void Toggle::References(ReferenceVisitor& refs) {
+    Selectable::References(refs);
+    refs(graphic, group_);
 }
 
 }  // namespace eng

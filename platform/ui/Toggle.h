@@ -26,7 +26,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void OnCloned(const CloneMap& map) override;
+    void References(ReferenceVisitor& refs) override;
 
 private:
     void Set(bool value, bool notify);

@@ -21,7 +21,7 @@ public:
     const std::vector<Toggle*>& toggles() const { return toggles_; }
 
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& o) : Component(o), allowSwitchOff(o.allowSwitchOff) {}
+    void OnCloned() override { toggles_.clear(); }
     void OnDestroy() override;
 
 private:

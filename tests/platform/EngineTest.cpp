@@ -217,7 +217,7 @@ TEST_F(EngineFixture, InstantiateClonesTheHierarchyAndRemapsReferences) {
         int value = 0;
         int valueInAwake = -1;
         void Awake() override { valueInAwake = value; }
-        void OnCloned(const CloneMap& m) override { part = m(part); }
+        void References(ReferenceVisitor& refs) override { refs(part); }
     };
     GameObject* tmpl = engine.CreateTemplate("T");
     GameObject* part = engine.CreateObject("Part", &tmpl->transform());
