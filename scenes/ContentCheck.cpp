@@ -1,10 +1,19 @@
 #include "scenes/ContentCheck.h"
 
 #include "platform/Content.h"
+#include "scenes/Settings.h"
 
 namespace scenes {
 
-std::string CheckContent() {
+std::string CheckContent(const KnownNames& names) {
+    try {
+        ReadEconomySettings(eng::ContentNode::File("economy"), names);
+        ReadPoolSettings(eng::ContentNode::File("pools"), names);
+        ReadSoundSettings(eng::ContentNode::File("sounds"), names);
+        ReadSunRewardKinds(eng::ContentNode::File("sun"));
+    } catch (const eng::ContentError& e) {
+        return e.what();
+    }
     return CheckSunRewards(eng::Content::Get("sun"), eng::Content::Get("orbits"));
 }
 

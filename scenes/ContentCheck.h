@@ -5,10 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/Settings.h"
+
 namespace scenes {
 
-// The first fault in the content folder in use, or the empty text.
-std::string CheckContent();
+// The first fault in the content folder in use, or the empty text: every settings file read
+// as the scenes read it, with the names in `names` checked, then the cross-checks.
+std::string CheckContent(const KnownNames& names = {});
 
 // sun.json against orbits.json: the ring rewards of the sun levels may not outnumber the rings
 // that can still be unlocked (a ring reward with every ring open does nothing).

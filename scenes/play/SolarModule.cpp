@@ -30,6 +30,7 @@
 #include "progression/UpgradeManager.h"
 #include "scenes/ContentCheck.h"
 #include "scenes/PlaySceneContext.h"
+#include "scenes/Settings.h"
 #include "scenes/UiKit.h"
 #include "solar/SolarSystemManager.h"
 
@@ -184,12 +185,12 @@ SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
     sun->planetScaleCurve = Curve(data, "planetScaleCurve", sun->planetScaleCurve);
 
     auto sphere = eng::Mesh::Get("sphere-high");
+    const SunRewardSettings rewards = ReadSunRewardKinds(eng::ContentNode::File("sun"));
     if (data.contains("levels") && data["levels"].is_array()) {
         for (const auto& l : data["levels"]) {
             SunLevel level;
             level.Name = eng::Read<std::string>(l, "name", "Level");
-            level.AvailableRewards =
-                Rewards(l.contains("rewards") ? l["rewards"] : nlohmann::json());
+            level.AvailableRewards = rewards.levelRewards[sun->levels.size()];
             eng::GameObject* look = engine.CreateObject("Look " + level.Name, &sunGo->transform());
             look->transform().localScale = eng::vec3(eng::Read(l, "scale", 5.0f));
             look->AddComponent<eng::MeshFilter>()->mesh = sphere;
@@ -273,7 +274,6 @@ void BuildSunHud(PlaySceneContext& ctx, SunBehaviour* sun) {
 // The reward choice panel, shown while the state is Upgrading.
 SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const nlohmann::json& data = eng::Content::Get("sun");
 
     // One reward button: a rounded card with the reward's icon and caption.
     eng::GameObject* card = engine.CreateTemplate("RewardButton");
@@ -361,21 +361,13 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     handler->resourceRefundText = refund;
     handler->multiplierText = multiplier;
 
+    const SunRewardSettings rewards = ReadSunRewardKinds(eng::ContentNode::File("sun"));
     auto icons = std::make_shared<IconData>();
-    if (data.contains("icons") && data["icons"].is_object()) {
-        for (auto it = data["icons"].begin(); it != data["icons"].end(); ++it) {
-            UpgradeType t;
-            if (it.value().is_string() && ParseUpgradeTypeName(it.key().c_str(), t))
-                icons->info.push_back({t, it.value().get<std::string>()});
-        }
-    }
+    for (const auto& [kind, icon] : rewards.icons)
+        icons->info.push_back({kind, icon});
     handler->upgradeIcons = icons;
-    UpgradeType offered =
-        Rewards(data.contains("rewardsOffered") ? data["rewardsOffered"] : nlohmann::json());
-    if (offered == UpgradeType::None)
-        offered = UpgradeType::UnlockOrbit | UpgradeType::ImproveOrbitSpeed | UpgradeType::Discount;
     for (UpgradeType flag : kUpgradeFlags) {
-        if (!HasFlag(offered, flag)) continue;
+        if (!HasFlag(rewards.offered, flag)) continue;
         LevelUpReward reward;
         reward.Type = flag;
         handler->levelUpRewards.push_back(reward);

@@ -99,6 +99,7 @@ protected:
             levels.push_back(
                 {{"name", "L" + std::to_string(i)}, {"scale", 3.0}, {"rewards", s.levels[i]}});
         return {{"initialLevelThreshold", s.threshold},
+                {"levelUpMultiplier", 0.5},
                 {"levels", levels},
                 {"rewardsOffered", {"UnlockOrbit", "ImproveOrbitSpeed", "Discount"}},
                 {"icons",

@@ -1,0 +1,176 @@
+#include "scenes/Settings.h"
+
+#include <algorithm>
+
+namespace scenes {
+
+namespace {
+
+ResourceLook ReadResourceLook(const eng::ContentNode& j, const KnownNames& names) {
+    ResourceLook look;
+    look.icon = j.Name("icon", names.icons);
+    look.iconColor = j.Color("iconColor");
+    look.glow = j.Has("glow") ? j.Color("glow") : eng::vec4(0.0f);
+    look.color = j.Color("color");
+    look.fontSize = j.Float("fontSize");
+    return look;
+}
+
+FloatingTextLook ReadFloatingTextLook(const eng::ContentNode& j) {
+    FloatingTextLook look;
+    look.characterSize = j.Float("characterSize");
+    look.bold = j.Bool("bold");
+    look.color = j.Color("color");
+    look.rise = j.Float("rise");
+    look.curve = j.Curve("curve");
+    return look;
+}
+
+BurstLook ReadBurstLook(const eng::ContentNode& j) {
+    BurstLook b;
+    b.duration = j.Float("duration");
+    b.count = j.Int("count");
+    b.lifetime = j.Vec2("lifetime");
+    b.speed = j.Vec2("speed");
+    b.size = j.Vec2("size");
+    const eng::ContentNode colors = j.List("colors");
+    if (j.Count("colors") != 2) j.Fail("colors", "not a list of two colours");
+    b.colorFrom = colors.Item(0).ColorHere();
+    b.colorTo = colors.Item(1).ColorHere();
+    b.fadeTo = j.Color("fadeTo");
+    b.startSizeFactor = j.Float("startSizeFactor");
+    b.endSize = j.Float("endSize");
+    b.gravity = j.Float("gravity");
+    b.drag = j.Float("drag");
+    b.stretched = j.Has("stretched") ? j.Float("stretched") : 0.0f;
+    const eng::ContentNode shape = j.At("shape");
+    b.radius = shape.Float("radius");
+    b.shell = shape.Has("shell") && shape.Bool("shell");
+    b.texture = j.Has("texture") ? j.String("texture") : std::string();
+    if (j.Has("children"))
+        for (std::size_t i = 0, n = j.Count("children"); i < n; ++i) {
+            const eng::ContentNode child = j.List("children").Item(i);
+            BurstLook c = ReadBurstLook(child);
+            c.name = child.String("name");
+            b.children.push_back(std::move(c));
+        }
+    return b;
+}
+
+}  // namespace
+
+EconomySettings ReadEconomySettings(const eng::ContentNode& file, const KnownNames& names) {
+    EconomySettings s;
+    const std::vector<double> start = file.Numbers("startingResources", s.startingResources.size());
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (start[i] < 0.0) file.Fail("startingResources", "a negative amount");
+        s.startingResources[i] = start[i];
+    }
+    s.baseResourceGeneration = file.Number("baseResourceGeneration");
+    if (s.baseResourceGeneration < 0.0) file.Fail("baseResourceGeneration", "negative");
+    s.trackedStats = file.Strings("trackedStats");
+
+    const eng::ContentNode hud = file.At("hud");
+    s.hud.margin = hud.Float("margin");
+    s.hud.top = hud.Float("top");
+    s.hud.height = hud.Float("height");
+    s.hud.split = hud.Float("split");
+    s.hud.panel = hud.Color("panel");
+    s.hud.divider = hud.Color("divider");
+    s.hud.matter = ReadResourceLook(hud.At("matter"), names);
+    s.hud.matterCaption = hud.At("matter").String("caption");
+    s.hud.matterCaptionSize = hud.At("matter").Float("captionSize");
+    s.hud.antimatter = ReadResourceLook(hud.At("antimatter"), names);
+    s.hud.plasma = ReadResourceLook(hud.At("plasma"), names);
+
+    const eng::ContentNode m = file.At("messages");
+    s.messages.count = m.Int("count");
+    s.messages.sortingOrder = m.Int("sortingOrder");
+    s.messages.top = m.Float("top");
+    s.messages.width = m.Float("width");
+    s.messages.height = m.Float("height");
+    s.messages.spacing = m.Float("spacing");
+    s.messages.fontSize = m.Float("fontSize");
+    s.messages.panel = m.Color("panel");
+    s.messages.edge = m.Color("edge");
+    s.messages.text = m.Color("text");
+    return s;
+}
+
+PoolSettings ReadPoolSettings(const eng::ContentNode& file, const KnownNames&) {
+    PoolSettings s;
+    std::array<bool, 5> seen{};
+    for (std::size_t i = 0, n = file.Count("pools"); i < n; ++i) {
+        const eng::ContentNode pool = file.List("pools").Item(i);
+        const std::string id = pool.Name("id", kPoolIds);
+        const auto at = static_cast<std::size_t>(
+            std::find(kPoolIds.begin(), kPoolIds.end(), id) - kPoolIds.begin());
+        if (seen[at]) pool.Fail("id", "\"" + id + "\" given twice");
+        seen[at] = true;
+        s.amounts[at] = pool.Int("amount");
+    }
+    for (std::size_t i = 0; i < kPoolIds.size(); ++i)
+        if (!seen[i]) file.Fail("pools", "no pool \"" + kPoolIds[i] + "\"");
+    s.floatingText = ReadFloatingTextLook(file.At("floatingText"));
+    s.massText = ReadFloatingTextLook(file.At("massText"));
+    s.coinBlast = ReadBurstLook(file.At("coinBlast"));
+    s.spawnParticles = ReadBurstLook(file.At("spawnParticles"));
+    return s;
+}
+
+std::vector<SoundEffectSettings> ReadSoundSettings(const eng::ContentNode& file,
+                                                   const KnownNames& names) {
+    std::vector<SoundEffectSettings> effects;
+    for (std::size_t i = 0, n = file.Count("effects"); i < n; ++i) {
+        const eng::ContentNode e = file.List("effects").Item(i);
+        SoundEffectSettings effect;
+        effect.name = e.String("name");
+        // A sound left out is the effect's own name in the sound bank.
+        effect.sound = e.Has("sound") ? e.Name("sound", names.sounds) : effect.name;
+        if (!e.Has("sound") && !names.sounds.empty())
+            effect.sound = e.Name("name", names.sounds);
+        effects.push_back(std::move(effect));
+    }
+    return effects;
+}
+
+std::vector<std::string> RewardKindNames() {
+    std::vector<std::string> names;
+    for (UpgradeType flag : kUpgradeFlags)
+        names.emplace_back(UpgradeTypeName(flag));
+    return names;
+}
+
+namespace {
+UpgradeType RewardKinds(const eng::ContentNode& node, const char* key) {
+    static const std::vector<std::string> known = RewardKindNames();
+    UpgradeType kinds = UpgradeType::None;
+    const eng::ContentNode list = node.List(key);
+    for (std::size_t i = 0, n = node.Count(key); i < n; ++i) {
+        UpgradeType t = UpgradeType::None;
+        ParseUpgradeTypeName(list.Item(i).NameHere(known).c_str(), t);
+        kinds |= t;
+    }
+    return kinds;
+}
+}  // namespace
+
+SunRewardSettings ReadSunRewardKinds(const eng::ContentNode& file, const KnownNames& names) {
+    SunRewardSettings s;
+    const eng::ContentNode levels = file.List("levels");
+    for (std::size_t i = 0, n = file.Count("levels"); i < n; ++i)
+        s.levelRewards.push_back(RewardKinds(levels.Item(i), "rewards"));
+    s.offered = RewardKinds(file, "rewardsOffered");
+    if (s.offered == UpgradeType::None) file.Fail("rewardsOffered", "offers no reward");
+    const eng::ContentNode icons = file.At("icons");
+    static const std::vector<std::string> known = RewardKindNames();
+    for (auto it = icons.Json().begin(); it != icons.Json().end(); ++it) {
+        UpgradeType t = UpgradeType::None;
+        if (!ParseUpgradeTypeName(it.key().c_str(), t))
+            icons.Fail(it.key(), "unknown reward kind \"" + it.key() + "\"");
+        s.icons.emplace_back(t, icons.Name(it.key().c_str(), names.icons));
+    }
+    return s;
+}
+
+}  // namespace scenes

@@ -1,0 +1,119 @@
+#pragma once
+// The tuning of the play scene, read from content/ into typed settings. Every value here comes
+// from its content file: a missing key, a wrong type or an unknown name is a ContentError
+// naming the file and the key, raised by the checks at the start before any scene is built.
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/AnimationCurve.h"
+#include "platform/Content.h"
+#include "platform/MathUtil.h"
+#include "progression/UpgradeType.h"
+
+namespace scenes {
+
+// Names the game refers to by name, each list handed in by its owner. An empty list checks
+// nothing yet.
+struct KnownNames {
+    std::vector<std::string> sounds;
+    std::vector<std::string> icons;
+};
+
+// --- content/economy.json ------------------------------------------------------------------
+
+struct ResourceLook {
+    std::string icon;
+    eng::vec4 iconColor{};
+    eng::vec4 glow{};  // alpha 0: no glow behind the icon
+    eng::vec4 color{};
+    float fontSize = 0.0f;
+};
+
+struct HudSettings {
+    float margin = 0.0f, top = 0.0f, height = 0.0f, split = 0.0f;
+    eng::vec4 panel{}, divider{};
+    ResourceLook matter, antimatter, plasma;
+    std::string matterCaption;
+    float matterCaptionSize = 0.0f;
+};
+
+struct MessageSettings {
+    int count = 0;
+    int sortingOrder = 0;
+    float top = 0.0f, width = 0.0f, height = 0.0f, spacing = 0.0f, fontSize = 0.0f;
+    eng::vec4 panel{}, edge{}, text{};
+};
+
+struct EconomySettings {
+    std::array<double, 3> startingResources{};
+    double baseResourceGeneration = 0.0;
+    std::vector<std::string> trackedStats;
+    HudSettings hud;
+    MessageSettings messages;
+};
+
+EconomySettings ReadEconomySettings(const eng::ContentNode& file, const KnownNames& names = {});
+
+// --- content/pools.json --------------------------------------------------------------------
+
+struct FloatingTextLook {
+    float characterSize = 0.0f;
+    bool bold = false;
+    eng::vec4 color{};
+    float rise = 0.0f;
+    eng::AnimationCurve curve;
+};
+
+struct BurstLook {
+    std::string name;
+    float duration = 0.0f;
+    int count = 0;
+    eng::vec2 lifetime{}, speed{}, size{};
+    eng::vec4 colorFrom{}, colorTo{}, fadeTo{};
+    float startSizeFactor = 0.0f, endSize = 0.0f, gravity = 0.0f;
+    float drag = 0.0f;       // 0: no damping
+    float stretched = 0.0f;  // 0: plain billboards
+    float radius = 0.0f;
+    bool shell = false;
+    std::string texture;  // empty: the plain particle
+    std::vector<BurstLook> children;
+};
+
+// The pools the play scene fills, by id.
+inline const std::vector<std::string> kPoolIds = {"Audio Source", "Floating Text", "Mass Text",
+                                                  "Coin Blast", "Spawn Particles"};
+
+struct PoolSettings {
+    std::array<int, 5> amounts{};  // in the order of kPoolIds
+    FloatingTextLook floatingText, massText;
+    BurstLook coinBlast, spawnParticles;
+};
+
+PoolSettings ReadPoolSettings(const eng::ContentNode& file, const KnownNames& names = {});
+
+// --- content/sounds.json (the effects the audio manager knows by name) ----------------------
+
+struct SoundEffectSettings {
+    std::string name;
+    std::string sound;  // the name in the sound bank
+};
+
+std::vector<SoundEffectSettings> ReadSoundSettings(const eng::ContentNode& file,
+                                                   const KnownNames& names = {});
+
+// --- content/sun.json: the reward kinds ----------------------------------------------------
+
+// The names of the reward kinds the game knows.
+std::vector<std::string> RewardKindNames();
+
+struct SunRewardSettings {
+    std::vector<UpgradeType> levelRewards;  // one per sun level
+    UpgradeType offered = UpgradeType::None;
+    std::vector<std::pair<UpgradeType, std::string>> icons;  // in the file's order
+};
+
+SunRewardSettings ReadSunRewardKinds(const eng::ContentNode& file, const KnownNames& names = {});
+
+}  // namespace scenes
