@@ -10,7 +10,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadEconomySettings(eng::ContentNode::File("economy"), names);
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);
-        ReadSunRewardKinds(eng::ContentNode::File("sun"));
+        ReadSunRewardKinds(eng::ContentNode::File("sun"), names);
     } catch (const eng::ContentError& e) {
         return e.what();
     }
