@@ -10,6 +10,8 @@ std::string CheckContent(const KnownNames& names) {
         ReadEconomySettings(eng::ContentNode::File("economy"), names);
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);
+        ReadGridSettings(eng::ContentNode::File("grid"));
+        ReadPlanetSettings(eng::ContentNode::File("planets"));
         ReadSunRewardKinds(eng::ContentNode::File("sun"), names);
     } catch (const eng::ContentError& e) {
         return e.what();

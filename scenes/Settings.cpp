@@ -103,8 +103,8 @@ PoolSettings ReadPoolSettings(const eng::ContentNode& file, const KnownNames&) {
     for (std::size_t i = 0, n = file.Count("pools"); i < n; ++i) {
         const eng::ContentNode pool = file.List("pools").Item(i);
         const std::string id = pool.Name("id", kPoolIds);
-        const auto at = static_cast<std::size_t>(
-            std::find(kPoolIds.begin(), kPoolIds.end(), id) - kPoolIds.begin());
+        const auto at = static_cast<std::size_t>(std::find(kPoolIds.begin(), kPoolIds.end(), id) -
+                                                 kPoolIds.begin());
         if (seen[at]) pool.Fail("id", "\"" + id + "\" given twice");
         seen[at] = true;
         s.amounts[at] = pool.Int("amount");
@@ -127,11 +127,67 @@ std::vector<SoundEffectSettings> ReadSoundSettings(const eng::ContentNode& file,
         effect.name = e.String("name");
         // A sound left out is the effect's own name in the sound bank.
         effect.sound = e.Has("sound") ? e.Name("sound", names.sounds) : effect.name;
-        if (!e.Has("sound") && !names.sounds.empty())
-            effect.sound = e.Name("name", names.sounds);
+        if (!e.Has("sound") && !names.sounds.empty()) effect.sound = e.Name("name", names.sounds);
         effects.push_back(std::move(effect));
     }
     return effects;
+}
+
+GridSettings ReadGridSettings(const eng::ContentNode& file) {
+    GridSettings s;
+    s.columns = file.Int("columns");
+    s.rows = file.Int("rows");
+    s.spawnAreaAnchor = file.Vec2("spawnAreaAnchor");
+    s.spawnAreaCentre = file.Vec2("spawnAreaCentre");
+    s.spawnAreaSize = file.Vec2("spawnAreaSize");
+    s.nodeSize = file.Vec2("nodeSize");
+    s.colliderDepth = file.Float("colliderDepth");
+    s.gridDistance = file.Float("gridDistance");
+    s.starterPlanetNum = file.Int("starterPlanetNum");
+    s.slotColor = file.Color("slotColor");
+    s.trimColor = file.Color("trimColor");
+    s.highlightColor = file.Color("highlightColor");
+    s.textColor = file.Color("textColor");
+    s.recallColor = file.Color("recallColor");
+    s.placeholderColor = file.Color("placeholderColor");
+    s.placeholderFallbackColor = file.Color("placeholderFallbackColor");
+    s.trashAnchor = file.Vec2("trashAnchor");
+    s.trashCentre = file.Vec2("trashCentre");
+    s.trashSize = file.Vec2("trashSize");
+    s.trashColor = file.Color("trashColor");
+    const eng::ContentNode light = file.At("fillLight");
+    s.fillLightColor = light.Color("color");
+    s.fillLightIntensity = light.Float("intensity");
+    const eng::vec3 tilt = light.Vec3("tilt");
+    s.fillLightTilt = eng::vec2(tilt.x, tilt.y);
+    return s;
+}
+
+PlanetSettings ReadPlanetSettings(const eng::ContentNode& file) {
+    PlanetSettings s;
+    const eng::ContentNode list = file.List("planets");
+    for (std::size_t i = 0, n = file.Count("planets"); i < n; ++i) {
+        const eng::ContentNode p = list.Item(i);
+        PlanetLook look;
+        look.name = p.String("name");
+        look.moon = p.Has("moon") && p.Bool("moon");
+        look.scale = p.Float("scale");
+        look.color = p.Color("color");
+        look.rim = p.Color("rim");
+        look.hasAccent = p.Has("accent");
+        if (look.hasAccent) look.accent = p.Color("accent");
+        look.pattern = p.String("pattern");
+        look.hasRing = p.Has("ring");
+        if (look.hasRing) {
+            const eng::ContentNode r = p.At("ring");
+            look.ring = {r.Float("inner"), r.Float("outer"), r.Float("tilt"), r.Color("color")};
+        }
+        s.planets.push_back(std::move(look));
+    }
+    if (s.planets.empty()) file.Fail("planets", "lists no planets");
+    s.spawnAnimation = file.Curve("spawnAnimation");
+    s.bounceAnimation = file.Curve("bounceAnimation");
+    return s;
 }
 
 std::vector<std::string> RewardKindNames() {

@@ -103,6 +103,52 @@ struct SoundEffectSettings {
 std::vector<SoundEffectSettings> ReadSoundSettings(const eng::ContentNode& file,
                                                    const KnownNames& names = {});
 
+// --- content/grid.json --------------------------------------------------------------------
+
+struct GridSettings {
+    int columns = 0, rows = 0;
+    eng::vec2 spawnAreaAnchor{}, spawnAreaCentre{}, spawnAreaSize{};
+    eng::vec2 nodeSize{};
+    float colliderDepth = 0.0f;
+    float gridDistance = 0.0f;
+    int starterPlanetNum = 0;
+    eng::vec4 slotColor{}, trimColor{}, highlightColor{}, textColor{}, recallColor{};
+    eng::vec4 placeholderColor{}, placeholderFallbackColor{};
+    eng::vec2 trashAnchor{}, trashCentre{}, trashSize{};
+    eng::vec4 trashColor{};
+    eng::vec4 fillLightColor{};
+    float fillLightIntensity = 0.0f;
+    eng::vec2 fillLightTilt{};  // pitch and yaw in degrees
+};
+
+GridSettings ReadGridSettings(const eng::ContentNode& file);
+
+// --- content/planets.json ------------------------------------------------------------------
+
+struct PlanetRingLook {
+    float inner = 0.0f, outer = 0.0f, tilt = 0.0f;
+    eng::vec4 color{};
+};
+
+struct PlanetLook {
+    std::string name;
+    bool moon = false;
+    float scale = 0.0f;
+    eng::vec4 color{}, rim{};
+    bool hasAccent = false;
+    eng::vec4 accent{};
+    std::string pattern;
+    bool hasRing = false;
+    PlanetRingLook ring;
+};
+
+struct PlanetSettings {
+    std::vector<PlanetLook> planets;  // one per level
+    eng::AnimationCurve spawnAnimation, bounceAnimation;
+};
+
+PlanetSettings ReadPlanetSettings(const eng::ContentNode& file);
+
 // --- content/sun.json: the reward kinds ----------------------------------------------------
 
 // The names of the reward kinds the game knows.

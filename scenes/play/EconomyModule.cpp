@@ -120,7 +120,8 @@ void SetUpBurst(eng::ParticleSystem& ps, const BurstLook& j) {
     ps.colorOverLifetime.startColor = eng::vec4(1.0f);
     ps.colorOverLifetime.endColor = j.fadeTo;
     ps.sizeOverLifetime.enabled = true;
-    ps.sizeOverLifetime.size = eng::AnimationCurve::Linear(0.0f, j.startSizeFactor, 1.0f, j.endSize);
+    ps.sizeOverLifetime.size =
+        eng::AnimationCurve::Linear(0.0f, j.startSizeFactor, 1.0f, j.endSize);
     const float drag = j.drag;
     ps.damping.enabled = drag > 0.0f;
     ps.damping.drag = drag;

@@ -105,5 +105,6 @@ TEST(ContentCheckProgramTest, AKeyRemovedOrMisspelledOrAnUnknownRewardKindStopsT
     std::ofstream(content / "sun.json") << sun.dump();
     const ProgramRun run = Start(dir, content);
     EXPECT_EQ(run.exitCode, 2) << run.output;
-    EXPECT_EQ(run.output, "pellion: content/sun.json: levels[0].rewards[3]: unknown name \"FreeLunch\"\n");
+    EXPECT_EQ(run.output,
+              "pellion: content/sun.json: levels[0].rewards[3]: unknown name \"FreeLunch\"\n");
 }
