@@ -12,6 +12,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);
         ReadGridSettings(eng::ContentNode::File("grid"));
         ReadPlanetSettings(eng::ContentNode::File("planets"));
+        ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
         ReadSunRewardKinds(eng::ContentNode::File("sun"), names);
     } catch (const eng::ContentError& e) {
         return e.what();

@@ -190,6 +190,37 @@ PlanetSettings ReadPlanetSettings(const eng::ContentNode& file) {
     return s;
 }
 
+SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNames& names) {
+    SpinnerSettings s;
+    s.baseResourceGeneration = file.Float("baseResourceGeneration");
+    s.decayTime = file.Float("decayTime");
+    s.startMaxSpeed = file.Float("startMaxSpeed");
+    s.idleSpeed = file.Float("idleSpeed");
+    s.baseAmountForLevel = file.Float("baseAmountForLevel");
+    s.boostIcon = file.Name("boostIcon", names.icons);
+    s.frenzyIcon = file.Name("frenzyIcon", names.icons);
+    s.textureSize = file.Int("textureSize");
+    s.title = file.String("title");
+    s.subtitle = file.String("subtitle");
+    s.hintText = file.String("hintText");
+    const eng::ContentNode colors = file.At("colors");
+    s.background = colors.Color("background");
+    s.stage = colors.Color("stage");
+    s.upgrade = colors.Color("upgrade");
+    s.upgradeText = colors.Color("upgradeText");
+    s.spinSparks = colors.Color("spinSparks");
+    s.chargeGlow = colors.Color("chargeGlow");
+    s.spinnerButton = colors.Color("spinnerButton");
+    const eng::ContentNode list = file.List("stages");
+    for (std::size_t i = 0, n = file.Count("stages"); i < n; ++i) {
+        const eng::ContentNode e = list.Item(i);
+        s.stages.push_back({e.String("name"), e.String("mesh"), e.String("pattern"),
+                            e.Color("color"), e.Color("rim"), e.Float("scale")});
+    }
+    if (s.stages.empty()) file.Fail("stages", "lists no spinner stages");
+    return s;
+}
+
 std::vector<std::string> RewardKindNames() {
     std::vector<std::string> names;
     for (UpgradeType flag : kUpgradeFlags)

@@ -149,6 +149,27 @@ struct PlanetSettings {
 
 PlanetSettings ReadPlanetSettings(const eng::ContentNode& file);
 
+// --- content/spinner.json -----------------------------------------------------------------
+
+struct SpinnerStageLook {
+    std::string name, mesh, pattern;
+    eng::vec4 color{}, rim{};
+    float scale = 0.0f;
+};
+
+struct SpinnerSettings {
+    float baseResourceGeneration = 0.0f, decayTime = 0.0f, startMaxSpeed = 0.0f;
+    float idleSpeed = 0.0f, baseAmountForLevel = 0.0f;
+    std::string boostIcon, frenzyIcon;
+    int textureSize = 0;
+    std::string title, subtitle, hintText;
+    eng::vec4 background{}, stage{}, upgrade{}, upgradeText{}, spinSparks{}, chargeGlow{},
+        spinnerButton{};
+    std::vector<SpinnerStageLook> stages;
+};
+
+SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNames& names = {});
+
 // --- content/sun.json: the reward kinds ----------------------------------------------------
 
 // The names of the reward kinds the game knows.

@@ -124,6 +124,11 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          "/planets/5/ring",
          {{"inner", 0.6}, {"outer", 0.8}, {"color", {1, 1, 1}}},
          "content/planets.json: planets[5].ring.tilt: missing"},
+        {"spinner", "/colors/chargeGlow", nullptr,
+         "content/spinner.json: colors.chargeGlow: missing"},
+        {"spinner", "/stages/2/mesh", false, "content/spinner.json: stages[2].mesh: not a text"},
+        {"spinner", "/textureSize", "large",
+         "content/spinner.json: textureSize: not a whole number"},
         {"planets", "/planets", nlohmann::json::array(),
          "content/planets.json: planets: lists no planets"},
         {"planets", "/spawnAnimation", nlohmann::json::array(),
@@ -144,7 +149,7 @@ TEST(ContentCheckTest, IconsAndSoundsAreCheckedAgainstTheNamesTheirOwnersHandIn)
     scenes::KnownNames names;
     names.icons = {"icon-matter", "icon-antimatter", "icon-plasma", "icon-planet",
                    "icon-bolt",   "icon-coin",       "icon-swipe",  "icon-plus",
-                   "icon-gift",   "icon-orb",        "icon-sun"};
+                   "icon-gift",   "icon-orb",        "icon-sun",    "icon-boost"};
     // Every sound the shipped effects use, so only the edited name can be unknown.
     eng::Content::ClearOverrides();
     for (const nlohmann::json& e : eng::Content::Get("sounds")["effects"])
@@ -152,6 +157,8 @@ TEST(ContentCheckTest, IconsAndSoundsAreCheckedAgainstTheNamesTheirOwnersHandIn)
     const Edit cases[] = {
         {"economy", "/hud/plasma/icon", "icon-plasm",
          "content/economy.json: hud.plasma.icon: unknown name \"icon-plasm\""},
+        {"spinner", "/frenzyIcon", "icon-blot",
+         "content/spinner.json: frenzyIcon: unknown name \"icon-blot\""},
         {"sun", "/icons/Discount", "icon-cion",
          "content/sun.json: icons.Discount: unknown name \"icon-cion\""},
         {"sounds",
