@@ -7,6 +7,7 @@ namespace scenes {
 
 std::string CheckContent(const KnownNames& names) {
     try {
+        ReadCameraSettings(eng::ContentNode::File("camera"));
         ReadEconomySettings(eng::ContentNode::File("economy"), names);
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);

@@ -59,6 +59,19 @@ BurstLook ReadBurstLook(const eng::ContentNode& j) {
 
 }  // namespace
 
+CameraSettings ReadCameraSettings(const eng::ContentNode& file) {
+    CameraSettings s;
+    s.position = file.Vec3("position");
+    s.lookAt = file.Vec3("lookAt");
+    s.fieldOfView = file.Float("fieldOfView");
+    s.background = file.Color("background");
+    s.flyInCurve = file.Curve("flyInCurve");
+    s.splashSeconds = file.Float("splashSeconds");
+    s.screenAspect = file.Vec2("screenAspect");
+    s.stars = file.Int("stars");
+    return s;
+}
+
 EconomySettings ReadEconomySettings(const eng::ContentNode& file, const KnownNames& names) {
     EconomySettings s;
     const std::vector<double> start = file.Numbers("startingResources", s.startingResources.size());

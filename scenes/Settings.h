@@ -21,6 +21,20 @@ struct KnownNames {
     std::vector<std::string> icons;
 };
 
+// --- content/camera.json ------------------------------------------------------------------
+
+struct CameraSettings {
+    eng::vec3 position{}, lookAt{};
+    float fieldOfView = 0.0f;
+    eng::vec4 background{};
+    eng::AnimationCurve flyInCurve;
+    float splashSeconds = 0.0f;
+    eng::vec2 screenAspect{};  // the narrowest and widest width / height the game fills
+    int stars = 0;
+};
+
+CameraSettings ReadCameraSettings(const eng::ContentNode& file);
+
 // --- content/economy.json ------------------------------------------------------------------
 
 struct ResourceLook {
