@@ -13,6 +13,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);
         ReadGridSettings(eng::ContentNode::File("grid"));
         ReadPlanetSettings(eng::ContentNode::File("planets"));
+        ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
         ReadSunRewardKinds(eng::ContentNode::File("sun"), names);
     } catch (const eng::ContentError& e) {

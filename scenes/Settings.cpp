@@ -203,6 +203,45 @@ PlanetSettings ReadPlanetSettings(const eng::ContentNode& file) {
     return s;
 }
 
+ShopSettings ReadShopSettings(const eng::ContentNode& file, const KnownNames& names) {
+    ShopSettings s;
+    s.basePrice = file.Float("basePrice");
+    s.saleIcon = file.Name("saleIcon", names.icons);
+    s.title = file.String("title");
+    s.endOfShopText = file.String("endOfShopText");
+    s.buttonHeight = file.Float("buttonHeight");
+    s.buttonSpacing = file.Float("buttonSpacing");
+    s.iconScale = file.Float("iconScale");
+    s.iconTextureSize = file.Int("iconTextureSize");
+    s.iconCameraDistance = file.Float("iconCameraDistance");
+    s.quickBuyCameraDistance = file.Float("quickBuyCameraDistance");
+    s.iconFieldOfView = file.Float("iconFieldOfView");
+    s.quickBuyFieldOfView =
+        file.Has("quickBuyFieldOfView") ? file.Float("quickBuyFieldOfView") : 0.0f;
+    const eng::ContentNode c = file.At("colors");
+    ShopColors& k = s.colors;
+    k.panel = c.Color("panel");
+    k.header = c.Color("header");
+    k.button = c.Color("button");
+    k.iconBack = c.Color("iconBack");
+    k.iconGlow = c.Color("iconGlow");
+    k.price = c.Color("price");
+    k.priceText = c.Color("priceText");
+    k.priceUnaffordable = c.Color("priceUnaffordable");
+    k.priceUnaffordableText = c.Color("priceUnaffordableText");
+    k.priceLocked = c.Color("priceLocked");
+    k.priceLockedText = c.Color("priceLockedText");
+    k.silhouette = c.Color("silhouette");
+    k.quickBuy = c.Color("quickBuy");
+    k.shopButton = c.Color("shopButton");
+    k.close = c.Color("close");
+    const eng::ContentNode light = file.At("iconLight");
+    s.iconLightDirection = light.Vec3("direction");
+    s.iconLightColor = light.Color("color");
+    s.iconLightIntensity = light.Float("intensity");
+    return s;
+}
+
 SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNames& names) {
     SpinnerSettings s;
     s.baseResourceGeneration = file.Float("baseResourceGeneration");

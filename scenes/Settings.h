@@ -163,6 +163,30 @@ struct PlanetSettings {
 
 PlanetSettings ReadPlanetSettings(const eng::ContentNode& file);
 
+// --- content/shop.json --------------------------------------------------------------------
+
+struct ShopColors {
+    eng::vec4 panel{}, header{}, button{}, iconBack{}, iconGlow{}, price{}, priceText{},
+        priceUnaffordable{}, priceUnaffordableText{}, priceLocked{}, priceLockedText{},
+        silhouette{}, quickBuy{}, shopButton{}, close{};
+};
+
+struct ShopSettings {
+    float basePrice = 0.0f;
+    std::string saleIcon, title, endOfShopText;
+    float buttonHeight = 0.0f, buttonSpacing = 0.0f;
+    float iconScale = 0.0f;
+    int iconTextureSize = 0;
+    float iconCameraDistance = 0.0f, quickBuyCameraDistance = 0.0f, iconFieldOfView = 0.0f;
+    float quickBuyFieldOfView = 0.0f;  // 0: wide enough for the largest model at its distance
+    ShopColors colors;
+    eng::vec3 iconLightDirection{};
+    eng::vec4 iconLightColor{};
+    float iconLightIntensity = 0.0f;
+};
+
+ShopSettings ReadShopSettings(const eng::ContentNode& file, const KnownNames& names = {});
+
 // --- content/spinner.json -----------------------------------------------------------------
 
 struct SpinnerStageLook {

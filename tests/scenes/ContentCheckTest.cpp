@@ -129,6 +129,12 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          "/planets/5/ring",
          {{"inner", 0.6}, {"outer", 0.8}, {"color", {1, 1, 1}}},
          "content/planets.json: planets[5].ring.tilt: missing"},
+        {"shop", "/colors/priceLocked", nullptr, "content/shop.json: colors.priceLocked: missing"},
+        {"shop",
+         "/iconLight/direction",
+         {0, 1, "up"},
+         "content/shop.json: iconLight.direction: not a list of 3 numbers"},
+        {"shop", "/basePrice", true, "content/shop.json: basePrice: not a number"},
         {"spinner", "/colors/chargeGlow", nullptr,
          "content/spinner.json: colors.chargeGlow: missing"},
         {"spinner", "/stages/2/mesh", false, "content/spinner.json: stages[2].mesh: not a text"},
@@ -152,9 +158,9 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
 
 TEST(ContentCheckTest, IconsAndSoundsAreCheckedAgainstTheNamesTheirOwnersHandIn) {
     scenes::KnownNames names;
-    names.icons = {"icon-matter", "icon-antimatter", "icon-plasma", "icon-planet",
-                   "icon-bolt",   "icon-coin",       "icon-swipe",  "icon-plus",
-                   "icon-gift",   "icon-orb",        "icon-sun",    "icon-boost"};
+    names.icons = {"icon-matter", "icon-antimatter", "icon-plasma", "icon-planet", "icon-bolt",
+                   "icon-coin",   "icon-swipe",      "icon-plus",   "icon-gift",   "icon-orb",
+                   "icon-sun",    "icon-boost",      "icon-shop"};
     // Every sound the shipped effects use, so only the edited name can be unknown.
     eng::Content::ClearOverrides();
     for (const nlohmann::json& e : eng::Content::Get("sounds")["effects"])
@@ -162,6 +168,8 @@ TEST(ContentCheckTest, IconsAndSoundsAreCheckedAgainstTheNamesTheirOwnersHandIn)
     const Edit cases[] = {
         {"economy", "/hud/plasma/icon", "icon-plasm",
          "content/economy.json: hud.plasma.icon: unknown name \"icon-plasm\""},
+        {"shop", "/saleIcon", "icon-shopp",
+         "content/shop.json: saleIcon: unknown name \"icon-shopp\""},
         {"spinner", "/frenzyIcon", "icon-blot",
          "content/spinner.json: frenzyIcon: unknown name \"icon-blot\""},
         {"sun", "/icons/Discount", "icon-cion",
