@@ -15,7 +15,8 @@ std::string CheckContent(const KnownNames& names) {
         ReadPlanetSettings(eng::ContentNode::File("planets"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
-        ReadSunRewardKinds(eng::ContentNode::File("sun"), names);
+        ReadSunSettings(eng::ContentNode::File("sun"), names);
+        ReadOrbitSettings(eng::ContentNode::File("orbits"), names);
     } catch (const eng::ContentError& e) {
         return e.what();
     }

@@ -294,21 +294,61 @@ UpgradeType RewardKinds(const eng::ContentNode& node, const char* key) {
 }
 }  // namespace
 
-SunRewardSettings ReadSunRewardKinds(const eng::ContentNode& file, const KnownNames& names) {
-    SunRewardSettings s;
+SunSettings ReadSunSettings(const eng::ContentNode& file, const KnownNames& names) {
+    SunSettings s;
+    s.initialLevelThreshold = file.Number("initialLevelThreshold");
+    s.levelUpMultiplier = file.Float("levelUpMultiplier");
+    s.fallbackWarmupTime = file.Float("fallbackWarmupTime");
     const eng::ContentNode levels = file.List("levels");
-    for (std::size_t i = 0, n = file.Count("levels"); i < n; ++i)
-        s.levelRewards.push_back(RewardKinds(levels.Item(i), "rewards"));
+    for (std::size_t i = 0, n = file.Count("levels"); i < n; ++i) {
+        const eng::ContentNode l = levels.Item(i);
+        s.levels.push_back({l.String("name"), l.Float("scale"), l.Color("color"),
+                            l.Color("emission"), l.Float("strength"), l.Float("glow"),
+                            RewardKinds(l, "rewards")});
+    }
+    if (s.levels.empty()) file.Fail("levels", "lists no levels");
     s.offered = RewardKinds(file, "rewardsOffered");
     if (s.offered == UpgradeType::None) file.Fail("rewardsOffered", "offers no reward");
     const eng::ContentNode icons = file.At("icons");
-    static const std::vector<std::string> known = RewardKindNames();
     for (auto it = icons.Json().begin(); it != icons.Json().end(); ++it) {
         UpgradeType t = UpgradeType::None;
         if (!ParseUpgradeTypeName(it.key().c_str(), t))
             icons.Fail(it.key(), "unknown reward kind \"" + it.key() + "\"");
         s.icons.emplace_back(t, icons.Name(it.key().c_str(), names.icons));
     }
+    s.sunScaleUnlockCurve = file.Curve("sunScaleUnlockCurve");
+    s.planetScaleCurve = file.Curve("planetScaleCurve");
+    const eng::ContentNode w = file.At("warmup");
+    s.warmup = {w.Float("duration"), w.Float("lifetime"), w.Float("rate"), w.Float("radius"),
+                w.Float("speed"),    w.Float("size"),     w.Color("color")};
+    const eng::ContentNode e = file.At("end");
+    s.end = {e.Float("lifetime"), e.Float("speed"), e.Float("size"), e.Int("count"),
+             e.Color("color")};
+    return s;
+}
+
+OrbitSettings ReadOrbitSettings(const eng::ContentNode& file, const KnownNames& names) {
+    OrbitSettings s;
+    const eng::ContentNode rings = file.List("rings");
+    for (std::size_t i = 0, n = file.Count("rings"); i < n; ++i) {
+        const eng::ContentNode r = rings.Item(i);
+        s.rings.push_back({r.Int("capacity"), r.Float("radius"), r.Float("speed"), r.Color("color"),
+                           r.Color("fullColor")});
+    }
+    if (s.rings.empty()) file.Fail("rings", "lists no rings");
+    s.lineWidth = file.Float("lineWidth");
+    s.pickDistance = file.Float("pickDistance");
+    s.unlockDuration = file.Float("unlockDuration");
+    s.unlockFirstOrbitAtStart = file.Bool("unlockFirstOrbitAtStart");
+    s.cameraStartScale = file.Float("cameraStartScale");
+    s.cameraEndScale = file.Float("cameraEndScale");
+    s.boostIcon = file.Name("boostIcon", names.icons);
+    const eng::ContentNode p = file.At("placement");
+    s.placementColor = p.Color("color");
+    s.placementCount = p.Int("count");
+    s.placementSpeed = p.Float("speed");
+    s.placementSize = p.Float("size");
+    s.placementLifetime = p.Float("lifetime");
     return s;
 }
 

@@ -213,12 +213,62 @@ SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNam
 // The names of the reward kinds the game knows.
 std::vector<std::string> RewardKindNames();
 
-struct SunRewardSettings {
-    std::vector<UpgradeType> levelRewards;  // one per sun level
-    UpgradeType offered = UpgradeType::None;
-    std::vector<std::pair<UpgradeType, std::string>> icons;  // in the file's order
+struct SunLevelLook {
+    std::string name;
+    float scale = 0.0f;
+    eng::vec4 color{}, emission{};
+    float strength = 0.0f, glow = 0.0f;
+    UpgradeType rewards = UpgradeType::None;  // offered when the sun leaves this level
 };
 
-SunRewardSettings ReadSunRewardKinds(const eng::ContentNode& file, const KnownNames& names = {});
+// Sparks drawn into the sun while it gathers itself before a level-up.
+struct SunWarmupLook {
+    float duration = 0.0f, lifetime = 0.0f, rate = 0.0f, radius = 0.0f, speed = 0.0f;
+    float size = 0.0f;
+    eng::vec4 color{};
+};
+
+// The burst outwards when the new look appears.
+struct SunBurstLook {
+    float lifetime = 0.0f, speed = 0.0f, size = 0.0f;
+    int count = 0;
+    eng::vec4 color{};
+};
+
+struct SunSettings {
+    double initialLevelThreshold = 0.0;
+    float levelUpMultiplier = 0.0f;
+    float fallbackWarmupTime = 0.0f;
+    std::vector<SunLevelLook> levels;
+    UpgradeType offered = UpgradeType::None;
+    std::vector<std::pair<UpgradeType, std::string>> icons;  // in the file's order
+    eng::AnimationCurve sunScaleUnlockCurve, planetScaleCurve;
+    SunWarmupLook warmup;
+    SunBurstLook end;
+};
+
+SunSettings ReadSunSettings(const eng::ContentNode& file, const KnownNames& names = {});
+
+// --- content/orbits.json -------------------------------------------------------------------
+
+struct RingSettings {
+    int capacity = 0;
+    float radius = 0.0f, speed = 0.0f;
+    eng::vec4 color{}, fullColor{};
+};
+
+struct OrbitSettings {
+    std::vector<RingSettings> rings;  // innermost first
+    float lineWidth = 0.0f, pickDistance = 0.0f, unlockDuration = 0.0f;
+    bool unlockFirstOrbitAtStart = false;
+    float cameraStartScale = 0.0f, cameraEndScale = 0.0f;
+    std::string boostIcon;
+    // Sparks around a planet entering a ring.
+    eng::vec4 placementColor{};
+    int placementCount = 0;
+    float placementSpeed = 0.0f, placementSize = 0.0f, placementLifetime = 0.0f;
+};
+
+OrbitSettings ReadOrbitSettings(const eng::ContentNode& file, const KnownNames& names = {});
 
 }  // namespace scenes
