@@ -28,7 +28,6 @@
 #include "progression/SunBehaviour.h"
 #include "progression/SunUpgradeHandler.h"
 #include "progression/UpgradeManager.h"
-#include "scenes/ContentCheck.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -37,19 +36,6 @@
 namespace scenes {
 
 namespace {
-
-UpgradeType Rewards(const nlohmann::json& list) {
-    UpgradeType result = UpgradeType::None;
-    if (!list.is_array()) return result;
-    for (const auto& entry : list) {
-        UpgradeType t;
-        if (entry.is_string() && ParseUpgradeTypeName(entry.get<std::string>().c_str(), t))
-            result |= t;
-        else
-            eng::Log::Warning("Unknown reward kind in content/sun.json: " + entry.dump());
-    }
-    return result;
-}
 
 // The rings and the manager that turns them.
 SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
@@ -351,28 +337,6 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
 }
 
 }  // namespace
-
-std::string CheckSunRewards(const nlohmann::json& sun, const nlohmann::json& orbits) {
-    // Read as BuildRings reads them: no ring list means the one default ring.
-    int rings = 1;
-    if (orbits.contains("rings") && orbits["rings"].is_array() && !orbits["rings"].empty())
-        rings = static_cast<int>(orbits["rings"].size());
-    int unlockable = rings - (eng::Read(orbits, "unlockFirstOrbitAtStart", true) ? 1 : 0);
-    int offered = 0;
-    if (sun.contains("levels") && sun["levels"].is_array()) {
-        const nlohmann::json& levels = sun["levels"];
-        // The last level's rewards are never offered: the sun does not leave it.
-        for (std::size_t i = 0; i + 1 < levels.size(); ++i)
-            if (HasFlag(Rewards(levels[i].contains("rewards") ? levels[i]["rewards"]
-                                                              : nlohmann::json()),
-                        UpgradeType::UnlockOrbit))
-                ++offered;
-    }
-    if (offered <= unlockable) return "";
-    return "content/sun.json: levels[].rewards offers \"UnlockOrbit\" at " +
-           std::to_string(offered) + " levels, but content/orbits.json has only " +
-           std::to_string(unlockable) + " ring" + (unlockable == 1 ? "" : "s") + " left to unlock";
-}
 
 void BuildSolar(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;

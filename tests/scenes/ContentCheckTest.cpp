@@ -10,18 +10,25 @@
 
 namespace {
 
-nlohmann::json Rings(int count, bool unlockFirst) {
-    nlohmann::json rings = nlohmann::json::array();
-    for (int i = 0; i < count; ++i)
-        rings.push_back({{"capacity", 2}, {"radius", 8.0 + 4.0 * i}, {"speed", 0.1}});
-    return {{"rings", rings}, {"unlockFirstOrbitAtStart", unlockFirst}};
+scenes::OrbitSettings Rings(int count, bool unlockFirst) {
+    scenes::OrbitSettings orbits;
+    orbits.rings.resize(static_cast<std::size_t>(count));
+    orbits.unlockFirstOrbitAtStart = unlockFirst;
+    return orbits;
 }
 
-nlohmann::json Sun(const std::vector<std::vector<std::string>>& levels) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& rewards : levels)
-        list.push_back({{"name", "Level"}, {"rewards", rewards}});
-    return {{"levels", list}};
+scenes::SunSettings Sun(const std::vector<std::vector<std::string>>& levels) {
+    scenes::SunSettings sun;
+    for (const auto& rewards : levels) {
+        scenes::SunLevelLook level;
+        for (const std::string& name : rewards) {
+            UpgradeType t = UpgradeType::None;
+            EXPECT_TRUE(ParseUpgradeTypeName(name.c_str(), t)) << name;
+            level.rewards |= t;
+        }
+        sun.levels.push_back(level);
+    }
+    return sun;
 }
 
 }  // namespace
