@@ -107,6 +107,7 @@ protected:
             messages = engine->CreateObject("Messages", &managers->transform())
                            ->AddComponent<MessageHandler>();
             messages->messageTemplate = toast;
+            messages->bufferCount = 5;
 
             if (s.solarSystem) {
                 solar = engine->CreateObject("Solar System")->AddComponent<SolarSystemManager>();
