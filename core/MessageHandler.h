@@ -23,7 +23,7 @@ public:
 
     eng::GameObject* messageTemplate = nullptr;
     std::vector<Message*> bufferedMessages;
-    int bufferCount = 5;
+    int bufferCount = 0;
 
     void ShowMessage(const std::string& toShow);
     // Texts of the toasts on screen, oldest first.

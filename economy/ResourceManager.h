@@ -27,10 +27,10 @@ public:
     static constexpr int ResourceCount = 3;
     static constexpr int SuffixCount = 83;
 
-    std::array<double, ResourceCount> startingResources{50.0, 0.0, 0.0};
+    std::array<double, ResourceCount> startingResources{};
     std::array<double, ResourceCount> resourceAmount{};
     // Matter a level-0 planet yields per production step; level L yields this times 2^L.
-    double baseResourceGeneration = 1.0;
+    double baseResourceGeneration = 0.0;
     // Summed rate of the orbiting planets before multipliers (Matter per second).
     double resourceGenerationRate = 0.0;
     float resourceGenerationMultiplier = 1.0f;

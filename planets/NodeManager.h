@@ -37,12 +37,12 @@ public:
     std::shared_ptr<eng::Material> PlaceholderMaterial;
     std::shared_ptr<eng::Material> PlaceholderFallbackMaterial;
     // x = columns, y = rows (each at least 2).
-    eng::vec2 dimensions{4.0f, 3.0f};
+    eng::vec2 dimensions{};
     eng::RectTransform* spawnArea = nullptr;
     // The node template (an inert template object with a Node).
     eng::GameObject* nodePlaceholder = nullptr;
-    float gridDistance = 30.0f;
-    int starterPlanetNum = 2;
+    float gridDistance = 0.0f;
+    int starterPlanetNum = 0;
     bool resetting = false;
     // spawnArea grown by (300, 150) each way; a dragged planet inside it is over the grid.
     eng::RectTransform* nodeArea = nullptr;

@@ -1,8 +1,12 @@
 #include "platform/Content.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 
+#include "platform/AnimationCurve.h"
 #include "platform/Log.h"
 
 namespace eng {
@@ -15,6 +19,11 @@ std::map<std::string, nlohmann::json>& Overrides() {
     static std::map<std::string, nlohmann::json> o;
     return o;
 }
+// The shipped files with the overrides patched on.
+std::map<std::string, nlohmann::json>& Patched() {
+    static std::map<std::string, nlohmann::json> p;
+    return p;
+}
 }  // namespace
 
 std::map<std::string, nlohmann::json>& Content::Cache() {
@@ -25,6 +34,7 @@ std::map<std::string, nlohmann::json>& Content::Cache() {
 void Content::SetDirectory(const std::filesystem::path& dir) {
     Dir() = dir;
     Cache().clear();
+    Patched().clear();
 }
 
 std::filesystem::path Content::Directory() {
@@ -51,13 +61,14 @@ std::filesystem::path Content::Find(const std::string& relative) {
     return Directory() / relative;
 }
 
-const nlohmann::json& Content::Get(const std::string& name) {
-    auto o = Overrides().find(name);
-    if (o != Overrides().end()) return o->second;
-    auto it = Cache().find(name);
-    if (it != Cache().end()) return it->second;
+namespace {
+// content/<name>.json as shipped, read once.
+const nlohmann::json& Shipped(std::map<std::string, nlohmann::json>& cache,
+                              const std::filesystem::path& dir, const std::string& name) {
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
     nlohmann::json data = nlohmann::json::object();
-    std::filesystem::path file = Directory() / (name + ".json");
+    std::filesystem::path file = dir / (name + ".json");
     std::ifstream in(file);
     if (!in) {
         Log::Error("Content file missing: " + file.string());
@@ -69,14 +80,30 @@ const nlohmann::json& Content::Get(const std::string& name) {
             data = nlohmann::json::object();
         }
     }
-    return Cache()[name] = std::move(data);
+    return cache[name] = std::move(data);
+}
+}  // namespace
+
+const nlohmann::json& Content::Get(const std::string& name) {
+    auto o = Overrides().find(name);
+    if (o == Overrides().end()) return Shipped(Cache(), Directory(), name);
+    auto p = Patched().find(name);
+    if (p != Patched().end()) return p->second;
+    nlohmann::json data = Shipped(Cache(), Directory(), name);
+    if (data.is_object() && o->second.is_object())
+        data.merge_patch(o->second);
+    else
+        data = o->second;
+    return Patched()[name] = std::move(data);
 }
 
 void Content::Override(const std::string& name, nlohmann::json data) {
     Overrides()[name] = std::move(data);
+    Patched().erase(name);
 }
 void Content::ClearOverrides() {
     Overrides().clear();
+    Patched().clear();
 }
 
 namespace {
@@ -108,6 +135,165 @@ glm::vec3 ReadVec3(const nlohmann::json& j, const char* key, glm::vec3 fallback)
 glm::vec2 ReadVec2(const nlohmann::json& j, const char* key, glm::vec2 fallback) {
     float v[2] = {0, 0};
     return Numbers(j, key, 2, v, 2) ? glm::vec2(v[0], v[1]) : fallback;
+}
+
+ContentNode ContentNode::File(const std::string& name) {
+    return ContentNode("content/" + name + ".json", Content::Get(name));
+}
+
+ContentNode::ContentNode(std::string file, const nlohmann::json& j, std::string path)
+    : file_(std::move(file)), j_(&j), path_(std::move(path)) {}
+
+std::string ContentNode::KeyPath(const std::string& key) const {
+    if (path_.empty()) return key;
+    if (key.empty() || key[0] == '[') return path_ + key;
+    return path_ + "." + key;
+}
+
+void ContentNode::Fail(const std::string& key, const std::string& what) const {
+    const std::string at = KeyPath(key);
+    throw ContentError(file_ + ": " + (at.empty() ? "" : at + ": ") + what);
+}
+
+bool ContentNode::Has(const char* key) const {
+    return j_->is_object() && j_->contains(key) && !(*j_)[key].is_null();
+}
+
+const nlohmann::json& ContentNode::Need(const char* key) const {
+    if (!j_->is_object()) Fail("", "not an object");
+    auto it = j_->find(key);
+    if (it == j_->end() || it->is_null()) Fail(key, "missing");
+    return *it;
+}
+
+ContentNode ContentNode::At(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_object()) Fail(key, "not an object");
+    return ContentNode(file_, v, KeyPath(key));
+}
+
+ContentNode ContentNode::List(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_array()) Fail(key, "not a list");
+    return ContentNode(file_, v, KeyPath(key));
+}
+
+ContentNode ContentNode::Item(std::size_t i) const {
+    if (!j_->is_array() || i >= j_->size()) Fail("[" + std::to_string(i) + "]", "missing");
+    return ContentNode(file_, (*j_)[i], KeyPath("[" + std::to_string(i) + "]"));
+}
+
+std::size_t ContentNode::Count(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_array()) Fail(key, "not a list");
+    return v.size();
+}
+
+double ContentNode::Number(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_number()) Fail(key, "not a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) Fail(key, "not a finite number");
+    return d;
+}
+
+int ContentNode::Int(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_number_integer()) Fail(key, "not a whole number");
+    const auto i = v.get<long long>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+        Fail(key, "out of range");
+    return static_cast<int>(i);
+}
+
+bool ContentNode::Bool(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_boolean()) Fail(key, "not true or false");
+    return v.get<bool>();
+}
+
+std::string ContentNode::String(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_string()) Fail(key, "not a text");
+    return v.get<std::string>();
+}
+
+std::vector<double> ContentNode::Numbers(const char* key, std::size_t count) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_array() || v.size() != count)
+        Fail(key, "not a list of " + std::to_string(count) + " numbers");
+    std::vector<double> out;
+    for (const nlohmann::json& n : v) {
+        if (!n.is_number() || !std::isfinite(n.get<double>()))
+            Fail(key, "not a list of " + std::to_string(count) + " numbers");
+        out.push_back(n.get<double>());
+    }
+    return out;
+}
+
+std::vector<std::string> ContentNode::Strings(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    if (!v.is_array()) Fail(key, "not a list of texts");
+    std::vector<std::string> out;
+    for (const nlohmann::json& n : v) {
+        if (!n.is_string()) Fail(key, "not a list of texts");
+        out.push_back(n.get<std::string>());
+    }
+    return out;
+}
+
+glm::vec4 ContentNode::Color(const char* key, float defaultAlpha) const {
+    return ContentNode(file_, Need(key), KeyPath(key)).ColorHere(defaultAlpha);
+}
+
+glm::vec4 ContentNode::ColorHere(float defaultAlpha) const {
+    float v[4] = {0, 0, 0, defaultAlpha};
+    const nlohmann::json wrapped = {{"c", *j_}};
+    if (!eng::Numbers(wrapped, "c", 3, v, 4) || j_->size() > 4)
+        Fail("", "not a colour [r, g, b(, a)]");
+    return glm::vec4(v[0], v[1], v[2], v[3]);
+}
+
+glm::vec3 ContentNode::Vec3(const char* key) const {
+    const std::vector<double> v = Numbers(key, 3);
+    return glm::vec3(v[0], v[1], v[2]);
+}
+
+glm::vec2 ContentNode::Vec2(const char* key) const {
+    const std::vector<double> v = Numbers(key, 2);
+    return glm::vec2(v[0], v[1]);
+}
+
+AnimationCurve ContentNode::Curve(const char* key) const {
+    const nlohmann::json& v = Need(key);
+    bool keys = v.is_array() && !v.empty();
+    if (keys)
+        for (const nlohmann::json& k : v) {
+            keys = keys && k.is_array() && k.size() >= 2 && k.size() <= 4;
+            if (keys)
+                for (const nlohmann::json& n : k)
+                    keys = keys && n.is_number();
+        }
+    if (!keys) Fail(key, "not a curve [[time, value, inTangent, outTangent], ...]");
+    return AnimationCurve::FromJson(v);
+}
+
+namespace {
+std::string CheckName(const ContentNode& node, const std::string& key, std::string name,
+                      const std::vector<std::string>& known) {
+    if (!known.empty() && std::find(known.begin(), known.end(), name) == known.end())
+        node.Fail(key, "unknown name \"" + name + "\"");
+    return name;
+}
+}  // namespace
+
+std::string ContentNode::Name(const char* key, const std::vector<std::string>& known) const {
+    return CheckName(*this, key, String(key), known);
+}
+
+std::string ContentNode::NameHere(const std::vector<std::string>& known) const {
+    if (!j_->is_string()) Fail("", "not a text");
+    return CheckName(*this, "", j_->get<std::string>(), known);
 }
 
 }  // namespace eng

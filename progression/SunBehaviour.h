@@ -53,7 +53,7 @@ class SunBehaviour : public eng::Component,
     ENG_COMPONENT(SunBehaviour)
 public:
     std::vector<SunLevel> levels;
-    double initialLevelThreshold = 100.0;
+    double initialLevelThreshold = 0.0;
     eng::Image* progressBar = nullptr;
     eng::Text* progressText = nullptr;
     eng::Button* levelUpButton = nullptr;
@@ -63,9 +63,9 @@ public:
     eng::ParticleSystem* levelUpEndParticles = nullptr;
     eng::AnimationCurve sunScaleUnlockCurve = eng::AnimationCurve::Linear(0, 1, 1, 1);
     eng::AnimationCurve planetScaleCurve = eng::AnimationCurve::Linear(0, 1, 1, 0);
-    float levelUpMultiplier = 0.5f;
+    float levelUpMultiplier = 0.0f;
     // Used when there is no warm-up effect to time the animation by.
-    float fallbackWarmupTime = 2.0f;
+    float fallbackWarmupTime = 0.0f;
 
     SunBehaviour() = default;
     void OnCloned() override;

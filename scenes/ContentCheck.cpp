@@ -1,11 +1,39 @@
 #include "scenes/ContentCheck.h"
 
 #include "platform/Content.h"
+#include "scenes/Settings.h"
 
 namespace scenes {
 
-std::string CheckContent() {
-    return CheckSunRewards(eng::Content::Get("sun"), eng::Content::Get("orbits"));
+std::string CheckContent(const KnownNames& names) {
+    try {
+        const SunSettings sun = ReadSunSettings(eng::ContentNode::File("sun"), names);
+        const OrbitSettings orbits = ReadOrbitSettings(eng::ContentNode::File("orbits"), names);
+        ReadCameraSettings(eng::ContentNode::File("camera"));
+        ReadEconomySettings(eng::ContentNode::File("economy"), names);
+        ReadPoolSettings(eng::ContentNode::File("pools"), names);
+        ReadSoundSettings(eng::ContentNode::File("sounds"), names);
+        ReadGridSettings(eng::ContentNode::File("grid"));
+        ReadPlanetSettings(eng::ContentNode::File("planets"));
+        ReadShopSettings(eng::ContentNode::File("shop"), names);
+        ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
+        return CheckSunRewards(sun, orbits);
+    } catch (const eng::ContentError& e) {
+        return e.what();
+    }
+}
+
+std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits) {
+    const int rings = static_cast<int>(orbits.rings.size());
+    const int unlockable = rings - (orbits.unlockFirstOrbitAtStart ? 1 : 0);
+    int offered = 0;
+    // The last level's rewards are never offered: the sun does not leave it.
+    for (std::size_t i = 0; i + 1 < sun.levels.size(); ++i)
+        if (HasFlag(sun.levels[i].rewards, UpgradeType::UnlockOrbit)) ++offered;
+    if (offered <= unlockable) return "";
+    return "content/sun.json: levels[].rewards offers \"UnlockOrbit\" at " +
+           std::to_string(offered) + " levels, but content/orbits.json has only " +
+           std::to_string(unlockable) + " ring" + (unlockable == 1 ? "" : "s") + " left to unlock";
 }
 
 }  // namespace scenes

@@ -3,15 +3,16 @@
 // would make the game misbehave is refused with one message naming the file and key at fault.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "scenes/Settings.h"
 
 namespace scenes {
 
-// The first fault in the content folder in use, or the empty text.
-std::string CheckContent();
+// The first fault in the content folder in use, or the empty text: every settings file read
+// as the scenes read it, with the names in `names` checked, then the cross-checks.
+std::string CheckContent(const KnownNames& names = {});
 
 // sun.json against orbits.json: the ring rewards of the sun levels may not outnumber the rings
 // that can still be unlocked (a ring reward with every ring open does nothing).
-std::string CheckSunRewards(const nlohmann::json& sun, const nlohmann::json& orbits);
+std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits);
 
 }  // namespace scenes

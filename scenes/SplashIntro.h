@@ -7,7 +7,7 @@
 class SplashIntro : public eng::Component, public eng::IPointerClickHandler {
     ENG_COMPONENT(SplashIntro)
 public:
-    float seconds = 2.5f;
+    float seconds = 0.0f;
     void OnEnable() override;
     void OnPointerClick(eng::PointerEventData& e) override;
 

@@ -38,13 +38,13 @@ public:
     ShopButtonBehaviour* shopPlanetButtonTemplate = nullptr;
     ShopButtonBehaviour* quickBuyButton = nullptr;
     // Sprite name on the countdown of a sale.
-    std::string saleIcon = "icon-shop";
+    std::string saleIcon;
     eng::Transform* shopUIHolder = nullptr;
     std::shared_ptr<eng::Material> planetHiddenMaterial;
     eng::Text* endOfShopLabel = nullptr;
     std::vector<ShopButtonBehaviour*> planetButtons;
 
-    float BasePrice = 10.0f;
+    float BasePrice = 0.0f;
     float discountPercentage = 1.0f;
     float saleDiscountPercentage = 1.0f;
     std::vector<double> prices;

@@ -53,12 +53,9 @@ public:
     // (the icon takes the text's colour).
     eng::Image* priceTag = nullptr;
     eng::Image* priceIcon = nullptr;
-    TagColors buyableColors{eng::vec4(1.0f, 0.7f, 0.25f, 1.0f),
-                            eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)};
-    TagColors unaffordableColors{eng::vec4(0.3f, 0.24f, 0.2f, 1.0f),
-                                 eng::vec4(0.85f, 0.62f, 0.45f, 1.0f)};
-    TagColors lockedColors{eng::vec4(0.12f, 0.13f, 0.2f, 1.0f),
-                           eng::vec4(0.5f, 0.53f, 0.65f, 1.0f)};
+    TagColors buyableColors{};
+    TagColors unaffordableColors{};
+    TagColors lockedColors{};
     // A list model reaching further than this from the icon's centre (icon units) is shrunk
     // to fit its picture; 0 leaves models as they are.
     float iconFitRadius = 0.0f;

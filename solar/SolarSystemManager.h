@@ -35,15 +35,15 @@ public:
     eng::Transform* starAnchor = nullptr;
     eng::GameObject* orbitLineTemplate = nullptr;
     eng::ParticleSystem* placementParticles = nullptr;
-    std::string orbitBoostIcon = "icon-planet";
+    std::string orbitBoostIcon;
     eng::vec3 cameraStart{0.0f, 0.0f, -30.0f};
     eng::vec3 cameraEnd{0.0f, 0.0f, -60.0f};
-    float unlockDuration = 4.5f;
+    float unlockDuration = 0.0f;
     // Nearest ring within this world distance of a point counts as under it.
-    float orbitPickDistance = 3.0f;
+    float orbitPickDistance = 0.0f;
     // Every run gets its first ring from the scene: it is unlocked (without the camera move)
     // when the scene starts, before the saved rewards unlock the others.
-    bool unlockFirstOrbitAtStart = true;
+    bool unlockFirstOrbitAtStart = false;
 
     SolarSystemManager() = default;
     // A copy has its own (empty) events.

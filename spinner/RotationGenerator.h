@@ -33,19 +33,19 @@ public:
     std::vector<eng::ParticleSystem*> spinningParticles;
     std::vector<eng::ParticleSystem*> maxChargeParticles;
     eng::GameObject* indicator = nullptr;
-    std::string boostIcon = "icon-boost";
-    std::string frenzyIcon = "icon-bolt";
+    std::string boostIcon;
+    std::string frenzyIcon;
     eng::GameObject* model = nullptr;
 
     bool spinning = false;
     bool frenzy = false;
     float speed = 0.0f;
-    float defaultSpeed = -36.0f;
-    float startMaxSpeed = 1080.0f;
+    float defaultSpeed = 0.0f;
+    float startMaxSpeed = 0.0f;
     float maxSpeed = 1080.0f;
     float previousPointerX = 0.0f;
-    float baseResourceGeneration = 10.0f;
-    float decayTime = 3.0f;
+    float baseResourceGeneration = 0.0f;
+    float decayTime = 0.0f;
     float timer = 0.0f;
     float endSpeed = 0.0f;
     float angleTotal = 0.0f;

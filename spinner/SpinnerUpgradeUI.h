@@ -19,7 +19,7 @@ public:
     RotationGenerator* spinner = nullptr;
     eng::Button* levelupButton = nullptr;
     eng::Text* costDisplay = nullptr;
-    float baseAmountForLevel = 1000.0f;
+    float baseAmountForLevel = 0.0f;
     double cost = 1000.0;
 
     SpinnerUpgradeUI() = default;

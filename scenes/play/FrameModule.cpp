@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/FrameParts.h"
 #include "scenes/PlaySceneContext.h"
+#include "scenes/Settings.h"
 #include "scenes/SplashIntro.h"
 #include "scenes/UiKit.h"
 #include "solar/CameraController.h"
@@ -25,34 +26,26 @@ namespace scenes {
 
 FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     FrameParts parts;
-    const nlohmann::json& cam = eng::Content::Get("camera");
+    const CameraSettings cam = ReadCameraSettings(eng::ContentNode::File("camera"));
     // The game is laid out for one shape of screen; any other window shows it whole, centred.
-    if (cam.contains("screenAspect") && cam["screenAspect"].is_array() &&
-        cam["screenAspect"].size() == 2 && cam["screenAspect"][0].is_number() &&
-        cam["screenAspect"][1].is_number())
-        eng::ScreenArea::SetShape(
-            engine, {cam["screenAspect"][0].get<float>(), cam["screenAspect"][1].get<float>()});
+    eng::ScreenArea::SetShape(engine, {cam.screenAspect.x, cam.screenAspect.y});
 
     eng::GameObject* camGo = engine.CreateObject("Main Camera");
     camGo->tag = "MainCamera";
     parts.camera = camGo->AddComponent<eng::Camera>();
-    parts.camera->fieldOfView = eng::Read(cam, "fieldOfView", 60.0f);
+    parts.camera->fieldOfView = cam.fieldOfView;
     parts.camera->farClipPlane = 2000.0f;
     parts.camera->clearFlags = eng::CameraClear::Skybox;
-    if (cam.contains("background") && cam["background"].size() == 4)
-        parts.camera->backgroundColor =
-            eng::vec4(cam["background"][0].get<float>(), cam["background"][1].get<float>(),
-                      cam["background"][2].get<float>(), cam["background"][3].get<float>());
-    camGo->transform().localPosition = eng::ReadVec3(cam, "position", eng::vec3(0, 52, -44));
-    camGo->transform().LookAt(eng::ReadVec3(cam, "lookAt", eng::vec3(0, 0, -9)));
+    parts.camera->backgroundColor = cam.background;
+    camGo->transform().localPosition = cam.position;
+    camGo->transform().LookAt(cam.lookAt);
     parts.cameraController = camGo->AddComponent<CameraController>();
     // The night sky behind everything.
     eng::GameObject* sky = engine.CreateObject("Sky");
     auto* stars = sky->AddComponent<eng::StarField>();
-    stars->count = eng::Read(cam, "stars", 1400);
+    stars->count = cam.stars;
     stars->seed = 7;
-    if (cam.contains("flyInCurve"))
-        parts.cameraController->moveCurve = eng::AnimationCurve::FromJson(cam["flyInCurve"]);
+    parts.cameraController->moveCurve = cam.flyInCurve;
 
     // The interface on top of everything.
     eng::GameObject* hudGo = engine.CreateObject("HUD");
@@ -90,8 +83,7 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     ui::AddImage(splash, eng::vec4(0.01f, 0.012f, 0.04f, 0.97f), "", true);
     splash->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::SplashScreen;
-    splash->gameObject()->AddComponent<SplashIntro>()->seconds =
-        eng::Read(cam, "splashSeconds", 2.5f);
+    splash->gameObject()->AddComponent<SplashIntro>()->seconds = cam.splashSeconds;
     eng::RectTransform* glow = ui::MakeFixed(splash->transform(), "Glow", eng::vec2(0.5f, 0.56f),
                                              eng::vec2(0), eng::vec2(760, 760));
     ui::AddImage(glow, eng::vec4(1.0f, 0.62f, 0.25f, 0.55f), "glow", false);

@@ -26,31 +26,19 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/PlaySceneContext.h"
+#include "scenes/Settings.h"
 #include "scenes/UiKit.h"
 
 namespace scenes {
 
 namespace {
 
-using nlohmann::json;
-
-using eng::ReadVec2;
-
-using eng::ReadColor;
-
-eng::AnimationCurve ReadCurve(const json& j, const char* key, eng::AnimationCurve fallback) {
-    if (!j.is_object() || !j.contains(key)) return fallback;
-    eng::AnimationCurve c = eng::AnimationCurve::FromJson(j[key]);
-    return c.Length() > 0 ? c : fallback;
-}
-
 PlanetBehaviour* MakePlanetTemplate(
-    eng::Engine& engine, const json& entry, int level,
+    eng::Engine& engine, const PlanetLook& entry, int level,
     std::map<std::pair<float, float>, std::shared_ptr<eng::Mesh>>& ringMeshes) {
-    const std::string name =
-        eng::Read<std::string>(entry, "name", "Planet " + eng::FormatInt(level + 1));
-    const bool moon = eng::Read(entry, "moon", false);
-    const float scale = std::max(0.2f, eng::Read(entry, "scale", 1.6f));
+    const std::string& name = entry.name;
+    const bool moon = entry.moon;
+    const float scale = std::max(0.2f, entry.scale);
 
     eng::GameObject* go = engine.CreateTemplate(name);
     go->transform().localScale = eng::vec3(scale);
@@ -58,12 +46,12 @@ PlanetBehaviour* MakePlanetTemplate(
         eng::Mesh::Get(level >= 12 ? "sphere-high" : "sphere");
 
     // Each level's own hue, pattern and second colour tell it apart at a glance.
-    eng::vec4 color = ReadColor(entry, "color", eng::vec4(0.7f, 0.7f, 0.75f, 1.0f));
+    eng::vec4 color = entry.color;
     auto look = eng::Material::Create(eng::Material::kStandard, color);
     look->name = name;
-    look->texture = eng::Read<std::string>(entry, "pattern", moon ? "craters" : "rocky");
-    look->SetColor("_RimColor", ReadColor(entry, "rim", eng::vec4(0.6f, 0.7f, 1.0f, 0.7f)));
-    if (entry.contains("accent")) look->SetColor("_AccentColor", ReadColor(entry, "accent", color));
+    look->texture = entry.pattern;
+    look->SetColor("_RimColor", entry.rim);
+    if (entry.hasAccent) look->SetColor("_AccentColor", entry.accent);
     auto* renderer = go->AddComponent<eng::MeshRenderer>();
     renderer->materials = {look};
 
@@ -74,24 +62,23 @@ PlanetBehaviour* MakePlanetTemplate(
     planet->PlanetLevel = level;
     planet->moon = moon;
 
-    if (entry.contains("ring") && entry["ring"].is_object()) {
-        const json& r = entry["ring"];
-        float inner = eng::Read(r, "inner", 0.7f), outer = eng::Read(r, "outer", 1.05f);
+    if (entry.hasRing) {
+        const PlanetRingLook& r = entry.ring;
+        float inner = r.inner, outer = r.outer;
         auto& mesh = ringMeshes[{inner, outer}];
         if (!mesh) mesh = eng::Mesh::Ring(inner, outer, 72);
         eng::GameObject* ringGo = engine.CreateObject("Ring", &go->transform());
-        ringGo->transform().localRotation = eng::Euler(eng::Read(r, "tilt", 20.0f), 0.0f, 12.0f);
+        ringGo->transform().localRotation = eng::Euler(r.tilt, 0.0f, 12.0f);
         ringGo->AddComponent<eng::MeshFilter>()->mesh = mesh;
-        auto ringLook = eng::Material::Create(
-            eng::Material::kTransparent, ReadColor(r, "color", eng::vec4(0.9f, 0.85f, 0.7f, 0.5f)));
+        auto ringLook = eng::Material::Create(eng::Material::kTransparent, r.color);
         ringGo->AddComponent<eng::MeshRenderer>()->materials = {ringLook};
     }
     return planet;
 }
 
-eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const json& grid) {
-    const eng::vec2 size = ReadVec2(grid, "nodeSize", eng::vec2(210.0f, 170.0f));
-    const float depth = eng::Read(grid, "colliderDepth", 220.0f);
+eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const GridSettings& grid) {
+    const eng::vec2 size = grid.nodeSize;
+    const float depth = grid.colliderDepth;
     const float slot = std::min(size.x, size.y);
 
     eng::GameObject* go = engine.CreateTemplate("Node");
@@ -107,25 +94,22 @@ eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const json& grid) {
 
     eng::RectTransform* highlight = ui::MakeFixed(go->transform(), "Highlight", eng::vec2(0.5f),
                                                   eng::vec2(0.0f), eng::vec2(slot * 1.35f));
-    node->highlightImage = ui::AddImage(
-        highlight, ReadColor(grid, "highlightColor", ui::Palette::good), "glow", false);
+    node->highlightImage = ui::AddImage(highlight, grid.highlightColor, "glow", false);
     highlight->gameObject()->SetActive(false);
 
     eng::RectTransform* socket = ui::MakeFixed(go->transform(), "Slot", eng::vec2(0.5f),
                                                eng::vec2(0.0f), eng::vec2(slot * 0.86f));
-    ui::AddImage(socket, ReadColor(grid, "slotColor", eng::vec4(0.1f, 0.14f, 0.3f, 0.5f)), "circle",
-                 false);
+    ui::AddImage(socket, grid.slotColor, "circle", false);
 
     eng::RectTransform* trim = ui::MakeFixed(go->transform(), "Trim", eng::vec2(0.5f),
                                              eng::vec2(0.0f), eng::vec2(slot * 0.98f));
-    ui::AddImage(trim, ReadColor(grid, "trimColor", ui::Palette::accent), "ring:0.07", false);
+    ui::AddImage(trim, grid.trimColor, "ring:0.07", false);
     node->trimming = &trim->transform();
 
     eng::RectTransform* label =
         ui::MakeFixed(go->transform(), "Level", eng::vec2(0.5f, 0.0f),
                       eng::vec2(size.x * 0.36f, 18.0f), eng::vec2(64.0f, 40.0f));
-    node->levelText =
-        ui::AddText(label, "", 30.0f, ReadColor(grid, "textColor", ui::Palette::textDim), 4, true);
+    node->levelText = ui::AddText(label, "", 30.0f, grid.textColor, 4, true);
 
     eng::GameObject* ghost = engine.CreateObject("Placeholder", &go->transform());
     ghost->AddComponent<eng::MeshFilter>();
@@ -135,8 +119,7 @@ eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const json& grid) {
 
     eng::RectTransform* recall = ui::MakeFixed(go->transform(), "Recall", eng::vec2(1.0f),
                                                eng::vec2(-30.0f, -24.0f), eng::vec2(64.0f, 64.0f));
-    eng::Image* recallBack =
-        ui::AddImage(recall, ReadColor(grid, "recallColor", ui::Palette::accent), "circle", true);
+    eng::Image* recallBack = ui::AddImage(recall, grid.recallColor, "circle", true);
     auto* button = recall->gameObject()->AddComponent<eng::Button>();
     button->targetGraphic = recallBack;
     eng::RectTransform* icon = ui::MakeRect(recall->transform(), "Icon", eng::vec2(0.0f),
@@ -147,15 +130,13 @@ eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const json& grid) {
     return go;
 }
 
-eng::GameObject* MakeTrashArea(eng::Canvas& canvas, const json& grid) {
-    const eng::vec2 size = ReadVec2(grid, "trashSize", eng::vec2(150.0f));
-    eng::RectTransform* rt = ui::MakeFixed(
-        canvas.transform(), "Trash", ReadVec2(grid, "trashAnchor", eng::vec2(0.5f, 0.0f)),
-        ReadVec2(grid, "trashCentre", eng::vec2(0.0f, 190.0f)), size);
+eng::GameObject* MakeTrashArea(eng::Canvas& canvas, const GridSettings& grid) {
+    const eng::vec2 size = grid.trashSize;
+    eng::RectTransform* rt =
+        ui::MakeFixed(canvas.transform(), "Trash", grid.trashAnchor, grid.trashCentre, size);
     eng::GameObject* go = rt->gameObject();
     go->tag = "Destroy Area";
-    ui::AddImage(rt, ReadColor(grid, "trashColor", eng::vec4(0.85f, 0.25f, 0.3f, 0.75f)), "circle",
-                 false);
+    ui::AddImage(rt, grid.trashColor, "circle", false);
     eng::RectTransform* glow =
         ui::MakeFixed(go->transform(), "Glow", eng::vec2(0.5f), eng::vec2(0.0f), size * 1.5f);
     ui::AddImage(glow, eng::vec4(1.0f, 0.35f, 0.35f, 0.35f), "glow", false);
@@ -167,7 +148,7 @@ eng::GameObject* MakeTrashArea(eng::Canvas& canvas, const json& grid) {
     auto* box = go->AddComponent<eng::BoxCollider>();
     box->isTrigger = true;
     box->raycastTarget = false;
-    box->size = eng::vec3(size.x, size.y, eng::Read(grid, "colliderDepth", 220.0f));
+    box->size = eng::vec3(size.x, size.y, grid.colliderDepth);
     go->AddComponent<TrashArea>();
     return go;
 }
@@ -176,40 +157,32 @@ eng::GameObject* MakeTrashArea(eng::Canvas& canvas, const json& grid) {
 
 void BuildPlanets(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const json& planets = eng::Content::Get("planets");
-    const json& grid = eng::Content::Get("grid");
+    const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
+    const GridSettings grid = ReadGridSettings(eng::ContentNode::File("grid"));
 
     // The bounce a planet plays when it yields.
     auto* staticSetter =
         engine.CreateObject("PlanetStaticSetter", ctx.managers)->AddComponent<PlanetStaticSetter>();
-    staticSetter->ResourceGenerationBounceAnimation = ReadCurve(
-        planets, "bounceAnimation", eng::AnimationCurve::EaseInOut(0.0f, 1.0f, 0.4f, 1.0f));
+    staticSetter->ResourceGenerationBounceAnimation = planets.bounceAnimation;
 
     auto* progression =
         engine.CreateObject("ProgressionData", ctx.managers)->AddComponent<ProgressionData>();
     std::map<std::pair<float, float>, std::shared_ptr<eng::Mesh>> ringMeshes;
-    if (planets.contains("planets") && planets["planets"].is_array()) {
-        const json& list = planets["planets"];
-        for (std::size_t i = 0; i < list.size(); ++i)
-            progression->progression.push_back(
-                MakePlanetTemplate(engine, list[i], static_cast<int>(i), ringMeshes));
-    }
-    if (progression->progression.empty()) eng::Log::Error("content/planets.json lists no planets");
+    for (std::size_t i = 0; i < planets.planets.size(); ++i)
+        progression->progression.push_back(
+            MakePlanetTemplate(engine, planets.planets[i], static_cast<int>(i), ringMeshes));
     ctx.progressionData = progression;
 
     auto* manager = engine.CreateObject("NodeManager", ctx.managers)->AddComponent<NodeManager>();
-    manager->SpawnAnimation = ReadCurve(planets, "spawnAnimation",
-                                        eng::AnimationCurve::EaseInOut(0.0f, 0.0f, 0.45f, 1.0f));
-    manager->PlaceholderMaterial = eng::Material::Create(
-        eng::Material::kPlaceholder,
-        ReadColor(grid, "placeholderColor", eng::vec4(0.7f, 0.85f, 1.0f, 0.9f)));
-    manager->PlaceholderFallbackMaterial = eng::Material::Create(
-        eng::Material::kTransparent,
-        ReadColor(grid, "placeholderFallbackColor", eng::vec4(0.7f, 0.85f, 1.0f, 0.28f)));
-    manager->dimensions = eng::vec2(static_cast<float>(std::max(2, eng::Read(grid, "columns", 4))),
-                                    static_cast<float>(std::max(2, eng::Read(grid, "rows", 3))));
-    manager->gridDistance = eng::Read(grid, "gridDistance", 30.0f);
-    manager->starterPlanetNum = eng::Read(grid, "starterPlanetNum", 2);
+    manager->SpawnAnimation = planets.spawnAnimation;
+    manager->PlaceholderMaterial =
+        eng::Material::Create(eng::Material::kPlaceholder, grid.placeholderColor);
+    manager->PlaceholderFallbackMaterial =
+        eng::Material::Create(eng::Material::kTransparent, grid.placeholderFallbackColor);
+    manager->dimensions = eng::vec2(static_cast<float>(std::max(2, grid.columns)),
+                                    static_cast<float>(std::max(2, grid.rows)));
+    manager->gridDistance = grid.gridDistance;
+    manager->starterPlanetNum = grid.starterPlanetNum;
     manager->nodePlaceholder = MakeNodeTemplate(engine, grid);
     ctx.nodeManager = manager;
 
@@ -219,22 +192,20 @@ void BuildPlanets(PlaySceneContext& ctx) {
     }
     // The grid follows the camera on a plane at the grid distance.
     ctx.gridCanvas->planeDistance = manager->gridDistance;
-    manager->spawnArea = ui::MakeFixed(ctx.gridCanvas->transform(), "SpawnArea",
-                                       ReadVec2(grid, "spawnAreaAnchor", eng::vec2(0.5f, 0.0f)),
-                                       ReadVec2(grid, "spawnAreaCentre", eng::vec2(0.0f, 560.0f)),
-                                       ReadVec2(grid, "spawnAreaSize", eng::vec2(690.0f, 360.0f)));
+    manager->spawnArea =
+        ui::MakeFixed(ctx.gridCanvas->transform(), "SpawnArea", grid.spawnAreaAnchor,
+                      grid.spawnAreaCentre, grid.spawnAreaSize);
     manager->trashArea = MakeTrashArea(*ctx.gridCanvas, grid);
 
     // The sun lights the far side of the grid's planets; a soft light from over the player's
     // shoulder shows their faces. It rides with the grid (and so with the camera).
-    const json light = grid.contains("fillLight") ? grid["fillLight"] : json::object();
     eng::GameObject* lightGo = engine.CreateObject("GridLight", &ctx.gridCanvas->transform());
-    eng::vec2 tilt = ReadVec2(light, "tilt", eng::vec2(28.0f, -24.0f));
-    lightGo->transform().localRotation = eng::Euler(tilt.x, tilt.y, 0.0f);
+    lightGo->transform().localRotation =
+        eng::Euler(grid.fillLightTilt.x, grid.fillLightTilt.y, 0.0f);
     auto* fill = lightGo->AddComponent<eng::Light>();
     fill->type = eng::LightType::Directional;
-    fill->color = ReadColor(light, "color", eng::vec4(0.85f, 0.9f, 1.0f, 1.0f));
-    fill->intensity = eng::Read(light, "intensity", 0.7f);
+    fill->color = grid.fillLightColor;
+    fill->intensity = grid.fillLightIntensity;
 }
 
 }  // namespace scenes

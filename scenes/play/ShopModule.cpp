@@ -29,6 +29,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
+#include "scenes/Settings.h"
 #include "scenes/UiKit.h"
 #include "shop/ShopBehaviour.h"
 #include "shop/ShopButtonBehaviour.h"
@@ -38,23 +39,7 @@ namespace scenes {
 
 namespace {
 
-using nlohmann::json;
-
 constexpr int kLeft = 3, kCentre = 4, kRight = 5;
-
-eng::vec4 Color(const json& colors, const char* key, eng::vec4 fallback) {
-    return eng::ReadColor(colors, key, fallback);
-}
-
-eng::vec3 Vec3(const json& j, const char* key, eng::vec3 fallback) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() < 3)
-        return fallback;
-    try {
-        return eng::vec3(j[key][0].get<float>(), j[key][1].get<float>(), j[key][2].get<float>());
-    } catch (...) {
-        return fallback;
-    }
-}
 
 void ChangeState(GameState s) {
     if (GameStateManager* gsm = GameStateManager::Instance())
@@ -62,24 +47,22 @@ void ChangeState(GameState s) {
 }
 
 struct IconSettings {
-    float scale = 62.0f;
-    int textureSize = 192;
-    float cameraDistance = 4.0f;
-    float fieldOfView = 34.0f;
-    eng::vec4 background{0.05f, 0.07f, 0.15f, 0.0f};
+    float scale = 0.0f;
+    int textureSize = 0;
+    float cameraDistance = 0.0f;
+    float fieldOfView = 0.0f;
+    eng::vec4 background{};
 };
 
 // The picture of a button's planet, with the model's holder and the camera that draws it.
 void AddIcon(eng::Engine& engine, ShopButtonBehaviour& button, eng::Transform& parent,
              eng::vec2 anchor, eng::vec2 position, float size, const IconSettings& s,
-             const json& colors) {
+             const ShopColors& colors) {
     eng::RectTransform* back = ui::MakeFixed(parent, "IconBack", anchor, position, eng::vec2(size));
-    ui::AddImage(back, Color(colors, "iconBack", eng::vec4(0.05f, 0.07f, 0.15f, 1.0f)), "circle",
-                 false);
+    ui::AddImage(back, colors.iconBack, "circle", false);
     eng::RectTransform* glow = ui::MakeFixed(back->transform(), "Glow", eng::vec2(0.5f),
                                              eng::vec2(0.0f), eng::vec2(size * 1.15f));
-    ui::AddImage(glow, Color(colors, "iconGlow", eng::vec4(0.36f, 0.62f, 1.0f, 0.3f)), "glow",
-                 false);
+    ui::AddImage(glow, colors.iconGlow, "glow", false);
     eng::RectTransform* picture = ui::MakeFixed(back->transform(), "Picture", eng::vec2(0.5f),
                                                 eng::vec2(0.0f), eng::vec2(size));
     eng::Image* image = ui::AddImage(picture, eng::vec4(1.0f), "", false);
@@ -110,15 +93,16 @@ void AddIcon(eng::Engine& engine, ShopButtonBehaviour& button, eng::Transform& p
 }
 
 // The price tag's three looks; the shop content may set each.
-void SetTagColors(ShopButtonBehaviour& b, eng::Image* tag, eng::Image* icon, const json& colors) {
+void SetTagColors(ShopButtonBehaviour& b, eng::Image* tag, eng::Image* icon,
+                  const ShopColors& colors) {
     b.priceTag = tag;
     b.priceIcon = icon;
-    b.buyableColors.tag = Color(colors, "price", b.buyableColors.tag);
-    b.buyableColors.text = Color(colors, "priceText", b.buyableColors.text);
-    b.unaffordableColors.tag = Color(colors, "priceUnaffordable", b.unaffordableColors.tag);
-    b.unaffordableColors.text = Color(colors, "priceUnaffordableText", b.unaffordableColors.text);
-    b.lockedColors.tag = Color(colors, "priceLocked", b.lockedColors.tag);
-    b.lockedColors.text = Color(colors, "priceLockedText", b.lockedColors.text);
+    b.buyableColors.tag = colors.price;
+    b.buyableColors.text = colors.priceText;
+    b.unaffordableColors.tag = colors.priceUnaffordable;
+    b.unaffordableColors.text = colors.priceUnaffordableText;
+    b.lockedColors.tag = colors.priceLocked;
+    b.lockedColors.text = colors.priceLockedText;
 }
 
 // How far from its centre a model may reach (icon units) and still be whole in its picture.
@@ -138,11 +122,11 @@ eng::Text* Label(eng::Transform& parent, const char* name, eng::vec2 anchorMin, 
 }
 
 // One list button: icon on the left, name, yield and mass in the middle, price on the right.
-ShopButtonBehaviour* MakeListButtonTemplate(eng::Engine& engine, const json& content,
+ShopButtonBehaviour* MakeListButtonTemplate(eng::Engine& engine, const ShopSettings& content,
                                             const IconSettings& icon,
                                             eng::RectTransform* viewport) {
-    const json& colors = content.value("colors", json::object());
-    const float height = eng::Read(content, "buttonHeight", 236.0f);
+    const ShopColors& colors = content.colors;
+    const float height = content.buttonHeight;
     eng::GameObject* t = engine.CreateTemplate("ShopPlanetButton");
     auto* rt = t->AddComponent<eng::RectTransform>();
     rt->sizeDelta = eng::vec2(960.0f, height);
@@ -151,7 +135,7 @@ ShopButtonBehaviour* MakeListButtonTemplate(eng::Engine& engine, const json& con
     layout->minHeight = height;
     auto* face = t->AddComponent<eng::Image>();
     face->sprite = "rounded:36";
-    face->color = Color(colors, "button", eng::vec4(0.13f, 0.16f, 0.30f, 1.0f));
+    face->color = colors.button;
     auto* b = t->AddComponent<ShopButtonBehaviour>();
     b->button = t->AddComponent<eng::Button>();
     b->button->targetGraphic = face;
@@ -182,29 +166,24 @@ ShopButtonBehaviour* MakeListButtonTemplate(eng::Engine& engine, const json& con
 
     eng::RectTransform* price = ui::MakeFixed(t->transform(), "PriceTag", eng::vec2(1.0f, 0.5f),
                                               eng::vec2(-160.0f, 0.0f), eng::vec2(280.0f, 110.0f));
-    eng::Image* tag =
-        ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:30", false);
+    eng::Image* tag = ui::AddImage(price, colors.price, "rounded:30", false);
     eng::RectTransform* coin = ui::MakeFixed(price->transform(), "Matter", eng::vec2(0.0f, 0.5f),
                                              eng::vec2(42.0f, 0.0f), eng::vec2(52.0f));
-    eng::Image* coinImage =
-        ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
-                     "icon-matter", false);
+    eng::Image* coinImage = ui::AddImage(coin, colors.priceText, "icon-matter", false);
     b->priceLabel =
         Label(price->transform(), "Price", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(72.0f, 6.0f),
-              eng::vec2(-14.0f, -6.0f), 44.0f,
-              Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)), kCentre, true);
+              eng::vec2(-14.0f, -6.0f), 44.0f, colors.priceText, kCentre, true);
     SetTagColors(*b, tag, coinImage, colors);
     return b;
 }
 
 // The quick-buy button on the HUD: the best planet the player can buy now, one tap away.
-ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud, const json& content,
-                                  const IconSettings& icon) {
-    const json& colors = content.value("colors", json::object());
+ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud,
+                                  const ShopSettings& content, const IconSettings& icon) {
+    const ShopColors& colors = content.colors;
     eng::RectTransform* rt = ui::MakeFixed(hud, "QuickBuy", eng::vec2(1.0f, 0.0f),
                                            eng::vec2(-190.0f, 175.0f), eng::vec2(320.0f, 310.0f));
-    eng::Image* face = ui::AddImage(
-        rt, Color(colors, "quickBuy", eng::vec4(0.2f, 0.42f, 0.86f, 1.0f)), "rounded:40", true);
+    eng::Image* face = ui::AddImage(rt, colors.quickBuy, "rounded:40", true);
     auto* b = rt->gameObject()->AddComponent<ShopButtonBehaviour>();
     b->button = rt->gameObject()->AddComponent<eng::Button>();
     b->button->targetGraphic = face;
@@ -226,17 +205,13 @@ ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud, cons
                          ui::Palette::text, kCentre, true);
     eng::RectTransform* price = ui::MakeFixed(rt->transform(), "PriceTag", eng::vec2(0.5f, 0.0f),
                                               eng::vec2(0.0f, 46.0f), eng::vec2(270.0f, 76.0f));
-    eng::Image* tag =
-        ui::AddImage(price, Color(colors, "price", ui::Palette::accentWarm), "rounded:26", false);
+    eng::Image* tag = ui::AddImage(price, colors.price, "rounded:26", false);
     eng::RectTransform* coin = ui::MakeFixed(price->transform(), "Matter", eng::vec2(0.0f, 0.5f),
                                              eng::vec2(36.0f, 0.0f), eng::vec2(42.0f));
-    eng::Image* coinImage =
-        ui::AddImage(coin, Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)),
-                     "icon-matter", false);
+    eng::Image* coinImage = ui::AddImage(coin, colors.priceText, "icon-matter", false);
     b->priceLabel =
         Label(price->transform(), "Price", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(62.0f, 4.0f),
-              eng::vec2(-12.0f, -4.0f), 38.0f,
-              Color(colors, "priceText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f)), kCentre, true);
+              eng::vec2(-12.0f, -4.0f), 38.0f, colors.priceText, kCentre, true);
     SetTagColors(*b, tag, coinImage, colors);
     // Shown in plain play only (not while a planet is dragged or a panel is open).
     rt->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::Game;
@@ -247,8 +222,8 @@ ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud, cons
 
 void BuildShop(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const json& content = eng::Content::Get("shop");
-    const json& colors = content.value("colors", json::object());
+    const ShopSettings content = ReadShopSettings(eng::ContentNode::File("shop"));
+    const ShopColors& colors = content.colors;
     if (!ctx.overlay || !ctx.managers) {
         eng::Log::Error("The play scene has no HUD or managers for the shop");
         return;
@@ -257,39 +232,37 @@ void BuildShop(PlaySceneContext& ctx) {
     if (ctx.camera) ctx.camera->cullingMask &= ~(1u << ShopButtonBehaviour::kIconLayer);
 
     IconSettings icon;
-    icon.scale = eng::Read(content, "iconScale", icon.scale);
-    icon.textureSize = eng::Read(content, "iconTextureSize", icon.textureSize);
-    icon.cameraDistance = eng::Read(content, "iconCameraDistance", icon.cameraDistance);
-    icon.fieldOfView = eng::Read(content, "iconFieldOfView", icon.fieldOfView);
-    icon.background = Color(colors, "iconBack", icon.background);
+    icon.scale = content.iconScale;
+    icon.textureSize = content.iconTextureSize;
+    icon.cameraDistance = content.iconCameraDistance;
+    icon.fieldOfView = content.iconFieldOfView;
+    icon.background = colors.iconBack;
     icon.background.a = 0.0f;
 
     eng::Transform& hud = ctx.overlay->transform();
 
     // The panel.
     eng::RectTransform* panel = ui::MakeRect(hud, "ShopPanel", eng::vec2(0.0f), eng::vec2(1.0f));
-    ui::AddImage(panel, Color(colors, "panel", eng::vec4(0.035f, 0.045f, 0.10f, 0.97f)), "", true);
+    ui::AddImage(panel, colors.panel, "", true);
     panel->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::Shop;
 
     // Shop icons are lit by a light of their own while the panel hides the world behind it.
-    const json& lightData = content.value("iconLight", json::object());
     eng::GameObject* lightGo = engine.CreateObject("IconLight", &panel->transform());
-    lightGo->transform().localRotation = eng::LookRotation(
-        glm::normalize(Vec3(lightData, "direction", eng::vec3(0.45f, -0.55f, 1.0f))));
+    lightGo->transform().localRotation =
+        eng::LookRotation(glm::normalize(content.iconLightDirection));
     auto* light = lightGo->AddComponent<eng::Light>();
     light->type = eng::LightType::Directional;
-    light->color = Color(lightData, "color", eng::vec4(1.0f, 0.97f, 0.92f, 1.0f));
-    light->intensity = eng::Read(lightData, "intensity", 1.25f);
+    light->color = content.iconLightColor;
+    light->intensity = content.iconLightIntensity;
 
     eng::RectTransform* header =
         ui::MakeRect(panel->transform(), "Header", eng::vec2(0.0f, 1.0f), eng::vec2(1.0f, 1.0f),
                      eng::vec2(0.0f, -250.0f), eng::vec2(0.0f, 0.0f));
-    ui::AddImage(header, Color(colors, "header", eng::vec4(0.07f, 0.09f, 0.18f, 1.0f)), "", false);
+    ui::AddImage(header, colors.header, "", false);
     eng::RectTransform* titleRt =
         ui::MakeRect(header->transform(), "Title", eng::vec2(0.0f), eng::vec2(1.0f),
                      eng::vec2(60.0f, 90.0f), eng::vec2(-200.0f, -30.0f));
-    ui::AddText(titleRt, eng::Read<std::string>(content, "title", "Planet Shop"), 72.0f,
-                ui::Palette::text, kLeft, true);
+    ui::AddText(titleRt, content.title, 72.0f, ui::Palette::text, kLeft, true);
     eng::RectTransform* matterRt =
         ui::MakeRect(header->transform(), "Matter", eng::vec2(0.0f), eng::vec2(1.0f),
                      eng::vec2(130.0f, 20.0f), eng::vec2(-200.0f, -160.0f));
@@ -304,8 +277,7 @@ void BuildShop(PlaySceneContext& ctx) {
 
     eng::Button* close = ui::MakeButton(header->transform(), "CloseShop", "", eng::vec2(1.0f, 1.0f),
                                         eng::vec2(-110.0f, -125.0f), eng::vec2(130.0f),
-                                        Color(colors, "close", eng::vec4(0.85f, 0.3f, 0.35f, 1.0f)),
-                                        [] { ChangeState(GameState::Game); });
+                                        colors.close, [] { ChangeState(GameState::Game); });
     if (auto* img = close->GetComponent<eng::Image>()) img->sprite = "circle";
     if (ctx.back) ctx.back->Register(GameState::Shop, close);
     eng::RectTransform* closeIcon =
@@ -331,7 +303,7 @@ void BuildShop(PlaySceneContext& ctx) {
     listRt->pivot = eng::vec2(0.5f, 1.0f);
     listRt->sizeDelta = eng::vec2(0.0f, 0.0f);
     auto* listLayout = listGo->AddComponent<eng::VerticalLayoutGroup>();
-    listLayout->spacing = eng::Read(content, "buttonSpacing", 22.0f);
+    listLayout->spacing = content.buttonSpacing;
     listLayout->padding.top = 20.0f;
     listLayout->padding.bottom = 40.0f;
     listLayout->childControlHeight = true;
@@ -348,25 +320,22 @@ void BuildShop(PlaySceneContext& ctx) {
     auto* endLayout = endGo->AddComponent<eng::LayoutElement>();
     endLayout->preferredHeight = 120.0f;
     eng::Text* endLabel =
-        ui::AddText(endRt,
-                    eng::Read<std::string>(content, "endOfShopText",
-                                           "Raise your solar level to reach bigger planets"),
-                    34.0f, ui::Palette::textDim, kCentre, false);
+        ui::AddText(endRt, content.endOfShopText, 34.0f, ui::Palette::textDim, kCentre, false);
 
     // The shop.
-    auto hidden = eng::Material::Create(
-        eng::Material::kUnlit, Color(colors, "silhouette", eng::vec4(0.02f, 0.025f, 0.05f, 1.0f)));
+    auto hidden = eng::Material::Create(eng::Material::kUnlit, colors.silhouette);
     hidden->name = "Planet silhouette";
 
     ShopButtonBehaviour* buttonTemplate = MakeListButtonTemplate(engine, content, icon, viewport);
     // The quick-buy icon shows the bare planet mesh: a closer camera fills its picture.
     IconSettings quickIcon = icon;
-    quickIcon.cameraDistance = eng::Read(content, "quickBuyCameraDistance", 2.6f);
+    quickIcon.cameraDistance = content.quickBuyCameraDistance;
     // Wide enough for a moon, which the quick buy shows 1.75 times larger.
-    quickIcon.fieldOfView = eng::Read(
-        content, "quickBuyFieldOfView",
-        glm::degrees(2.0f *
-                     std::asin(std::min(0.95f, 0.875f / (0.9f * quickIcon.cameraDistance)))));
+    quickIcon.fieldOfView =
+        content.quickBuyFieldOfView > 0.0f
+            ? content.quickBuyFieldOfView
+            : glm::degrees(2.0f *
+                           std::asin(std::min(0.95f, 0.875f / (0.9f * quickIcon.cameraDistance))));
     ShopButtonBehaviour* quickBuy = MakeQuickBuy(engine, hud, content, quickIcon);
 
     auto* shop = engine.CreateObject("ShopBehaviour", ctx.managers)->AddComponent<ShopBehaviour>();
@@ -376,11 +345,11 @@ void BuildShop(PlaySceneContext& ctx) {
     shop->PlanetProgressionData = ctx.progressionData;
     shop->shopPlanetButtonTemplate = buttonTemplate;
     shop->quickBuyButton = quickBuy;
-    shop->saleIcon = eng::Read<std::string>(content, "saleIcon", shop->saleIcon);
+    shop->saleIcon = content.saleIcon;
     shop->shopUIHolder = &listRt->transform();
     shop->planetHiddenMaterial = hidden;
     shop->endOfShopLabel = endLabel;
-    shop->BasePrice = eng::Read(content, "basePrice", 10.0f);
+    shop->BasePrice = content.basePrice;
 
     // Open-shop button on the HUD.
     eng::RectTransform* openRoot = ui::MakeRect(hud, "ShopHud", eng::vec2(0.0f), eng::vec2(1.0f));
@@ -388,8 +357,7 @@ void BuildShop(PlaySceneContext& ctx) {
         GameState::Game;
     eng::Button* open = ui::MakeButton(
         openRoot->transform(), "OpenShop", "Shop", eng::vec2(0.0f, 0.0f), eng::vec2(135.0f, 150.0f),
-        eng::vec2(200.0f), Color(colors, "shopButton", ui::Palette::accentWarm),
-        [] { ChangeState(GameState::Shop); }, 36.0f);
+        eng::vec2(200.0f), colors.shopButton, [] { ChangeState(GameState::Shop); }, 36.0f);
     if (auto* img = open->GetComponent<eng::Image>()) img->sprite = "circle";
     if (eng::Text* label = open->GetComponentInChildren<eng::Text>()) {
         auto* rt = label->GetComponent<eng::RectTransform>();

@@ -30,8 +30,8 @@
 #include "progression/SunBehaviour.h"
 #include "progression/SunUpgradeHandler.h"
 #include "progression/UpgradeManager.h"
-#include "scenes/ContentCheck.h"
 #include "scenes/PlaySceneContext.h"
+#include "scenes/Settings.h"
 #include "scenes/UiKit.h"
 #include "solar/SolarSystemManager.h"
 
@@ -39,61 +39,33 @@ namespace scenes {
 
 namespace {
 
-eng::vec4 Colour(const nlohmann::json& j, const char* key, eng::vec4 fallback) {
-    return eng::ReadColor(j, key, fallback, fallback.a);
-}
-
-eng::AnimationCurve Curve(const nlohmann::json& j, const char* key, eng::AnimationCurve fallback) {
-    if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].empty()) return fallback;
-    return eng::AnimationCurve::FromJson(j[key]);
-}
-
-UpgradeType Rewards(const nlohmann::json& list) {
-    UpgradeType result = UpgradeType::None;
-    if (!list.is_array()) return result;
-    for (const auto& entry : list) {
-        UpgradeType t;
-        if (entry.is_string() && ParseUpgradeTypeName(entry.get<std::string>().c_str(), t))
-            result |= t;
-        else
-            eng::Log::Warning("Unknown reward kind in content/sun.json: " + entry.dump());
-    }
-    return result;
-}
-
 // The rings and the manager that turns them.
 SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
     eng::Engine& engine = *ctx.engine;
-    const nlohmann::json& data = eng::Content::Get("orbits");
+    const OrbitSettings data = ReadOrbitSettings(eng::ContentNode::File("orbits"));
 
     eng::GameObject* lineTemplate = engine.CreateTemplate("Orbit Line");
     auto* line = lineTemplate->AddComponent<eng::LineRenderer>();
     line->useWorldSpace = false;
-    line->startWidth = line->endWidth = eng::Read(data, "lineWidth", 0.14f);
+    line->startWidth = line->endWidth = data.lineWidth;
     line->SetSharedMaterial(eng::Material::Create(eng::Material::kTransparent, eng::vec4(1.0f)));
 
     eng::GameObject* go = engine.CreateObject("Solar System", ctx.world);
     auto* solar = go->AddComponent<SolarSystemManager>();
     solar->starAnchor = sun;
     solar->orbitLineTemplate = lineTemplate;
-    solar->orbitBoostIcon = eng::Read<std::string>(data, "boostIcon", "icon-planet");
-    solar->unlockDuration = eng::Read(data, "unlockDuration", 4.5f);
-    solar->orbitPickDistance = eng::Read(data, "pickDistance", 3.0f);
-    solar->unlockFirstOrbitAtStart = eng::Read(data, "unlockFirstOrbitAtStart", true);
-    if (data.contains("rings") && data["rings"].is_array()) {
-        for (const auto& r : data["rings"]) {
-            Orbit o;
-            o.Capacity = eng::Read(r, "capacity", 3);
-            o.Radius = eng::Read(r, "radius", 10.0f);
-            o.speed = eng::Read(r, "speed", 0.1f);
-            o.defaultColor = Colour(r, "color", o.defaultColor);
-            o.fullColor = Colour(r, "fullColor", o.fullColor);
-            solar->orbits.push_back(o);
-        }
-    }
-    if (solar->orbits.empty()) {
-        eng::Log::Error("content/orbits.json has no rings; one default ring is used");
-        solar->orbits.emplace_back();
+    solar->orbitBoostIcon = data.boostIcon;
+    solar->unlockDuration = data.unlockDuration;
+    solar->orbitPickDistance = data.pickDistance;
+    solar->unlockFirstOrbitAtStart = data.unlockFirstOrbitAtStart;
+    for (const RingSettings& r : data.rings) {
+        Orbit o;
+        o.Capacity = r.capacity;
+        o.Radius = r.radius;
+        o.speed = r.speed;
+        o.defaultColor = r.color;
+        o.fullColor = r.fullColor;
+        solar->orbits.push_back(o);
     }
 
     // The camera pulls back along its line to the sun as rings unlock, so the sun keeps its
@@ -101,28 +73,23 @@ SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
     eng::vec3 sunPos = sun->position();
     eng::vec3 offset =
         ctx.camera ? ctx.camera->transform().position() - sunPos : eng::vec3(0, 52, -44);
-    solar->cameraStart = sunPos + offset * eng::Read(data, "cameraStartScale", 0.4f);
-    solar->cameraEnd = sunPos + offset * eng::Read(data, "cameraEndScale", 1.6f);
+    solar->cameraStart = sunPos + offset * data.cameraStartScale;
+    solar->cameraEnd = sunPos + offset * data.cameraEndScale;
 
     // Sparks around a planet entering a ring (a flat ring of them, following the planet).
-    const nlohmann::json& place =
-        data.contains("placement") ? data["placement"] : nlohmann::json::object();
     eng::GameObject* sparks = engine.CreateObject("Placement Particles", ctx.world);
     auto* ps = sparks->AddComponent<eng::ParticleSystem>();
     ps->main.playOnAwake = false;
     ps->main.loop = false;
     ps->main.duration = 0.3f;
-    ps->main.startLifetime = eng::MinMaxCurve(eng::Read(place, "lifetime", 0.7f) * 0.6f,
-                                              eng::Read(place, "lifetime", 0.7f));
-    ps->main.startSpeed =
-        eng::MinMaxCurve(eng::Read(place, "speed", 3.0f) * 0.5f, eng::Read(place, "speed", 3.0f));
-    ps->main.startSize =
-        eng::MinMaxCurve(eng::Read(place, "size", 0.35f) * 0.5f, eng::Read(place, "size", 0.35f));
-    ps->main.startColor =
-        eng::MinMaxGradient(Colour(place, "color", eng::vec4(0.55f, 0.85f, 1.0f, 1.0f)));
+    ps->main.startLifetime =
+        eng::MinMaxCurve(data.placementLifetime * 0.6f, data.placementLifetime);
+    ps->main.startSpeed = eng::MinMaxCurve(data.placementSpeed * 0.5f, data.placementSpeed);
+    ps->main.startSize = eng::MinMaxCurve(data.placementSize * 0.5f, data.placementSize);
+    ps->main.startColor = eng::MinMaxGradient(data.placementColor);
     ps->main.simulationSpace = eng::SimulationSpace::World;
     ps->emission.rateOverTime = eng::MinMaxCurve(0.0f);
-    ps->emission.bursts.push_back({0.0f, eng::Read(place, "count", 36), 1, 0.01f, 1.0f});
+    ps->emission.bursts.push_back({0.0f, data.placementCount, 1, 0.01f, 1.0f});
     ps->shape.shapeType = eng::ShapeType::Circle;
     ps->shape.emitFromShell = true;
     ps->shape.rotation = eng::vec3(90.0f, 0.0f, 0.0f);
@@ -135,82 +102,81 @@ SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
 }
 
 eng::ParticleSystem* MakeSunEffect(eng::Engine& engine, eng::Transform& parent, const char* name,
-                                   const nlohmann::json& j, bool warmup) {
+                                   float lifetime, float size, eng::vec4 color) {
     eng::GameObject* go = engine.CreateObject(name, &parent);
     auto* ps = go->AddComponent<eng::ParticleSystem>();
     ps->main.playOnAwake = false;
     ps->main.loop = false;
     ps->main.simulationSpace = eng::SimulationSpace::World;
-    float lifetime = eng::Read(j, "lifetime", 1.0f);
     ps->main.startLifetime = eng::MinMaxCurve(lifetime);
-    ps->main.startSize =
-        eng::MinMaxCurve(eng::Read(j, "size", 0.5f) * 0.5f, eng::Read(j, "size", 0.5f));
-    ps->main.startColor =
-        eng::MinMaxGradient(Colour(j, "color", eng::vec4(1.0f, 0.85f, 0.5f, 1.0f)));
+    ps->main.startSize = eng::MinMaxCurve(size * 0.5f, size);
+    ps->main.startColor = eng::MinMaxGradient(color);
     ps->main.maxParticles = 600;
     ps->shape.shapeType = eng::ShapeType::Sphere;
     ps->colorOverLifetime.enabled = true;
-    if (warmup) {
-        // Sparks drawn in from a shell around the sun while it gathers itself.
-        ps->main.duration = eng::Read(j, "duration", 2.2f);
-        ps->main.startSpeed = eng::MinMaxCurve(eng::Read(j, "speed", -9.0f));
-        ps->emission.rateOverTime = eng::MinMaxCurve(eng::Read(j, "rate", 90.0f));
-        ps->shape.radius = eng::Read(j, "radius", 9.0f);
-        ps->shape.emitFromShell = true;
-        ps->colorOverLifetime.startColor = eng::vec4(1.0f, 1.0f, 1.0f, 0.0f);
-        ps->colorOverLifetime.endColor = eng::vec4(1.0f);
-    } else {
-        // One bright burst outwards when the new look appears.
-        ps->main.duration = 0.5f;
-        ps->main.startSpeed =
-            eng::MinMaxCurve(eng::Read(j, "speed", 14.0f) * 0.4f, eng::Read(j, "speed", 14.0f));
-        ps->emission.rateOverTime = eng::MinMaxCurve(0.0f);
-        ps->emission.bursts.push_back({0.0f, eng::Read(j, "count", 140), 1, 0.01f, 1.0f});
-        ps->shape.radius = 2.0f;
-        ps->damping.enabled = true;
-        ps->damping.drag = 1.5f;
-        ps->sizeOverLifetime.enabled = true;
-    }
+    return ps;
+}
+
+// Sparks drawn in from a shell around the sun while it gathers itself.
+eng::ParticleSystem* MakeSunWarmup(eng::Engine& engine, eng::Transform& parent,
+                                   const SunWarmupLook& j) {
+    eng::ParticleSystem* ps =
+        MakeSunEffect(engine, parent, "Warmup Particles", j.lifetime, j.size, j.color);
+    ps->main.duration = j.duration;
+    ps->main.startSpeed = eng::MinMaxCurve(j.speed);
+    ps->emission.rateOverTime = eng::MinMaxCurve(j.rate);
+    ps->shape.radius = j.radius;
+    ps->shape.emitFromShell = true;
+    ps->colorOverLifetime.startColor = eng::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    ps->colorOverLifetime.endColor = eng::vec4(1.0f);
+    return ps;
+}
+
+// One bright burst outwards when the new look appears.
+eng::ParticleSystem* MakeSunBurst(eng::Engine& engine, eng::Transform& parent,
+                                  const SunBurstLook& j) {
+    eng::ParticleSystem* ps =
+        MakeSunEffect(engine, parent, "End Particles", j.lifetime, j.size, j.color);
+    ps->main.duration = 0.5f;
+    ps->main.startSpeed = eng::MinMaxCurve(j.speed * 0.4f, j.speed);
+    ps->emission.rateOverTime = eng::MinMaxCurve(0.0f);
+    ps->emission.bursts.push_back({0.0f, j.count, 1, 0.01f, 1.0f});
+    ps->shape.radius = 2.0f;
+    ps->damping.enabled = true;
+    ps->damping.drag = 1.5f;
+    ps->sizeOverLifetime.enabled = true;
     return ps;
 }
 
 // The sun: one look per level (an emissive sphere with its glow) and the level-up effects.
 SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
     eng::Engine& engine = *ctx.engine;
-    const nlohmann::json& data = eng::Content::Get("sun");
+    const SunSettings data = ReadSunSettings(eng::ContentNode::File("sun"));
     auto* sun = sunGo->AddComponent<SunBehaviour>();
-    sun->initialLevelThreshold = eng::Read(data, "initialLevelThreshold", 100.0);
-    sun->levelUpMultiplier = eng::Read(data, "levelUpMultiplier", 0.5f);
-    sun->fallbackWarmupTime = eng::Read(data, "fallbackWarmupTime", 2.5f);
-    sun->sunScaleUnlockCurve = Curve(data, "sunScaleUnlockCurve", sun->sunScaleUnlockCurve);
-    sun->planetScaleCurve = Curve(data, "planetScaleCurve", sun->planetScaleCurve);
+    sun->initialLevelThreshold = data.initialLevelThreshold;
+    sun->levelUpMultiplier = data.levelUpMultiplier;
+    sun->fallbackWarmupTime = data.fallbackWarmupTime;
+    sun->sunScaleUnlockCurve = data.sunScaleUnlockCurve;
+    sun->planetScaleCurve = data.planetScaleCurve;
 
     auto sphere = eng::Mesh::Get("sphere-high");
-    if (data.contains("levels") && data["levels"].is_array()) {
-        for (const auto& l : data["levels"]) {
-            SunLevel level;
-            level.Name = eng::Read<std::string>(l, "name", "Level");
-            level.AvailableRewards =
-                Rewards(l.contains("rewards") ? l["rewards"] : nlohmann::json());
-            eng::GameObject* look = engine.CreateObject("Look " + level.Name, &sunGo->transform());
-            look->transform().localScale = eng::vec3(eng::Read(l, "scale", 5.0f));
-            look->AddComponent<eng::MeshFilter>()->mesh = sphere;
-            auto* renderer = look->AddComponent<eng::MeshRenderer>();
-            auto mat = eng::Material::Create(eng::Material::kEmissive,
-                                             Colour(l, "color", eng::vec4(1.0f, 0.7f, 0.3f, 1.0f)));
-            mat->name = "Sun " + level.Name;
-            mat->emissionColor = Colour(l, "emission", eng::vec4(1.0f, 0.6f, 0.2f, 1.0f));
-            mat->emissionStrength = eng::Read(l, "strength", 1.8f);
-            mat->SetFloat("_Glow", eng::Read(l, "glow", 1.5f));
-            renderer->SetSharedMaterial(mat);
-            look->SetActive(sun->levels.empty());
-            level.ObjectForLevel = look;
-            sun->levels.push_back(level);
-        }
-    }
-    if (sun->levels.empty()) {
-        eng::Log::Error("content/sun.json has no levels; one plain level is used");
-        sun->levels.emplace_back();
+    for (const SunLevelLook& l : data.levels) {
+        SunLevel level;
+        level.Name = l.name;
+        level.AvailableRewards = l.rewards;
+        eng::GameObject* look = engine.CreateObject("Look " + level.Name, &sunGo->transform());
+        look->transform().localScale = eng::vec3(l.scale);
+        look->AddComponent<eng::MeshFilter>()->mesh = sphere;
+        auto* renderer = look->AddComponent<eng::MeshRenderer>();
+        auto mat = eng::Material::Create(eng::Material::kEmissive, l.color);
+        mat->name = "Sun " + level.Name;
+        mat->emissionColor = l.emission;
+        mat->emissionStrength = l.strength;
+        mat->SetFloat("_Glow", l.glow);
+        renderer->SetSharedMaterial(mat);
+        look->SetActive(sun->levels.empty());
+        level.ObjectForLevel = look;
+        sun->levels.push_back(level);
     }
 
     // The sun lights the planets around it.
@@ -221,12 +187,8 @@ SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
     light->intensity = 1.3f;
     light->range = 400.0f;
 
-    const nlohmann::json empty = nlohmann::json::object();
-    sun->levelUpWarmupParticles =
-        MakeSunEffect(engine, sunGo->transform(), "Warmup Particles",
-                      data.contains("warmup") ? data["warmup"] : empty, true);
-    sun->levelUpEndParticles = MakeSunEffect(engine, sunGo->transform(), "End Particles",
-                                             data.contains("end") ? data["end"] : empty, false);
+    sun->levelUpWarmupParticles = MakeSunWarmup(engine, sunGo->transform(), data.warmup);
+    sun->levelUpEndParticles = MakeSunBurst(engine, sunGo->transform(), data.end);
     return sun;
 }
 
@@ -275,7 +237,6 @@ void BuildSunHud(PlaySceneContext& ctx, SunBehaviour* sun) {
 // The reward choice panel, shown while the state is Upgrading.
 SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const nlohmann::json& data = eng::Content::Get("sun");
 
     // One reward button: a rounded card with the reward's icon and caption.
     eng::GameObject* card = engine.CreateTemplate("RewardButton");
@@ -363,21 +324,13 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     handler->resourceRefundText = refund;
     handler->multiplierText = multiplier;
 
+    const SunSettings rewards = ReadSunSettings(eng::ContentNode::File("sun"));
     auto icons = std::make_shared<IconData>();
-    if (data.contains("icons") && data["icons"].is_object()) {
-        for (auto it = data["icons"].begin(); it != data["icons"].end(); ++it) {
-            UpgradeType t;
-            if (it.value().is_string() && ParseUpgradeTypeName(it.key().c_str(), t))
-                icons->info.push_back({t, it.value().get<std::string>()});
-        }
-    }
+    for (const auto& [kind, icon] : rewards.icons)
+        icons->info.push_back({kind, icon});
     handler->upgradeIcons = icons;
-    UpgradeType offered =
-        Rewards(data.contains("rewardsOffered") ? data["rewardsOffered"] : nlohmann::json());
-    if (offered == UpgradeType::None)
-        offered = UpgradeType::UnlockOrbit | UpgradeType::ImproveOrbitSpeed | UpgradeType::Discount;
     for (UpgradeType flag : kUpgradeFlags) {
-        if (!HasFlag(offered, flag)) continue;
+        if (!HasFlag(rewards.offered, flag)) continue;
         LevelUpReward reward;
         reward.Type = flag;
         handler->levelUpRewards.push_back(reward);
@@ -386,28 +339,6 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
 }
 
 }  // namespace
-
-std::string CheckSunRewards(const nlohmann::json& sun, const nlohmann::json& orbits) {
-    // Read as BuildRings reads them: no ring list means the one default ring.
-    int rings = 1;
-    if (orbits.contains("rings") && orbits["rings"].is_array() && !orbits["rings"].empty())
-        rings = static_cast<int>(orbits["rings"].size());
-    int unlockable = rings - (eng::Read(orbits, "unlockFirstOrbitAtStart", true) ? 1 : 0);
-    int offered = 0;
-    if (sun.contains("levels") && sun["levels"].is_array()) {
-        const nlohmann::json& levels = sun["levels"];
-        // The last level's rewards are never offered: the sun does not leave it.
-        for (std::size_t i = 0; i + 1 < levels.size(); ++i)
-            if (HasFlag(Rewards(levels[i].contains("rewards") ? levels[i]["rewards"]
-                                                              : nlohmann::json()),
-                        UpgradeType::UnlockOrbit))
-                ++offered;
-    }
-    if (offered <= unlockable) return "";
-    return "content/sun.json: levels[].rewards offers \"UnlockOrbit\" at " +
-           std::to_string(offered) + " levels, but content/orbits.json has only " +
-           std::to_string(unlockable) + " ring" + (unlockable == 1 ? "" : "s") + " left to unlock";
-}
 
 void BuildSolar(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;

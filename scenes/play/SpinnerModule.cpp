@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
+#include "scenes/Settings.h"
 #include "scenes/UiKit.h"
 #include "spinner/RotationGenerator.h"
 #include "spinner/SpinnerSwipeArea.h"
@@ -52,31 +53,24 @@ constexpr float kStageScale = 0.01f;
 constexpr float kSpinnerScale = 190.0f;
 constexpr float kPlanetScale = 360.0f;
 
-eng::vec4 Color(const json& j, const char* key, eng::vec4 fallback) {
-    return eng::ReadColor(j, key, fallback);
-}
-
 void SetBase(GameState s) {
     if (GameStateManager* gsm = GameStateManager::Instance())
         gsm->SetBaseState(static_cast<int>(s));
 }
 
 // One spinner stage: a template whose mesh and look the spinner model takes at that level.
-SpinnerData MakeStage(eng::Engine& engine, const json& entry, int level) {
-    const std::string name =
-        eng::Read<std::string>(entry, "name", "Spinner " + std::to_string(level + 1));
+SpinnerData MakeStage(eng::Engine& engine, const SpinnerStageLook& entry) {
+    const std::string& name = entry.name;
     eng::GameObject* t = engine.CreateTemplate(name);
-    std::shared_ptr<eng::Mesh> mesh =
-        eng::Mesh::Get(eng::Read<std::string>(entry, "mesh", "sphere"));
+    std::shared_ptr<eng::Mesh> mesh = eng::Mesh::Get(entry.mesh);
     if (!mesh) mesh = eng::Mesh::Get("sphere");
     t->AddComponent<eng::MeshFilter>()->mesh = mesh;
-    auto look = eng::Material::Create(eng::Material::kStandard,
-                                      Color(entry, "color", eng::vec4(0.7f, 0.7f, 0.75f, 1.0f)));
+    auto look = eng::Material::Create(eng::Material::kStandard, entry.color);
     look->name = name;
-    look->texture = eng::Read<std::string>(entry, "pattern", "rocky");
-    look->SetColor("_RimColor", Color(entry, "rim", eng::vec4(0.6f, 0.7f, 1.0f, 0.7f)));
+    look->texture = entry.pattern;
+    look->SetColor("_RimColor", entry.rim);
     t->AddComponent<eng::MeshRenderer>()->materials = {look};
-    return SpinnerData{t, std::max(0.1f, eng::Read(entry, "scale", 1.0f))};
+    return SpinnerData{t, std::max(0.1f, entry.scale)};
 }
 
 eng::ParticleSystem* MakeEffect(eng::Engine& engine, eng::Transform& parent, const char* name,
@@ -108,8 +102,7 @@ eng::ParticleSystem* MakeEffect(eng::Engine& engine, eng::Transform& parent, con
 
 void BuildSpinner(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const json& content = eng::Content::Get("spinner");
-    const json& colors = content.value("colors", json::object());
+    const SpinnerSettings content = ReadSpinnerSettings(eng::ContentNode::File("spinner"));
     if (!ctx.overlay || !ctx.camera) {
         eng::Log::Error("The play scene has no HUD or camera for the spinner");
         return;
@@ -118,14 +111,8 @@ void BuildSpinner(PlaySceneContext& ctx) {
 
     // Stages.
     if (ctx.progressionData) {
-        if (content.contains("stages") && content["stages"].is_array()) {
-            const json& list = content["stages"];
-            for (std::size_t i = 0; i < list.size(); ++i)
-                ctx.progressionData->spinnerProgression.push_back(
-                    MakeStage(engine, list[i], static_cast<int>(i)));
-        }
-        if (ctx.progressionData->spinnerProgression.empty())
-            eng::Log::Error("content/spinner.json lists no spinner stages");
+        for (const SpinnerStageLook& stage : content.stages)
+            ctx.progressionData->spinnerProgression.push_back(MakeStage(engine, stage));
     } else {
         eng::Log::Error("The spinner has no progression data");
     }
@@ -134,21 +121,19 @@ void BuildSpinner(PlaySceneContext& ctx) {
     eng::Transform& hud = ctx.overlay->transform();
     eng::RectTransform* screen =
         ui::MakeRect(hud, "SpinnerScreen", eng::vec2(0.0f), eng::vec2(1.0f));
-    ui::AddImage(screen, Color(colors, "background", eng::vec4(0.02f, 0.025f, 0.07f, 1.0f)), "",
-                 true);
+    ui::AddImage(screen, content.background, "", true);
     screen->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::SpinningPlanet;
 
     eng::RectTransform* titleRt =
         ui::MakeFixed(screen->transform(), "Title", eng::vec2(0.5f, 1.0f), eng::vec2(0.0f, -150.0f),
                       eng::vec2(800.0f, 110.0f));
-    ui::AddText(titleRt, eng::Read<std::string>(content, "title", "Spinner"), 76.0f,
-                ui::Palette::text, kCentre, true);
+    ui::AddText(titleRt, content.title, 76.0f, ui::Palette::text, kCentre, true);
     eng::RectTransform* subRt =
         ui::MakeFixed(screen->transform(), "Subtitle", eng::vec2(0.5f, 1.0f),
                       eng::vec2(0.0f, -235.0f), eng::vec2(960.0f, 60.0f));
-    eng::Text* subtitle = ui::AddText(subRt, eng::Read<std::string>(content, "subtitle", ""), 34.0f,
-                                      ui::Palette::textDim, kCentre, false);
+    eng::Text* subtitle =
+        ui::AddText(subRt, content.subtitle, 34.0f, ui::Palette::textDim, kCentre, false);
     subtitle->bestFit = true;
     eng::RectTransform* matterRt =
         ui::MakeFixed(screen->transform(), "Matter", eng::vec2(0.5f, 1.0f),
@@ -159,7 +144,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     matter->toDisplay = Resource::Matter;
 
     // The picture of the stage; the finger swipes on it.
-    const int textureSize = eng::Read(content, "textureSize", 512);
+    const int textureSize = content.textureSize;
     auto texture = std::make_shared<eng::RenderTexture>();
     // The picture is a little taller than wide: the payment texts rise above the planet.
     texture->width = textureSize;
@@ -183,15 +168,13 @@ void BuildSpinner(PlaySceneContext& ctx) {
     eng::RectTransform* hintText =
         ui::MakeRect(hintRt->transform(), "Text", eng::vec2(0.0f), eng::vec2(1.0f),
                      eng::vec2(140.0f, 10.0f), eng::vec2(-20.0f, -10.0f));
-    ui::AddText(hintText, eng::Read<std::string>(content, "hintText", "Swipe to spin!"), 44.0f,
-                ui::Palette::text, kCentre, true);
+    ui::AddText(hintText, content.hintText, 44.0f, ui::Palette::text, kCentre, true);
 
     // Upgrade button with the next level's price.
-    eng::Button* upgradeButton =
-        ui::MakeButton(screen->transform(), "SpinnerUpgrade", "Upgrade", eng::vec2(0.5f, 0.0f),
-                       eng::vec2(0.0f, 250.0f), eng::vec2(560.0f, 190.0f),
-                       Color(colors, "upgrade", ui::Palette::accentWarm), nullptr, 44.0f);
-    eng::vec4 upgradeText = Color(colors, "upgradeText", eng::vec4(0.1f, 0.07f, 0.02f, 1.0f));
+    eng::Button* upgradeButton = ui::MakeButton(
+        screen->transform(), "SpinnerUpgrade", "Upgrade", eng::vec2(0.5f, 0.0f),
+        eng::vec2(0.0f, 250.0f), eng::vec2(560.0f, 190.0f), content.upgrade, nullptr, 44.0f);
+    eng::vec4 upgradeText = content.upgradeText;
     if (eng::Text* label = upgradeButton->GetComponentInChildren<eng::Text>()) {
         auto* rt = label->GetComponent<eng::RectTransform>();
         rt->anchorMin = eng::vec2(0.0f, 0.5f);
@@ -209,7 +192,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     auto* upgrade = upgradeButton->gameObject()->AddComponent<SpinnerUpgradeUI>();
     upgrade->levelupButton = upgradeButton;
     upgrade->costDisplay = cost;
-    upgrade->baseAmountForLevel = eng::Read(content, "baseAmountForLevel", 1000.0f);
+    upgrade->baseAmountForLevel = content.baseAmountForLevel;
 
     eng::Button* back = ui::MakeButton(screen->transform(), "BackToGame", "", eng::vec2(0.0f, 1.0f),
                                        eng::vec2(110.0f, -150.0f), eng::vec2(130.0f),
@@ -250,21 +233,17 @@ void BuildSpinner(PlaySceneContext& ctx) {
     spinner->model = model;
     spinner->indicator = hintRt->gameObject();
     spinner->swipeArea = area;
-    spinner->baseResourceGeneration = eng::Read(content, "baseResourceGeneration", 5.0f);
-    spinner->decayTime = eng::Read(content, "decayTime", 3.0f);
-    spinner->startMaxSpeed = eng::Read(content, "startMaxSpeed", 1080.0f);
+    spinner->baseResourceGeneration = content.baseResourceGeneration;
+    spinner->decayTime = content.decayTime;
+    spinner->startMaxSpeed = content.startMaxSpeed;
     spinner->maxSpeed = spinner->startMaxSpeed;
-    spinner->defaultSpeed = -std::abs(eng::Read(content, "idleSpeed", 36.0f));
-    spinner->boostIcon = eng::Read<std::string>(content, "boostIcon", spinner->boostIcon);
-    spinner->frenzyIcon = eng::Read<std::string>(content, "frenzyIcon", spinner->frenzyIcon);
-    spinner->spinningParticles = {
-        MakeEffect(engine, holder->transform(), "SpinSparks",
-                   Color(colors, "spinSparks", eng::vec4(0.55f, 0.8f, 1.0f, 0.9f)), 0.72f, 90.0f,
-                   0.05f, 0.12f)};
-    spinner->maxChargeParticles = {
-        MakeEffect(engine, holder->transform(), "ChargeGlow",
-                   Color(colors, "chargeGlow", eng::vec4(1.0f, 0.62f, 0.22f, 0.9f)), 0.82f, 140.0f,
-                   0.09f, 0.2f)};
+    spinner->defaultSpeed = -std::abs(content.idleSpeed);
+    spinner->boostIcon = content.boostIcon;
+    spinner->frenzyIcon = content.frenzyIcon;
+    spinner->spinningParticles = {MakeEffect(engine, holder->transform(), "SpinSparks",
+                                             content.spinSparks, 0.72f, 90.0f, 0.05f, 0.12f)};
+    spinner->maxChargeParticles = {MakeEffect(engine, holder->transform(), "ChargeGlow",
+                                              content.chargeGlow, 0.82f, 140.0f, 0.09f, 0.2f)};
     swipe->spinner = spinner;
     upgrade->spinner = spinner;
 
@@ -280,7 +259,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     spinnerCam->farClipPlane = 60.0f;
     spinnerCam->cullingMask = ~(1u << 9);
     spinnerCam->clearFlags = eng::CameraClear::SolidColor;
-    spinnerCam->backgroundColor = Color(colors, "stage", eng::vec4(0.02f, 0.025f, 0.07f, 1.0f));
+    spinnerCam->backgroundColor = content.stage;
     spinnerCam->targetTexture = texture;
 
     // A key light from the upper left; the planets' rim colour outlines the far side.
@@ -303,8 +282,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
         GameState::Game;
     eng::Button* open = ui::MakeButton(
         openRoot->transform(), "OpenSpinner", "Spin", eng::vec2(0.0f, 0.0f),
-        eng::vec2(325.0f, 120.0f), eng::vec2(150.0f),
-        Color(colors, "spinnerButton", ui::Palette::accent),
+        eng::vec2(325.0f, 120.0f), eng::vec2(150.0f), content.spinnerButton,
         [] { SetBase(GameState::SpinningPlanet); }, 30.0f);
     if (auto* img = open->GetComponent<eng::Image>()) img->sprite = "circle";
     if (eng::Text* label = open->GetComponentInChildren<eng::Text>()) {

@@ -31,6 +31,7 @@ protected:
         engine.Build([&] {
             handler = engine.CreateObject("Messages")->AddComponent<MessageHandler>();
             handler->messageTemplate = toast;
+            handler->bufferCount = 5;
         });
         engine.Step(kFrame);
     }

@@ -248,6 +248,7 @@ protected:
             toast->AddComponent<Message>()->Display = toast->AddComponent<eng::Text>();
             messages = e.CreateObject("Messages")->AddComponent<MessageHandler>();
             messages->messageTemplate = toast;
+            messages->bufferCount = 5;
         });
         Frames(1);
     }

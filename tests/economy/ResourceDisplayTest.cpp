@@ -14,6 +14,7 @@ protected:
         engine.Build([&] {
             ledger = engine.CreateObject("Ledger")->AddComponent<ResourceManager>();
             ledger->startingResources = {12345.0, 3.0, 0.0};
+            ledger->baseResourceGeneration = 1.0;
             matter = MakeDisplay(Resource::Matter, true);
             antimatter = MakeDisplay(Resource::Antimatter, false);
         });

@@ -57,6 +57,8 @@ protected:
         for (int i = 0; i < levels; ++i)
             list.push_back({{"name", "Test " + std::to_string(i)},
                             {"color", {0.5, 0.6, 0.7}},
+                            {"rim", {0.6, 0.7, 1.0, 0.7}},
+                            {"pattern", "rocky"},
                             {"scale", 1.6}});
         return {{"planets", list},
                 {"spawnAnimation", {{0.0, 0.0}, {0.2, 1.0}}},
@@ -105,6 +107,7 @@ protected:
             messages = engine->CreateObject("Messages", &managers->transform())
                            ->AddComponent<MessageHandler>();
             messages->messageTemplate = toast;
+            messages->bufferCount = 5;
 
             if (s.solarSystem) {
                 solar = engine->CreateObject("Solar System")->AddComponent<SolarSystemManager>();

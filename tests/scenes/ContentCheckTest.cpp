@@ -10,18 +10,25 @@
 
 namespace {
 
-nlohmann::json Rings(int count, bool unlockFirst) {
-    nlohmann::json rings = nlohmann::json::array();
-    for (int i = 0; i < count; ++i)
-        rings.push_back({{"capacity", 2}, {"radius", 8.0 + 4.0 * i}, {"speed", 0.1}});
-    return {{"rings", rings}, {"unlockFirstOrbitAtStart", unlockFirst}};
+scenes::OrbitSettings Rings(int count, bool unlockFirst) {
+    scenes::OrbitSettings orbits;
+    orbits.rings.resize(static_cast<std::size_t>(count));
+    orbits.unlockFirstOrbitAtStart = unlockFirst;
+    return orbits;
 }
 
-nlohmann::json Sun(const std::vector<std::vector<std::string>>& levels) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& rewards : levels)
-        list.push_back({{"name", "Level"}, {"rewards", rewards}});
-    return {{"levels", list}};
+scenes::SunSettings Sun(const std::vector<std::vector<std::string>>& levels) {
+    scenes::SunSettings sun;
+    for (const auto& rewards : levels) {
+        scenes::SunLevelLook level;
+        for (const std::string& name : rewards) {
+            UpgradeType t = UpgradeType::None;
+            EXPECT_TRUE(ParseUpgradeTypeName(name.c_str(), t)) << name;
+            level.rewards |= t;
+        }
+        sun.levels.push_back(level);
+    }
+    return sun;
 }
 
 }  // namespace
@@ -56,4 +63,162 @@ TEST(ContentCheckTest, RingRewardsMayNotOutnumberTheRingsLeftToUnlock) {
 TEST(ContentCheckTest, TheShippedContentPasses) {
     eng::Content::ClearOverrides();
     EXPECT_EQ(scenes::CheckContent(), "");
+}
+
+namespace {
+
+// One value of a shipped file changed (null: removed), as the start-up check sees it.
+struct Edit {
+    const char* file;
+    const char* pointer;
+    nlohmann::json value;
+    const char* fault;
+};
+
+std::string CheckWith(const Edit& e, const scenes::KnownNames& names = {}) {
+    eng::Content::ClearOverrides();
+    nlohmann::json data = eng::Content::Get(e.file);
+    data[nlohmann::json::json_pointer(e.pointer)] = e.value;
+    eng::Content::Override(e.file, data);
+    std::string fault = scenes::CheckContent(names);
+    eng::Content::ClearOverrides();
+    return fault;
+}
+
+}  // namespace
+
+TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAndKey) {
+    const Edit cases[] = {
+        {"economy", "/baseResourceGeneration", nullptr,
+         "content/economy.json: baseResourceGeneration: missing"},
+        {"economy", "/messages/top", "high", "content/economy.json: messages.top: not a number"},
+        {"economy", "/messages/count", 2.5,
+         "content/economy.json: messages.count: not a whole number"},
+        {"economy", "/hud/matter/caption", 7,
+         "content/economy.json: hud.matter.caption: not a text"},
+        {"economy",
+         "/hud/panel",
+         {0.1, 0.2},
+         "content/economy.json: hud.panel: not a colour [r, g, b(, a)]"},
+        {"economy", "/hud", nullptr, "content/economy.json: hud: missing"},
+        {"economy",
+         "/startingResources",
+         {50, 0},
+         "content/economy.json: startingResources: not a list of 3 numbers"},
+        {"economy",
+         "/startingResources",
+         {-5, 0, 0},
+         "content/economy.json: startingResources: a negative amount"},
+        {"pools", "/pools/1/id", "Confetti",
+         "content/pools.json: pools[1].id: unknown name \"Confetti\""},
+        {"pools", "/pools/1/id", "Audio Source",
+         "content/pools.json: pools[1].id: \"Audio Source\" given twice"},
+        {"pools", "/coinBlast/children/0/name", nullptr,
+         "content/pools.json: coinBlast.children[0].name: missing"},
+        {"pools", "/massText/curve", "fast",
+         "content/pools.json: massText.curve: not a curve [[time, value, inTangent, outTangent], "
+         "...]"},
+        {"pools", "/spawnParticles/shape/shell", "yes",
+         "content/pools.json: spawnParticles.shape.shell: not true or false"},
+        {"sounds", "/effects/2/name", nullptr, "content/sounds.json: effects[2].name: missing"},
+        {"camera", "/stars", nullptr, "content/camera.json: stars: missing"},
+        {"camera",
+         "/screenAspect",
+         {0.5625},
+         "content/camera.json: screenAspect: not a list of 2 numbers"},
+        {"grid", "/columns", 4.5, "content/grid.json: columns: not a whole number"},
+        {"grid",
+         "/fillLight/tilt",
+         {28, -24},
+         "content/grid.json: fillLight.tilt: not a list of 3 numbers"},
+        {"planets", "/planets/3/rim", nullptr, "content/planets.json: planets[3].rim: missing"},
+        {"planets",
+         "/planets/5/ring",
+         {{"inner", 0.6}, {"outer", 0.8}, {"color", {1, 1, 1}}},
+         "content/planets.json: planets[5].ring.tilt: missing"},
+        {"shop", "/colors/priceLocked", nullptr, "content/shop.json: colors.priceLocked: missing"},
+        {"shop",
+         "/iconLight/direction",
+         {0, 1, "up"},
+         "content/shop.json: iconLight.direction: not a list of 3 numbers"},
+        {"shop", "/basePrice", true, "content/shop.json: basePrice: not a number"},
+        {"spinner", "/colors/chargeGlow", nullptr,
+         "content/spinner.json: colors.chargeGlow: missing"},
+        {"spinner", "/stages/2/mesh", false, "content/spinner.json: stages[2].mesh: not a text"},
+        {"spinner", "/textureSize", "large",
+         "content/spinner.json: textureSize: not a whole number"},
+        {"planets", "/planets", nlohmann::json::array(),
+         "content/planets.json: planets: lists no planets"},
+        {"planets", "/spawnAnimation", nlohmann::json::array(),
+         "content/planets.json: spawnAnimation: not a curve [[time, value, inTangent, outTangent], "
+         "...]"},
+        {"sun", "/levels/1/rewards/1", "Teleport",
+         "content/sun.json: levels[1].rewards[1]: unknown name \"Teleport\""},
+        {"sun", "/levelUpMultiplier", nullptr, "content/sun.json: levelUpMultiplier: missing"},
+        {"sun", "/levels/4/emission", "bright",
+         "content/sun.json: levels[4].emission: not a colour [r, g, b(, a)]"},
+        {"sun", "/end/count", nullptr, "content/sun.json: end.count: missing"},
+        {"orbits", "/rings/2/fullColor", nullptr,
+         "content/orbits.json: rings[2].fullColor: missing"},
+        {"orbits", "/unlockFirstOrbitAtStart", 1,
+         "content/orbits.json: unlockFirstOrbitAtStart: not true or false"},
+        {"orbits", "/rings", nlohmann::json::array(), "content/orbits.json: rings: lists no rings"},
+        {"sun", "/rewardsOffered", nlohmann::json::array(),
+         "content/sun.json: rewardsOffered: offers no reward"},
+        {"sun", "/icons/Teleport", "icon-bolt",
+         "content/sun.json: icons.Teleport: unknown reward kind \"Teleport\""},
+    };
+    for (const Edit& c : cases)
+        EXPECT_EQ(CheckWith(c), c.fault) << c.file << c.pointer;
+}
+
+TEST(ContentCheckTest, IconsAndSoundsAreCheckedAgainstTheNamesTheirOwnersHandIn) {
+    scenes::KnownNames names;
+    names.icons = {"icon-matter", "icon-antimatter", "icon-plasma", "icon-planet", "icon-bolt",
+                   "icon-coin",   "icon-swipe",      "icon-plus",   "icon-gift",   "icon-orb",
+                   "icon-sun",    "icon-boost",      "icon-shop"};
+    // Every sound the shipped effects use, so only the edited name can be unknown.
+    eng::Content::ClearOverrides();
+    for (const nlohmann::json& e : eng::Content::Get("sounds")["effects"])
+        names.sounds.push_back(e.value("sound", e["name"].get<std::string>()));
+    const Edit cases[] = {
+        {"economy", "/hud/plasma/icon", "icon-plasm",
+         "content/economy.json: hud.plasma.icon: unknown name \"icon-plasm\""},
+        {"shop", "/saleIcon", "icon-shopp",
+         "content/shop.json: saleIcon: unknown name \"icon-shopp\""},
+        {"spinner", "/frenzyIcon", "icon-blot",
+         "content/spinner.json: frenzyIcon: unknown name \"icon-blot\""},
+        {"orbits", "/boostIcon", "icon-planets",
+         "content/orbits.json: boostIcon: unknown name \"icon-planets\""},
+        {"sun", "/icons/Discount", "icon-cion",
+         "content/sun.json: icons.Discount: unknown name \"icon-cion\""},
+        {"sounds",
+         "/effects",
+         {{{"name", "Click"}}, {{"name", "Wrap"}}},
+         "content/sounds.json: effects[1].name: unknown name \"Wrap\""},
+        {"sounds",
+         "/effects",
+         {{{"name", "Loud"}, {"sound", "Warp"}}, {{"name", "Wrap"}}},
+         "content/sounds.json: effects[1].name: unknown name \"Wrap\""},
+        {"sounds",
+         "/effects",
+         {{{"name", "Loud"}, {"sound", "Boom"}}},
+         "content/sounds.json: effects[0].sound: unknown name \"Boom\""},
+        {"sounds", "/effects", {{{"name", "Loud"}, {"sound", "Warp"}}}, ""},
+    };
+    for (const Edit& c : cases)
+        EXPECT_EQ(CheckWith(c, names), c.fault) << c.file << c.pointer;
+}
+
+TEST(ContentCheckTest, AnOverridePatchesTheShippedFile) {
+    eng::Content::ClearOverrides();
+    const nlohmann::json shipped = eng::Content::Get("economy");
+    eng::Content::Override("economy", {{"baseResourceGeneration", 3}, {"hud", {{"top", nullptr}}}});
+    const nlohmann::json& patched = eng::Content::Get("economy");
+    EXPECT_EQ(patched["baseResourceGeneration"], 3);
+    EXPECT_FALSE(patched["hud"].contains("top"));
+    EXPECT_EQ(patched["hud"]["margin"], shipped["hud"]["margin"]);
+    EXPECT_EQ(patched["messages"], shipped["messages"]);
+    eng::Content::ClearOverrides();
+    EXPECT_EQ(eng::Content::Get("economy"), shipped);
 }

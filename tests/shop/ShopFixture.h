@@ -69,6 +69,7 @@ protected:
             eng::GameObject* managers = engine.CreateObject("Managers");
             ledger = engine.CreateObject("ResourceManager", &managers->transform())
                          ->AddComponent<ResourceManager>();
+            ledger->baseResourceGeneration = 1.0;
             stats = engine.CreateObject("StatTracking", &managers->transform())
                         ->AddComponent<StatTracking>();
             stats->TrackedStats = {"MaxPlanetLevel", "PlanetsSpawned", "MergesCompleted"};

@@ -97,9 +97,15 @@ protected:
     static nlohmann::json SunContent(const SolarSetup& s) {
         nlohmann::json levels = nlohmann::json::array();
         for (std::size_t i = 0; i < s.levels.size(); ++i)
-            levels.push_back(
-                {{"name", "L" + std::to_string(i)}, {"scale", 3.0}, {"rewards", s.levels[i]}});
+            levels.push_back({{"name", "L" + std::to_string(i)},
+                              {"scale", 3.0},
+                              {"color", {1.0, 0.7, 0.3}},
+                              {"emission", {1.0, 0.6, 0.2}},
+                              {"strength", 1.8},
+                              {"glow", 1.5},
+                              {"rewards", s.levels[i]}});
         return {{"initialLevelThreshold", s.threshold},
+                {"levelUpMultiplier", 0.5},
                 {"levels", levels},
                 {"rewardsOffered", {"UnlockOrbit", "ImproveOrbitSpeed", "Discount"}},
                 {"icons",

@@ -95,6 +95,8 @@ protected:
             spinner->maxChargeParticles = {chargeEffect};
             spinner->baseResourceGeneration = 10.0f;
             spinner->decayTime = 2.0f;
+            spinner->startMaxSpeed = 1080.0f;
+            spinner->defaultSpeed = -36.0f;
 
             eng::GameObject* canvasGo = engine.CreateObject("Canvas");
             canvasGo->AddComponent<eng::Canvas>();
@@ -116,6 +118,7 @@ protected:
             cost->raycastTarget = false;
             upgrade = buttonGo->AddComponent<SpinnerUpgradeUI>();
             upgrade->spinner = spinner;
+            upgrade->baseAmountForLevel = 1000.0f;
             upgrade->levelupButton = button;
             upgrade->costDisplay = cost;
         });
