@@ -35,11 +35,12 @@ int main(int argc, char** argv) {
 
     // Content that would make the game misbehave stops the start, whichever front runs.
     if (!options.contentDir.empty()) eng::Content::SetDirectory(options.contentDir);
-    if (std::string fault = scenes::CheckContent(); !fault.empty()) {
+    // The sound and icon data first: the other files are checked against the names it defines.
+    if (std::string fault = scenes::CheckEngineData(); !fault.empty()) {
         std::cerr << "pellion: " << fault << std::endl;
         return 2;
     }
-    if (std::string fault = scenes::CheckEngineData(); !fault.empty()) {
+    if (std::string fault = scenes::CheckContent(scenes::KnownEngineNames()); !fault.empty()) {
         std::cerr << "pellion: " << fault << std::endl;
         return 2;
     }

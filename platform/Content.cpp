@@ -19,6 +19,11 @@ std::map<std::string, nlohmann::json>& Overrides() {
     static std::map<std::string, nlohmann::json> o;
     return o;
 }
+// Whole files given in place of the shipped ones.
+std::map<std::string, nlohmann::json>& Replacements() {
+    static std::map<std::string, nlohmann::json> r;
+    return r;
+}
 // The shipped files with the overrides patched on.
 std::map<std::string, nlohmann::json>& Patched() {
     static std::map<std::string, nlohmann::json> p;
@@ -85,6 +90,8 @@ const nlohmann::json& Shipped(std::map<std::string, nlohmann::json>& cache,
 }  // namespace
 
 const nlohmann::json& Content::Get(const std::string& name) {
+    auto r = Replacements().find(name);
+    if (r != Replacements().end()) return r->second;
     auto o = Overrides().find(name);
     if (o == Overrides().end()) return Shipped(Cache(), Directory(), name);
     auto p = Patched().find(name);
@@ -101,7 +108,11 @@ void Content::Override(const std::string& name, nlohmann::json data) {
     Overrides()[name] = std::move(data);
     Patched().erase(name);
 }
+void Content::Replace(const std::string& name, nlohmann::json data) {
+    Replacements()[name] = std::move(data);
+}
 void Content::ClearOverrides() {
+    Replacements().clear();
     Overrides().clear();
     Patched().clear();
 }

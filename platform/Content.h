@@ -23,6 +23,8 @@ public:
     // Patch a file's data (tests build scenes with their own small numbers): the keys given
     // replace the shipped ones, a null removes one, the rest stay as shipped.
     static void Override(const std::string& name, nlohmann::json data);
+    // Give a whole file in place of the shipped one (a key left out is missing).
+    static void Replace(const std::string& name, nlohmann::json data);
     static void ClearOverrides();
     static std::filesystem::path Find(const std::string& relative);
 

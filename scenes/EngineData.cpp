@@ -234,6 +234,17 @@ eng::IconTable ReadIcons(const json& icons, std::string& fault) {
     return table;
 }
 
+KnownNames KnownEngineNames() {
+    std::string fault;
+    KnownNames names;
+    for (const auto& [name, recipe] : ReadSoundRecipes(eng::Content::Get("sounds"), fault))
+        names.sounds.push_back(name);
+    // Content names icons as their sprites, "icon-<name>".
+    for (const std::string& icon : ReadIcons(eng::Content::Get("icons"), fault).Names())
+        names.icons.push_back("icon-" + icon);
+    return names;
+}
+
 std::string CheckEngineData() {
     std::string fault;
     const json& sounds = eng::Content::Get("sounds");

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/ui/IconTable.h"
+#include "scenes/Settings.h"
 
 namespace scenes {
 
@@ -22,6 +23,9 @@ eng::IconTable ReadIcons(const nlohmann::json& icons, std::string& fault);
 // the data itself, a sound effect without a recipe, and a sound or icon the game or any content
 // file uses that the data does not define.
 std::string CheckEngineData();
+
+// The sound and icon names the data defines, for checking the other content files against.
+KnownNames KnownEngineNames();
 
 // Hands the content folder's sound recipes and icon names to the engine (every start).
 void InstallEngineData(eng::Engine& engine);

@@ -55,4 +55,12 @@ int IconTable::Number(std::string_view name) const {
     return it == names_.end() ? 0 : it->second;
 }
 
+std::vector<std::string> IconTable::Names() const {
+    std::vector<std::string> out;
+    out.reserve(names_.size());
+    for (const auto& [name, number] : names_)
+        out.push_back(name);
+    return out;
+}
+
 }  // namespace eng

@@ -27,6 +27,8 @@ public:
     // The picture number a name shows, 0 for a name never given.
     int Number(std::string_view name) const;
     bool Has(std::string_view name) const { return Number(name) != 0; }
+    // Every name given, in order.
+    std::vector<std::string> Names() const;
     // Unique for the process: tells a painter that the names it has looked up changed.
     std::uint64_t id() const { return id_; }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/Content.h"
+#include "scenes/ContentCheck.h"
 
 namespace {
 
@@ -210,6 +212,19 @@ TEST_F(EngineDataTest, TheShippedDataPassesTheCheck) {
 }
 
 // A fault in the data, or a name used and not defined, is reported naming file and key.
+// The content check takes its sound and icon names from this data: the shipped files agree, and
+// a content file naming an icon the data lacks is refused by the content check itself.
+TEST_F(EngineDataTest, TheContentCheckKnowsTheNamesTheDataDefines) {
+    const scenes::KnownNames names = scenes::KnownEngineNames();
+    EXPECT_NE(std::find(names.icons.begin(), names.icons.end(), "icon-coin"), names.icons.end());
+    EXPECT_NE(std::find(names.sounds.begin(), names.sounds.end(), "Click"), names.sounds.end());
+    EXPECT_EQ(scenes::CheckContent(names), "");
+    eng::Content::Override("shop", {{"saleIcon", "icon-rainbow"}});
+    const std::string fault = scenes::CheckContent(scenes::KnownEngineNames());
+    EXPECT_NE(fault.find("content/shop.json"), std::string::npos) << fault;
+    EXPECT_NE(fault.find("saleIcon"), std::string::npos) << fault;
+}
+
 TEST_F(EngineDataTest, FaultsAreReportedWithTheirFileAndKey) {
     struct Case {
         const char* what;
@@ -272,7 +287,7 @@ TEST_F(EngineDataTest, FaultsAreReportedWithTheirFileAndKey) {
         eng::Content::ClearOverrides();
         json changed = eng::Content::Get(c.file);
         c.change(changed);
-        eng::Content::Override(c.file, changed);
+        eng::Content::Replace(c.file, changed);
         const std::string fault = scenes::CheckEngineData();
         for (const std::string& text : c.named)
             EXPECT_NE(fault.find(text), std::string::npos) << fault;
