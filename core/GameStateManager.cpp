@@ -5,7 +5,6 @@
 #include "core/SaveManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "solar/CameraController.h"
 
 bool GameStateManager::splashShown = false;
 [[maybe_unused]] static const bool kSplashShownResets =
@@ -75,12 +74,8 @@ void GameStateManager::LoadEnd() {
     if (splashShown) {
         eng::Log::Info("Show transition");
         Enter(GameState::Blackhole);
-        if (cameraController) {
-            eng::Transform& cam = cameraController->transform();
-            eng::vec3 p = cam.position();
-            cam.SetPosition(p + cam.forward() * 10.0f);
-            cameraController->Transition(1.0f, true, nullptr);
-            cameraController->SetTargetPosition(1.5f, p, [this] { Enter(baseState_); });
+        if (flyIn) {
+            flyIn([this] { Enter(baseState_); });
         } else {
             Enter(baseState_);
         }

@@ -6,13 +6,15 @@
 #include "platform/Event.h"
 #include "platform/SingleInstance.h"
 
-class CameraController;
+#include <functional>
 
 // Records what the screen is doing and tells every state-dependent object when it changes.
 class GameStateManager : public eng::Component, public eng::SingleInstance<GameStateManager> {
     ENG_COMPONENT(GameStateManager)
 public:
-    CameraController* cameraController = nullptr;
+    // Plays the camera's arrival in the scene and calls the given action when it is done; set by
+    // the scene that has a camera to move (no arrival: the base state comes at once).
+    std::function<void(std::function<void()>)> flyIn;
     eng::Event<GameState> OnStateChange;
 
     GameState CurrentState() const { return currentState_; }

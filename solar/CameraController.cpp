@@ -39,3 +39,11 @@ eng::Routine CameraController::Move(float time, eng::vec3 target, TransitionCall
     }
     if (cb) cb();
 }
+
+void CameraController::FlyIn(TransitionCallback done) {
+    eng::Transform& cam = transform();
+    const eng::vec3 p = cam.position();
+    cam.SetPosition(p + cam.forward() * 10.0f);
+    Transition(1.0f, true, nullptr);
+    SetTargetPosition(1.5f, p, std::move(done));
+}

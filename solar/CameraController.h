@@ -20,6 +20,8 @@ public:
 
     void Transition(float time, bool start, TransitionCallback cb);
     void SetTargetPosition(float time, eng::vec3 target, TransitionCallback cb);
+    // The arrival in a scene: from behind its start position, through the fade, onto it.
+    void FlyIn(TransitionCallback done);
 
 private:
     eng::Routine Fade(float time, bool start, TransitionCallback cb);

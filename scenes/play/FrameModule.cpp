@@ -68,7 +68,9 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     engine.CreateObject("GameManager", parts.managers)->AddComponent<GameManager>();
     auto* gsm =
         engine.CreateObject("GameStateManager", parts.managers)->AddComponent<GameStateManager>();
-    gsm->cameraController = parts.cameraController;
+    gsm->flyIn = [camera = parts.cameraController](std::function<void()> done) {
+        camera->FlyIn(std::move(done));
+    };
     engine.CreateObject("CentralController", parts.managers)->AddComponent<CentralController>();
     engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
 

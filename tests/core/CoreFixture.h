@@ -81,7 +81,7 @@ protected:
         eng::GameObject* m = e.CreateObject("Managers");
         e.CreateObject("GameManager", &m->transform())->AddComponent<GameManager>();
         gsm = e.CreateObject("GameStateManager", &m->transform())->AddComponent<GameStateManager>();
-        gsm->cameraController = controller;
+        gsm->flyIn = [c = controller](std::function<void()> done) { c->FlyIn(std::move(done)); };
         e.CreateObject("CentralController", &m->transform())->AddComponent<CentralController>();
         saveManager = e.CreateObject("SaveManager", &m->transform())->AddComponent<SaveManager>();
         if (extra) extra(e);
