@@ -1,6 +1,5 @@
 #include "shop/ShopBehaviour.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -305,7 +304,15 @@ void ShopBehaviour::Load(LoadDataWrapper loadedData) {
         }
         // A price only ever rises from the level's start price; a bad one keeps that price.
         const int level = static_cast<int>(i);
-        if (saved::Amount(parts[i], prices[i], StartPrice(level))) continue;
+        // The file keeps 15 significant digits, so a start price may come back a hair off
+        // itself (below it, too): that is still the start price, not a bad one.
+        const double start = StartPrice(level);
+        const double slack = start * 1e-14;
+        double value = 0.0;
+        if (saved::Amount(parts[i], value, start - slack)) {
+            prices[i] = std::fabs(value - start) <= slack ? start : value;
+            continue;
+        }
         saved::LogBadValue("prices " + eng::FormatInt(level), parts[i],
                            "the level keeps its start price");
         prices[i] = StartPrice(level);

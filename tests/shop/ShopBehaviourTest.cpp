@@ -335,6 +335,20 @@ TEST_F(ShopBehaviourTest, ABadSavedPriceKeepsItsStartPriceAndTheOthersLoad) {
     EXPECT_TRUE(eng::Log::Contains(
         "Saved prices hold 5 entries for 4 planet levels; the rest were skipped."));
 }
+// The save keeps 15 significant digits: start prices that round down on the way (10 x 5^28 is
+// written 3.72529029846191E+20) still load as start prices, without a warning.
+TEST_F(ShopBehaviourTest, StartPricesOfEveryLevelSurviveASaveAndALoad) {
+    Build({.levels = 40});
+    const std::vector<double> start = shop->prices;
+    eng::TaggedStore store;
+    SaveDataWrapper saved(store);
+    shop->Save(saved);
+    eng::Log::Drain();
+    shop->Load(LoadDataWrapper(store));
+    EXPECT_EQ(shop->prices, start);
+    EXPECT_FALSE(eng::Log::Contains("Saved prices"));
+}
+
 TEST_F(ShopBehaviourTest, MissingOrEmptyPricesKeepStartPrices) {
     Build({.levels = 3});
     eng::TaggedStore none;
