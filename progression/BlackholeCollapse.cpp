@@ -47,6 +47,13 @@ void BlackholeCollapse::ActivateBlackhole() {
     StartRoutine(Blackhole());
 }
 
+void BlackholeCollapse::ShowBlackholeLook() {
+    if (!blackholeLook) return;
+    for (const SunLevel& level : sun->levels)
+        if (level.ObjectForLevel) level.ObjectForLevel->SetActive(false);
+    blackholeLook->SetActive(true);
+}
+
 namespace {
 void SetEmissionRadius(eng::ParticleSystem* p, float r) {
     if (p) p->shape.radius = r;
@@ -61,11 +68,7 @@ eng::Routine BlackholeCollapse::Blackhole() {
         states->ChangeGameState(GameState::Blackhole);
 
     eng::Transform& sunT = sun->transform();
-    if (blackholeLook) {
-        for (const SunLevel& level : sun->levels)
-            if (level.ObjectForLevel) level.ObjectForLevel->SetActive(false);
-        blackholeLook->SetActive(true);
-    }
+    ShowBlackholeLook();
     SolarSystemManager* solar = SolarSystemManager::Instance();
     float t = 0.0f;
     float T = kWaveTime;
@@ -151,6 +154,8 @@ eng::Routine BlackholeCollapse::Blackhole() {
         ledger->AddResource(payout, Resource::Antimatter);
     GameManager* game = GameManager::Instance();
     if (game) game->Reset();
+    // The sun's reset brings back the first level's look; the camera is inside the blackhole.
+    ShowBlackholeLook();
     co_await eng::Seconds(kWaitBeforeScene);
 
     if (game) {

@@ -62,6 +62,7 @@ public:
 
 private:
     eng::Routine Blackhole();
+    void ShowBlackholeLook();
 
     bool collapsing_ = false;
     int swallowed_ = 0;

@@ -130,6 +130,11 @@ TEST_F(BlackholeCollapseTest, TheWaveSwallowsTheRingAsItPassesAndTheSunGrowsFive
     EXPECT_LT(glm::length(camera->transform().position() - end), 1e-3f);
     const eng::vec3 turned = camera->transform().eulerAngles() - angles;
     EXPECT_LT(glm::length(turned), 1e-2f);
+    // The run is reset by now; the sun still shows the blackhole, not its first level.
+    EXPECT_EQ(sun->CurrentLevel(), 0);
+    EXPECT_TRUE(collapse->blackholeLook->activeSelf());
+    for (const SunLevel& level : sun->levels)
+        EXPECT_FALSE(level.ObjectForLevel->activeSelf()) << level.Name;
     RunToTheCentralSystem();
 }
 
