@@ -324,6 +324,27 @@ SunSettings ReadSunSettings(const eng::ContentNode& file, const KnownNames& name
     const eng::ContentNode e = file.At("end");
     s.end = {e.Float("lifetime"), e.Float("speed"), e.Float("size"), e.Int("count"),
              e.Color("color")};
+    const eng::ContentNode c = file.At("collapse");
+    const eng::ContentNode cw = c.At("wave"), cv = c.At("vortex"), cb = c.At("burst");
+    const eng::ContentNode co = c.At("core");
+    s.collapse = {{"Blackhole", co.Float("scale"), co.Color("color"), co.Color("emission"),
+                   co.Float("strength"), co.Float("glow"), UpgradeType::None},
+                  cw.Float("lifetime"),
+                  cw.Float("rate"),
+                  cw.Float("size"),
+                  cw.Color("color"),
+                  cv.Float("speed"),
+                  cv.Float("rate"),
+                  cv.Float("size"),
+                  cv.Color("color"),
+                  cb.Float("lifetime"),
+                  cb.Float("speed"),
+                  cb.Float("size"),
+                  cb.Int("count"),
+                  cb.Color("color"),
+                  c.Curve("cameraMoveCurve")};
+    if (s.collapse.vortexSpeed >= 0.0f)
+        cv.Fail("speed", "must be below 0: the swirl falls in towards the sun");
     return s;
 }
 

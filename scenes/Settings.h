@@ -235,6 +235,20 @@ struct SunBurstLook {
     eng::vec4 color{};
 };
 
+// The collapse at the last level: the dark ring sweeping out, the swirl falling in, the burst
+// where a planet is swallowed, and the shape of the camera's flight.
+struct CollapseLook {
+    SunLevelLook core;  // what the sun turns into (its rewards are not read)
+    float waveLifetime = 0.0f, waveRate = 0.0f, waveSize = 0.0f;
+    eng::vec4 waveColor{};
+    float vortexSpeed = 0.0f, vortexRate = 0.0f, vortexSize = 0.0f;
+    eng::vec4 vortexColor{};
+    float burstLifetime = 0.0f, burstSpeed = 0.0f, burstSize = 0.0f;
+    int burstCount = 0;
+    eng::vec4 burstColor{};
+    eng::AnimationCurve cameraMoveCurve;
+};
+
 struct SunSettings {
     double initialLevelThreshold = 0.0;
     float levelUpMultiplier = 0.0f;
@@ -245,6 +259,7 @@ struct SunSettings {
     eng::AnimationCurve sunScaleUnlockCurve, planetScaleCurve;
     SunWarmupLook warmup;
     SunBurstLook end;
+    CollapseLook collapse;
 };
 
 SunSettings ReadSunSettings(const eng::ContentNode& file, const KnownNames& names = {});

@@ -24,6 +24,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "progression/BlackholeCollapse.h"
 #include "progression/IconData.h"
 #include "progression/LevelUpRewardButton.h"
 #include "progression/PersistentUpgradeHandler.h"
@@ -148,7 +149,22 @@ eng::ParticleSystem* MakeSunBurst(eng::Engine& engine, eng::Transform& parent,
     return ps;
 }
 
-// The sun: one look per level (an emissive sphere with its glow) and the level-up effects.
+// One look of the sun: an emissive sphere with its glow.
+eng::GameObject* MakeSunLook(eng::Engine& engine, eng::Transform& sun, const SunLevelLook& l) {
+    eng::GameObject* look = engine.CreateObject("Look " + l.name, &sun);
+    look->transform().localScale = eng::vec3(l.scale);
+    look->AddComponent<eng::MeshFilter>()->mesh = eng::Mesh::Get("sphere-high");
+    auto* renderer = look->AddComponent<eng::MeshRenderer>();
+    auto mat = eng::Material::Create(eng::Material::kEmissive, l.color);
+    mat->name = "Sun " + l.name;
+    mat->emissionColor = l.emission;
+    mat->emissionStrength = l.strength;
+    mat->SetFloat("_Glow", l.glow);
+    renderer->SetSharedMaterial(mat);
+    return look;
+}
+
+// The sun: one look per level and the level-up effects.
 SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
     eng::Engine& engine = *ctx.engine;
     const SunSettings data = ReadSunSettings(eng::ContentNode::File("sun"));
@@ -159,21 +175,11 @@ SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
     sun->sunScaleUnlockCurve = data.sunScaleUnlockCurve;
     sun->planetScaleCurve = data.planetScaleCurve;
 
-    auto sphere = eng::Mesh::Get("sphere-high");
     for (const SunLevelLook& l : data.levels) {
         SunLevel level;
         level.Name = l.name;
         level.AvailableRewards = l.rewards;
-        eng::GameObject* look = engine.CreateObject("Look " + level.Name, &sunGo->transform());
-        look->transform().localScale = eng::vec3(l.scale);
-        look->AddComponent<eng::MeshFilter>()->mesh = sphere;
-        auto* renderer = look->AddComponent<eng::MeshRenderer>();
-        auto mat = eng::Material::Create(eng::Material::kEmissive, l.color);
-        mat->name = "Sun " + level.Name;
-        mat->emissionColor = l.emission;
-        mat->emissionStrength = l.strength;
-        mat->SetFloat("_Glow", l.glow);
-        renderer->SetSharedMaterial(mat);
+        eng::GameObject* look = MakeSunLook(engine, sunGo->transform(), l);
         look->SetActive(sun->levels.empty());
         level.ObjectForLevel = look;
         sun->levels.push_back(level);
@@ -227,11 +233,91 @@ void BuildSunHud(PlaySceneContext& ctx, SunBehaviour* sun) {
                                         eng::vec2(0.5f, 1.0f), eng::vec2(0, -500),
                                         eng::vec2(420, 112), ui::Palette::accentWarm, nullptr, 48);
     sun->levelUpButton->gameObject()->SetActive(false);
-    // Its click belongs to the collapse panel.
     sun->blackholeButton = ui::MakeButton(
         root->transform(), "BlackholeButton", "Blackhole", eng::vec2(0.5f, 1.0f),
         eng::vec2(0, -500), eng::vec2(420, 112), eng::vec4(0.42f, 0.18f, 0.68f, 1.0f), nullptr, 48);
     sun->blackholeButton->gameObject()->SetActive(false);
+}
+
+// The collapse at the last level: its three effects on the sun and the confirmation panel,
+// opened by the blackhole button.
+void BuildBlackhole(PlaySceneContext& ctx, SunBehaviour* sun) {
+    eng::Engine& engine = *ctx.engine;
+    const CollapseLook look = ReadSunSettings(eng::ContentNode::File("sun")).collapse;
+    // Beside the sun, not under it: the sun swells fivefold and would scale the rings with it.
+    eng::Transform& at = *ctx.world;
+    auto* collapse = sun->gameObject()->AddComponent<BlackholeCollapse>();
+    collapse->sun = sun;
+    collapse->cameraMoveCurve = look.cameraMoveCurve;
+    collapse->blackholeLook = MakeSunLook(engine, sun->transform(), look.core);
+    collapse->blackholeLook->SetActive(false);
+
+    // Both rings lie in the plane of the orbits; their radius follows the wave.
+    auto ring = [&](const char* name, float lifetime, float rate, float size, eng::vec4 color) {
+        eng::ParticleSystem* ps = MakeSunEffect(engine, at, name, lifetime, size, color);
+        ps->main.loop = true;
+        ps->main.duration = 1.0f;
+        ps->main.maxParticles = 1500;
+        ps->emission.rateOverTime = eng::MinMaxCurve(rate);
+        ps->shape.shapeType = eng::ShapeType::Circle;
+        ps->shape.emitFromShell = true;
+        ps->shape.rotation = eng::vec3(90.0f, 0.0f, 0.0f);
+        ps->shape.radius = 2.0f;
+        return ps;
+    };
+    collapse->darkWaveParticles =
+        ring("Dark Wave", look.waveLifetime, look.waveRate, look.waveSize, look.waveColor);
+    collapse->darkVortexParticles =
+        ring("Dark Vortex", 1.0f, look.vortexRate, look.vortexSize, look.vortexColor);
+    collapse->darkVortexParticles->main.startSpeed = eng::MinMaxCurve(look.vortexSpeed);
+    eng::ParticleSystem* burst = MakeSunEffect(engine, at, "Dark Explosion", look.burstLifetime,
+                                               look.burstSize, look.burstColor);
+    burst->main.duration = 0.3f;
+    burst->main.startSpeed = eng::MinMaxCurve(look.burstSpeed * 0.3f, look.burstSpeed);
+    burst->emission.rateOverTime = eng::MinMaxCurve(0.0f);
+    burst->emission.bursts.push_back({0.0f, look.burstCount, 1, 0.01f, 1.0f});
+    burst->shape.radius = 0.5f;
+    burst->sizeOverLifetime.enabled = true;
+    collapse->darkExplosionParticles = burst;
+
+    eng::RectTransform* root =
+        ui::MakeRect(ctx.overlay->transform(), "BlackholePanel", eng::vec2(0), eng::vec2(1));
+    ui::AddImage(root, eng::vec4(0.0f, 0.0f, 0.02f, 0.7f), "",
+                 true);  // takes the pointer off the game behind
+    eng::RectTransform* panel = ui::MakeFixed(root->transform(), "Panel", eng::vec2(0.5f),
+                                              eng::vec2(0, 40), eng::vec2(900, 820));
+    ui::AddImage(panel, ui::Palette::panel, "rounded", true);
+    eng::RectTransform* glow = ui::MakeFixed(panel->transform(), "Glow", eng::vec2(0.5f, 1.0f),
+                                             eng::vec2(0, -60), eng::vec2(560, 320));
+    ui::AddImage(glow, eng::vec4(0.55f, 0.25f, 0.95f, 0.4f), "glow", false);
+    eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
+                                                eng::vec2(0, -100), eng::vec2(840, 96));
+    ui::AddText(titleRt, "Collapse the Sun?", 64, eng::vec4(0.78f, 0.6f, 1.0f, 1.0f), 4, true);
+    eng::RectTransform* infoRt = ui::MakeFixed(panel->transform(), "Info", eng::vec2(0.5f, 1.0f),
+                                               eng::vec2(0, -230), eng::vec2(800, 130));
+    ui::AddText(infoRt, "The run starts over. Your Matter, planets and sun are lost.", 38,
+                ui::Palette::textDim, 4, false);
+    eng::RectTransform* gainRt = ui::MakeFixed(panel->transform(), "Gain", eng::vec2(0.5f, 1.0f),
+                                               eng::vec2(0, -340), eng::vec2(800, 56));
+    ui::AddText(gainRt, "You receive", 40, ui::Palette::text, 4, false);
+    eng::RectTransform* amountRt =
+        ui::MakeFixed(panel->transform(), "Antimatter", eng::vec2(0.5f, 1.0f), eng::vec2(0, -430),
+                      eng::vec2(800, 110));
+    collapse->antimatterText = ui::AddText(amountRt, "0", 92, ui::Palette::accentWarm, 4, true);
+    eng::RectTransform* unitRt = ui::MakeFixed(panel->transform(), "Unit", eng::vec2(0.5f, 1.0f),
+                                               eng::vec2(0, -515), eng::vec2(800, 56));
+    ui::AddText(unitRt, "Antimatter", 40, eng::vec4(0.78f, 0.6f, 1.0f, 1.0f), 4, false);
+    ui::MakeButton(
+        panel->transform(), "ConfirmButton", "Collapse", eng::vec2(0.5f, 0.0f),
+        eng::vec2(-200, 110), eng::vec2(360, 120), eng::vec4(0.42f, 0.18f, 0.68f, 1.0f),
+        [collapse] { collapse->ActivateBlackhole(); }, 46);
+    ui::MakeButton(
+        panel->transform(), "CancelButton", "Not yet", eng::vec2(0.5f, 0.0f), eng::vec2(200, 110),
+        eng::vec2(360, 120), ui::Palette::panelLight, [collapse] { collapse->CloseBlackholeUI(); },
+        46);
+    root->gameObject()->SetActive(false);
+    collapse->blackholeUI = root->gameObject();
+    sun->blackholeButton->onClick.Subscribe([collapse] { collapse->OpenBlackholeUI(); });
 }
 
 // The reward choice panel, shown while the state is Upgrading.
@@ -354,6 +440,7 @@ void BuildSolar(PlaySceneContext& ctx) {
     SolarSystemManager* solar = BuildRings(ctx, &sunGo->transform());
     SunBehaviour* sun = BuildSun(ctx, sunGo);
     BuildSunHud(ctx, sun);
+    BuildBlackhole(ctx, sun);
     SunUpgradeHandler* panel = BuildRewardPanel(ctx);
     sun->levelUpUI = panel;
 
