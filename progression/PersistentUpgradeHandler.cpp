@@ -75,9 +75,8 @@ bool PersistentUpgradeHandler::IsSavedUpgrade(int type, float amount) {
 }
 
 int PersistentUpgradeHandler::HighestStartingLevel() const {
-    // The shop's window of planetRange levels must stay inside the planet list, and the
-    // prestige multiplier's 2^s inside 32 bits.
-    int highest = 30;
+    // The shop's window of planetRange levels must stay inside the planet list.
+    int highest = kMaxStartingPlanetLevel;
     if (ProgressionData* data = PlanetBehaviour::PlanetProgressionData)
         highest = std::min(highest, data->GetNumberOfLevels() - planetRange);
     return std::max(highest, 0);
@@ -101,13 +100,14 @@ void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
         });
     }
     if (loadedData.HasTag("startingPlanetLevel")) {
-        // A value of another kind reads as -1 and is refused like any level out of range.
-        const std::int32_t level = loadedData.LoadData<std::int32_t>("startingPlanetLevel", -1);
-        const bool playable = level >= 0 && level <= HighestStartingLevel();
-        if (!playable)
-            saved::LogBadValue("startingPlanetLevel", eng::FormatInt(level),
-                               "the starting planet level is 0");
-        startingPlanetLevel = playable ? level : 0;
+        // A value of another kind reads as -1 and loads as 0 like any level below the range.
+        const std::int32_t saved = loadedData.LoadData<std::int32_t>("startingPlanetLevel", -1);
+        const int highest = HighestStartingLevel();
+        startingPlanetLevel = std::clamp<int>(saved, 0, highest);
+        if (startingPlanetLevel != saved)
+            saved::LogBadValue(
+                "startingPlanetLevel", eng::FormatInt(saved),
+                "the starting planet level is " + eng::FormatInt(startingPlanetLevel));
         // Loading keeps the Matter; only the multiplier is rebuilt.
         if (startingPlanetLevel > 0) ApplyPrestigeMultiplier();
         if (StatTracking* stats = StatTracking::Instance()) {

@@ -22,6 +22,10 @@ public:
     int planetRange = planets::kPlanetRange;
     // No milestone comes near this amount; a saved one above it is refused.
     static constexpr float kMaxUpgradeAmount = 1000.0f;
+    // The highest starting planet level: the solar levels of the central content may not give
+    // more, and the planet list holds at least this plus planetRange levels (both checked at
+    // start). Well inside the 32-bit shift of 2^s.
+    static constexpr int kMaxStartingPlanetLevel = 25;
 
     void Awake() override;
     void OnDestroy() override;
@@ -46,7 +50,8 @@ public:
 
     // A saved milestone the game could have earned: one known kind, a finite amount in range.
     static bool IsSavedUpgrade(int type, float amount);
-    // The highest starting level this scene's planet list can play.
+    // The highest starting level the game plays: kMaxStartingPlanetLevel, lower when this
+    // scene's planet list is shorter.
     int HighestStartingLevel() const;
 
 private:
