@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,4 +120,16 @@ void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
 
 void PersistentUpgradeHandler::LoadDefault() {
     upgradesUnlocked.clear();
+}
+
+void PersistentUpgradeHandler::ReportState(nlohmann::json& state) const {
+    nlohmann::json upgrades = nlohmann::json::array();
+    for (const Upgrade& u : upgradesUnlocked)
+        // The amount as saved ("0.1"), not its widened binary value.
+        upgrades.push_back(
+            {{"type", UpgradeTypeName(u.Type())},
+             {"amount", std::strtod(eng::FormatFloat(u.Amount()).c_str(), nullptr)}});
+    state["persistentUpgrades"] = {{"startingPlanetLevel", startingPlanetLevel},
+                                   {"maxPlanetLevel", MaxPlanetLevel()},
+                                   {"upgrades", std::move(upgrades)}};
 }

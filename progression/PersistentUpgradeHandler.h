@@ -7,13 +7,15 @@
 #include "planets/PlanetRules.h"
 #include "platform/Component.h"
 #include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
 #include "progression/Upgrade.h"
 
 class UpgradeDisplay;
 
 class PersistentUpgradeHandler : public eng::Component,
                                  public eng::SingleInstance<PersistentUpgradeHandler>,
-                                 public ISaveLoad {
+                                 public ISaveLoad,
+                                 public eng::IStateReporter {
     ENG_COMPONENT(PersistentUpgradeHandler)
 public:
     // May be absent; updated for each recorded upgrade.
@@ -42,6 +44,8 @@ public:
     void Save(SaveDataWrapper& saveData) override;
     void Load(LoadDataWrapper loadedData) override;
     void LoadDefault() override;
+    // "persistentUpgrades": the starting and highest planet levels and every milestone earned.
+    void ReportState(nlohmann::json& state) const override;
 
     // The starting level with no handler in the scene (tests, early start-up).
     static int CurrentStartingPlanetLevel();

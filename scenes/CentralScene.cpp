@@ -1,10 +1,12 @@
 #include "core/GameManager.h"
 #include "platform/GameObject.h"
+#include "progression/PersistentUpgradeHandler.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/FrameParts.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
+#include "scenes/UpgradePanel.h"
 
 namespace scenes {
 
@@ -12,6 +14,10 @@ namespace scenes {
 // the prestige; for now it shows the system and the way back.
 void BuildCentralScene(eng::Engine& engine) {
     FrameParts parts = BuildSceneFrame(engine, "Central System");
+    // Milestones are recorded and shown here; they act from the next play scene on.
+    engine.CreateObject("PersistentUpgradeHandler", parts.managers)
+        ->AddComponent<PersistentUpgradeHandler>()
+        ->upgradeDisplay = BuildUpgradePanel(engine, *parts.overlay, nullptr);
     eng::RectTransform* titleRt =
         ui::MakeFixed(parts.overlay->transform(), "CentralTitle", eng::vec2(0.5f, 1.0f),
                       eng::vec2(0, -160), eng::vec2(900, 120));
