@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/SavedText.h"
@@ -101,13 +102,13 @@ void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
         });
     }
     if (loadedData.HasTag("startingPlanetLevel")) {
-        // A value of another kind reads as -1 and loads as 0 like any level below the range.
-        const std::int32_t saved = loadedData.LoadData<std::int32_t>("startingPlanetLevel", -1);
-        const int highest = HighestStartingLevel();
-        startingPlanetLevel = std::clamp<int>(saved, 0, highest);
-        if (startingPlanetLevel != saved)
+        // A value of another kind loads as 0; a level out of range loads clamped into it.
+        const auto* saved =
+            std::get_if<std::int32_t>(loadedData.data().Find("startingPlanetLevel"));
+        startingPlanetLevel = saved ? std::clamp<int>(*saved, 0, HighestStartingLevel()) : 0;
+        if (!saved || startingPlanetLevel != *saved)
             saved::LogBadValue(
-                "startingPlanetLevel", eng::FormatInt(saved),
+                "startingPlanetLevel", saved ? eng::FormatInt(*saved) : "(not a whole number)",
                 "the starting planet level is " + eng::FormatInt(startingPlanetLevel));
         // Loading keeps the Matter; only the multiplier is rebuilt.
         if (startingPlanetLevel > 0) ApplyPrestigeMultiplier();

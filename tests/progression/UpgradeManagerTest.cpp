@@ -208,7 +208,7 @@ TEST_F(UpgradeManagerTest, AStartingLevelOutOfRangeLoadsClampedAndLogged) {
         EXPECT_EQ(persistent->StartingPlanetLevel(), c.level);
         const std::string shown = std::holds_alternative<int32_t>(c.saved)
                                       ? std::to_string(std::get<int32_t>(c.saved))
-                                      : "-1";
+                                      : "(not a whole number)";
         EXPECT_EQ(eng::Log::Contains("Saved startingPlanetLevel value \"" + shown +
                                      "\" is not valid; the starting planet level is " +
                                      std::to_string(c.level) + "."),
