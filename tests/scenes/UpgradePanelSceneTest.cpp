@@ -134,6 +134,10 @@ TEST_F(UpgradePanelSceneTest, TheCentralSystemRecordsMilestonesThatActInTheNextP
     EXPECT_EQ(Label(UpgradeType::Discount), "Discount : 15%");
     Click("HUD/UpgradesHud/OpenUpgrades");
     EXPECT_EQ(State(), GameState::UpgradeSummary);
+    // The open panel covers the way back.
+    Click("HUD/ReturnButton");
+    Frames(5);
+    EXPECT_EQ(engine->activeSceneIndex(), 1);
     Click("HUD/UpgradePanel/Panel/CloseUpgrades");
 
     Click("HUD/ReturnButton");
