@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "core/SavedText.h"
@@ -75,9 +77,8 @@ bool PersistentUpgradeHandler::IsSavedUpgrade(int type, float amount) {
 }
 
 int PersistentUpgradeHandler::HighestStartingLevel() const {
-    // The shop's window of planetRange levels must stay inside the planet list, and the
-    // prestige multiplier's 2^s inside 32 bits.
-    int highest = 30;
+    // The shop's window of planetRange levels must stay inside the planet list.
+    int highest = kMaxStartingPlanetLevel;
     if (ProgressionData* data = PlanetBehaviour::PlanetProgressionData)
         highest = std::min(highest, data->GetNumberOfLevels() - planetRange);
     return std::max(highest, 0);
@@ -101,13 +102,14 @@ void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
         });
     }
     if (loadedData.HasTag("startingPlanetLevel")) {
-        // A value of another kind reads as -1 and is refused like any level out of range.
-        const std::int32_t level = loadedData.LoadData<std::int32_t>("startingPlanetLevel", -1);
-        const bool playable = level >= 0 && level <= HighestStartingLevel();
-        if (!playable)
-            saved::LogBadValue("startingPlanetLevel", eng::FormatInt(level),
-                               "the starting planet level is 0");
-        startingPlanetLevel = playable ? level : 0;
+        // A value of another kind loads as 0; a level out of range loads clamped into it.
+        const auto* saved =
+            std::get_if<std::int32_t>(loadedData.data().Find("startingPlanetLevel"));
+        startingPlanetLevel = saved ? std::clamp<int>(*saved, 0, HighestStartingLevel()) : 0;
+        if (!saved || startingPlanetLevel != *saved)
+            saved::LogBadValue(
+                "startingPlanetLevel", saved ? eng::FormatInt(*saved) : "(not a whole number)",
+                "the starting planet level is " + eng::FormatInt(startingPlanetLevel));
         // Loading keeps the Matter; only the multiplier is rebuilt.
         if (startingPlanetLevel > 0) ApplyPrestigeMultiplier();
         if (StatTracking* stats = StatTracking::Instance()) {
@@ -119,4 +121,16 @@ void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
 
 void PersistentUpgradeHandler::LoadDefault() {
     upgradesUnlocked.clear();
+}
+
+void PersistentUpgradeHandler::ReportState(nlohmann::json& state) const {
+    nlohmann::json upgrades = nlohmann::json::array();
+    for (const Upgrade& u : upgradesUnlocked)
+        // The amount as saved ("0.1"), not its widened binary value.
+        upgrades.push_back(
+            {{"type", UpgradeTypeName(u.Type())},
+             {"amount", std::strtod(eng::FormatFloat(u.Amount()).c_str(), nullptr)}});
+    state["persistentUpgrades"] = {{"startingPlanetLevel", startingPlanetLevel},
+                                   {"maxPlanetLevel", MaxPlanetLevel()},
+                                   {"upgrades", std::move(upgrades)}};
 }

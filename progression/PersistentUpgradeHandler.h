@@ -7,13 +7,15 @@
 #include "planets/PlanetRules.h"
 #include "platform/Component.h"
 #include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
 #include "progression/Upgrade.h"
 
 class UpgradeDisplay;
 
 class PersistentUpgradeHandler : public eng::Component,
                                  public eng::SingleInstance<PersistentUpgradeHandler>,
-                                 public ISaveLoad {
+                                 public ISaveLoad,
+                                 public eng::IStateReporter {
     ENG_COMPONENT(PersistentUpgradeHandler)
 public:
     // May be absent; updated for each recorded upgrade.
@@ -22,6 +24,10 @@ public:
     int planetRange = planets::kPlanetRange;
     // No milestone comes near this amount; a saved one above it is refused.
     static constexpr float kMaxUpgradeAmount = 1000.0f;
+    // The highest starting planet level: the solar levels of the central content may not give
+    // more, and the planet list holds at least this plus planetRange levels (both checked at
+    // start). Well inside the 32-bit shift of 2^s.
+    static constexpr int kMaxStartingPlanetLevel = 25;
 
     void Awake() override;
     void OnDestroy() override;
@@ -38,6 +44,8 @@ public:
     void Save(SaveDataWrapper& saveData) override;
     void Load(LoadDataWrapper loadedData) override;
     void LoadDefault() override;
+    // "persistentUpgrades": the starting and highest planet levels and every milestone earned.
+    void ReportState(nlohmann::json& state) const override;
 
     // The starting level with no handler in the scene (tests, early start-up).
     static int CurrentStartingPlanetLevel();
@@ -46,7 +54,8 @@ public:
 
     // A saved milestone the game could have earned: one known kind, a finite amount in range.
     static bool IsSavedUpgrade(int type, float amount);
-    // The highest starting level this scene's planet list can play.
+    // The highest starting level the game plays: kMaxStartingPlanetLevel, lower when this
+    // scene's planet list is shorter.
     int HighestStartingLevel() const;
 
 private:

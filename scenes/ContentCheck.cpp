@@ -1,6 +1,8 @@
 #include "scenes/ContentCheck.h"
 
+#include "planets/PlanetRules.h"
 #include "platform/Content.h"
+#include "progression/PersistentUpgradeHandler.h"
 #include "scenes/Settings.h"
 
 namespace scenes {
@@ -14,10 +16,11 @@ std::string CheckContent(const KnownNames& names) {
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);
         ReadGridSettings(eng::ContentNode::File("grid"));
-        ReadPlanetSettings(eng::ContentNode::File("planets"));
+        const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
-        return CheckSunRewards(sun, orbits);
+        std::string fault = CheckSunRewards(sun, orbits);
+        return fault.empty() ? CheckPlanetRoom(planets) : fault;
     } catch (const eng::ContentError& e) {
         return e.what();
     }
@@ -34,6 +37,16 @@ std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits)
     return "content/sun.json: levels[].rewards offers \"UnlockOrbit\" at " +
            std::to_string(offered) + " levels, but content/orbits.json has only " +
            std::to_string(unlockable) + " ring" + (unlockable == 1 ? "" : "s") + " left to unlock";
+}
+
+std::string CheckPlanetRoom(const PlanetSettings& planets) {
+    const int needed = PersistentUpgradeHandler::kMaxStartingPlanetLevel + planets::kPlanetRange;
+    const int listed = static_cast<int>(planets.planets.size());
+    if (listed >= needed) return "";
+    return "content/planets.json: planets lists " + std::to_string(listed) + " levels, but " +
+           std::to_string(needed) + " are needed (highest starting planet level " +
+           std::to_string(PersistentUpgradeHandler::kMaxStartingPlanetLevel) + " + shop window " +
+           std::to_string(planets::kPlanetRange) + ")";
 }
 
 }  // namespace scenes

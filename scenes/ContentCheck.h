@@ -15,4 +15,8 @@ std::string CheckContent(const KnownNames& names = {});
 // that can still be unlocked (a ring reward with every ring open does nothing).
 std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits);
 
+// planets.json against the highest starting planet level: every run's shop window and merges
+// must stay inside the planet list.
+std::string CheckPlanetRoom(const PlanetSettings& planets);
+
 }  // namespace scenes

@@ -34,6 +34,7 @@
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
+#include "scenes/UpgradePanel.h"
 #include "solar/SolarSystemManager.h"
 
 namespace scenes {
@@ -445,6 +446,9 @@ void BuildSolar(PlaySceneContext& ctx) {
     sun->levelUpUI = panel;
 
     ctx.upgrades = upgrades;
+    // The manager shows every upgrade it applies, saved milestones included, so the handler
+    // gets no display here (it would count each loaded milestone twice).
+    upgrades->upgradeDisplay = BuildUpgradePanel(engine, *ctx.overlay, ctx.back);
     if (solar) {
         upgrades->SetApplier(UpgradeType::UnlockOrbit,
                              [solar](float, bool loading) { solar->UnlockOrbit(loading); });

@@ -92,3 +92,40 @@ TEST_F(CraftedSaveTest, AnOverFullRingLoadsWithTheSunsMassOfItsPlanetsAndEmpties
     EXPECT_EQ(s["sun"]["progress"], 0.0);
     EXPECT_EQ(SavedText("PlanetInformation"), "3,2,-1:1,3,-1:1,4,-1");
 }
+
+TEST_F(CraftedSaveTest, AStartingLevelPastTheHighestLoadsAtTheHighestWithThePlanetListWhole) {
+    // 31 once made 2^s wrap: a negative sun threshold and prestige multiplier.
+    std::filesystem::create_directories(SavePath().parent_path());
+    std::ofstream(SavePath())
+        << nlohmann::json{{"format", "pellion-save"},
+                          {"version", 1},
+                          {"tags",
+                           {{"startingPlanetLevel", {{"type", "int"}, {"value", 31}}},
+                            {"persistentUpgrades",
+                             {{"type", "string"}, {"value", "2,0.25:64,2"}}}}}}
+               .dump();
+    StartGame(1'750'000'000.0, 3);
+    Run("wait 3");
+    nlohmann::json s = Run("state");
+    const nlohmann::json& upgrades = s["persistentUpgrades"];
+    EXPECT_EQ(upgrades["startingPlanetLevel"], 25);
+    EXPECT_EQ(upgrades["maxPlanetLevel"], 40);
+    EXPECT_EQ(upgrades["upgrades"], nlohmann::json::parse(R"([{"type":"ImproveOrbitSpeed",
+        "amount":0.25},{"type":"StarterPlanets","amount":2.0}])"));
+    EXPECT_GT(s["sun"]["threshold"].get<double>(), 0.0);
+    EXPECT_GT(s["multiplier"].get<double>(), 1.0);
+    // The shop's window ends at the last of the 40 planets.
+    EXPECT_EQ(s["shop"]["offered"].front(), 25);
+    EXPECT_EQ(s["shop"]["offered"].back(), 39);
+
+    Run("press \"Upgrades\"");
+    bool shown = false;
+    for (const nlohmann::json& c : Run("ui"))
+        shown = shown || c["text"] == "Orbit Speed : 125%";
+    EXPECT_TRUE(shown);
+
+    Run("pause");
+    Run("resume");
+    std::ifstream in(SavePath());
+    EXPECT_EQ(nlohmann::json::parse(in)["tags"]["startingPlanetLevel"]["value"], 25);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "planets/ProgressionData.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Text.h"
 #include "progression/IconData.h"
@@ -180,27 +181,47 @@ TEST_F(UpgradeManagerTest, ABadMilestoneEntryIsSkippedAndEveryOtherEntryLoads) {
     }
 }
 
-TEST_F(UpgradeManagerTest, AStartingLevelTheGameCannotPlayLoadsAsZero) {
+TEST_F(UpgradeManagerTest, AStartingLevelOutOfRangeLoadsClampedAndLogged) {
     const int highest = persistent->HighestStartingLevel();
     ASSERT_GT(highest, 0);
+    ASSERT_LE(highest, PersistentUpgradeHandler::kMaxStartingPlanetLevel);
     struct Case {
         eng::SaveValue saved;
         int level;
+        bool logged;
     };
-    const Case cases[] = {{int32_t{highest}, highest},
-                          {int32_t{-1}, 0},
-                          {int32_t{highest + 1}, 0},
-                          {int32_t{40}, 0},
-                          {std::string("3"), 0}};
+    // 31 once made 2^s wrap negative; 26 ran the shop window past the 40 planets.
+    const Case cases[] = {{int32_t{highest}, highest, false},
+                          {int32_t{1}, 1, false},
+                          {int32_t{-1}, 0, true},
+                          {int32_t{highest + 1}, highest, true},
+                          {int32_t{31}, highest, true},
+                          {int32_t{INT32_MAX}, highest, true},
+                          {int32_t{INT32_MIN}, 0, true},
+                          {std::string("3"), 0, true}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        eng::Log::Clear();
         eng::TaggedStore store;
         store.Set("startingPlanetLevel", c.saved);
         persistent->Load(LoadDataWrapper(store));
-        EXPECT_EQ(persistent->StartingPlanetLevel(), c.level) << c.level;
-        EXPECT_TRUE(std::isfinite(ledger->prestigeMultiplier));
+        EXPECT_EQ(persistent->StartingPlanetLevel(), c.level);
+        const std::string shown = std::holds_alternative<int32_t>(c.saved)
+                                      ? std::to_string(std::get<int32_t>(c.saved))
+                                      : "(not a whole number)";
+        EXPECT_EQ(eng::Log::Contains("Saved startingPlanetLevel value \"" + shown +
+                                     "\" is not valid; the starting planet level is " +
+                                     std::to_string(c.level) + "."),
+                  c.logged);
+        if (c.level > 0) {
+            EXPECT_FLOAT_EQ(ledger->prestigeMultiplier, 1.0f + std::ldexp(0.5f, c.level));
+        }
         EXPECT_GE(ledger->prestigeMultiplier, 1.0f);
+        EXPECT_LE(persistent->MaxPlanetLevel(),
+                  PlanetBehaviour::PlanetProgressionData->GetNumberOfLevels());
     }
 }
+
 TEST_F(UpgradeManagerTest, TheStartingLevelSetsThePrestigeMultiplierAndTheFirstRun) {
     EXPECT_FLOAT_EQ(ledger->prestigeMultiplier, 1.0f);
     const double start = ledger->startingResources[0];

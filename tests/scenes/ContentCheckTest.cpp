@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Content.h"
+#include "planets/PlanetRules.h"
+#include "progression/PersistentUpgradeHandler.h"
 #include "scenes/ContentCheck.h"
 
 namespace {
@@ -221,4 +223,29 @@ TEST(ContentCheckTest, AnOverridePatchesTheShippedFile) {
     EXPECT_EQ(patched["messages"], shipped["messages"]);
     eng::Content::ClearOverrides();
     EXPECT_EQ(eng::Content::Get("economy"), shipped);
+}
+
+TEST(ContentCheckTest, ThePlanetListHoldsTheShopWindowOfTheHighestStartingLevel) {
+    const int needed = PersistentUpgradeHandler::kMaxStartingPlanetLevel + planets::kPlanetRange;
+    for (const auto& [listed, refused] :
+         {std::pair{needed - 1, true}, std::pair{needed, false}, std::pair{needed + 4, false}}) {
+        scenes::PlanetSettings planets;
+        planets.planets.resize(static_cast<std::size_t>(listed));
+        const std::string fault = scenes::CheckPlanetRoom(planets);
+        EXPECT_EQ(!fault.empty(), refused) << listed << ": " << fault;
+    }
+
+    // The start-up check refuses a shipped list one level short.
+    eng::Content::ClearOverrides();
+    nlohmann::json data = eng::Content::Get("planets");
+    data["planets"].get_ref<nlohmann::json::array_t&>().resize(
+        static_cast<std::size_t>(needed - 1));
+    eng::Content::Override("planets", data);
+    EXPECT_EQ(scenes::CheckContent(),
+              "content/planets.json: planets lists " + std::to_string(needed - 1) +
+                  " levels, but " + std::to_string(needed) +
+                  " are needed (highest starting planet level " +
+                  std::to_string(PersistentUpgradeHandler::kMaxStartingPlanetLevel) +
+                  " + shop window " + std::to_string(planets::kPlanetRange) + ")");
+    eng::Content::ClearOverrides();
 }
