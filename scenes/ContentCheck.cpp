@@ -1,5 +1,6 @@
 #include "scenes/ContentCheck.h"
 
+#include "planets/PlanetRules.h"
 #include "platform/Content.h"
 #include "scenes/Settings.h"
 
@@ -14,9 +15,11 @@ std::string CheckContent(const KnownNames& names) {
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);
         ReadGridSettings(eng::ContentNode::File("grid"));
-        ReadPlanetSettings(eng::ContentNode::File("planets"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
+        const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
+        const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
+        if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;
         return CheckSunRewards(sun, orbits);
     } catch (const eng::ContentError& e) {
         return e.what();
@@ -34,6 +37,17 @@ std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits)
     return "content/sun.json: levels[].rewards offers \"UnlockOrbit\" at " +
            std::to_string(offered) + " levels, but content/orbits.json has only " +
            std::to_string(unlockable) + " ring" + (unlockable == 1 ? "" : "s") + " left to unlock";
+}
+
+std::string CheckCentralLevels(const CentralSettings& central, const PlanetSettings& planets) {
+    // Each solar level raises the starting planet level by one; the shop's window above the
+    // highest start must stay inside the planet list.
+    const int needed = central.levels + planets::kPlanetRange;
+    const int held = static_cast<int>(planets.planets.size());
+    if (needed <= held) return "";
+    return "content/central.json: levels is " + std::to_string(central.levels) +
+           ", but content/planets.json holds " + std::to_string(held) + " planets, fewer than " +
+           std::to_string(needed) + " (the highest starting level and the shop's range)";
 }
 
 }  // namespace scenes

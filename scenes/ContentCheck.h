@@ -15,4 +15,8 @@ std::string CheckContent(const KnownNames& names = {});
 // that can still be unlocked (a ring reward with every ring open does nothing).
 std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits);
 
+// central.json against planets.json: every starting planet level the solar levels reach keeps
+// the shop's window of planet levels inside the planet list.
+std::string CheckCentralLevels(const CentralSettings& central, const PlanetSettings& planets);
+
 }  // namespace scenes

@@ -1,6 +1,9 @@
 #include "scenes/Settings.h"
 
 #include <algorithm>
+#include <string>
+
+#include "progression/PersistentUpgradeHandler.h"
 
 namespace scenes {
 
@@ -349,6 +352,59 @@ OrbitSettings ReadOrbitSettings(const eng::ContentNode& file, const KnownNames& 
     s.placementSpeed = p.Float("speed");
     s.placementSize = p.Float("size");
     s.placementLifetime = p.Float("lifetime");
+    return s;
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+CentralSettings ReadCentralSettings(const eng::ContentNode& file) {
+    static const std::vector<std::string> known = RewardKindNames();
+    CentralSettings s;
+    s.levels = file.Int("levels");
+    if (s.levels < 1) file.Fail("levels", "needs at least one solar level");
+    s.startingThreshold = file.Number("startingThreshold");
+    if (!(s.startingThreshold > 0.0)) file.Fail("startingThreshold", "must be above 0");
+    s.maxDistance = file.Float("maxDistance");
+    s.cameraStart = file.Vec3("cameraStart");
+    s.cameraEnd = file.Vec3("cameraEnd");
+    s.lookAt = file.Vec3("lookAt");
+    s.objectSize = file.Float("objectSize");
+    s.lockedColor = file.Color("lockedColor");
+    s.sunColor = file.Color("sunColor");
+    s.rangeColor = file.Color("rangeColor");
+    s.addingColor = file.Color("addingColor");
+    s.previewSlots = file.Int("previewSlots");
+    const eng::ContentNode colors = file.At("colors");
+    for (auto it = colors.Json().begin(); it != colors.Json().end(); ++it) {
+        UpgradeType t = UpgradeType::None;
+        if (!ParseUpgradeTypeName(it.key().c_str(), t))
+            colors.Fail(it.key(), "unknown upgrade kind \"" + it.key() + "\"");
+        s.colors.emplace_back(t, colors.Color(it.key().c_str()));
+    }
+    const eng::ContentNode list = file.List("milestones");
+    for (std::size_t i = 0, n = file.Count("milestones"); i < n; ++i) {
+        const eng::ContentNode m = list.Item(i);
+        CentralMilestoneSettings ms;
+        ms.level = m.Int("level");
+        if (ms.level < 1 || ms.level > s.levels)
+            m.Fail("level", "must be a solar level from 1 to " + std::to_string(s.levels));
+        const eng::ContentNode ups = m.List("upgrades");
+        for (std::size_t k = 0, c = m.Count("upgrades"); k < c; ++k) {
+            const eng::ContentNode u = ups.Item(k);
+            CentralUpgradeSettings us;
+            ParseUpgradeTypeName(u.Name("type", known).c_str(), us.type);
+            us.amount = u.Float("amount");
+            // The same bounds a saved milestone is held to.
+            if (!PersistentUpgradeHandler::IsSavedUpgrade(static_cast<int>(us.type), us.amount))
+                u.Fail("amount", "must be from 0 to " +
+                                     std::to_string(PersistentUpgradeHandler::kMaxUpgradeAmount));
+            ms.upgrades.push_back(us);
+        }
+        if (ms.upgrades.empty()) m.Fail("upgrades", "lists no upgrade");
+        s.milestones.push_back(std::move(ms));
+    }
     return s;
 }
 
