@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/save/NumberText.h"
 #include "progression/PersistentUpgradeHandler.h"
 
 namespace scenes {
@@ -399,7 +400,7 @@ CentralSettings ReadCentralSettings(const eng::ContentNode& file) {
             // The same bounds a saved milestone is held to.
             if (!PersistentUpgradeHandler::IsSavedUpgrade(static_cast<int>(us.type), us.amount))
                 u.Fail("amount", "must be from 0 to " +
-                                     std::to_string(PersistentUpgradeHandler::kMaxUpgradeAmount));
+                                     eng::FormatFloat(PersistentUpgradeHandler::kMaxUpgradeAmount));
             ms.upgrades.push_back(us);
         }
         if (ms.upgrades.empty()) m.Fail("upgrades", "lists no upgrade");
