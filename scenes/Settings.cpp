@@ -285,6 +285,18 @@ std::vector<std::string> RewardKindNames() {
 }
 
 namespace {
+// Hands `read` each key of the object under `key`, every one the name of a reward kind.
+template <class Read>
+void ForEachKindKey(const eng::ContentNode& file, const char* key, Read&& read) {
+    const eng::ContentNode node = file.At(key);
+    for (auto it = node.Json().begin(); it != node.Json().end(); ++it) {
+        UpgradeType t = UpgradeType::None;
+        if (!ParseUpgradeTypeName(it.key().c_str(), t))
+            node.Fail(it.key(), "unknown reward kind \"" + it.key() + "\"");
+        read(node, t, it.key().c_str());
+    }
+}
+
 UpgradeType RewardKinds(const eng::ContentNode& node, const char* key) {
     static const std::vector<std::string> known = RewardKindNames();
     UpgradeType kinds = UpgradeType::None;
@@ -313,13 +325,9 @@ SunSettings ReadSunSettings(const eng::ContentNode& file, const KnownNames& name
     if (s.levels.empty()) file.Fail("levels", "lists no levels");
     s.offered = RewardKinds(file, "rewardsOffered");
     if (s.offered == UpgradeType::None) file.Fail("rewardsOffered", "offers no reward");
-    const eng::ContentNode icons = file.At("icons");
-    for (auto it = icons.Json().begin(); it != icons.Json().end(); ++it) {
-        UpgradeType t = UpgradeType::None;
-        if (!ParseUpgradeTypeName(it.key().c_str(), t))
-            icons.Fail(it.key(), "unknown reward kind \"" + it.key() + "\"");
-        s.icons.emplace_back(t, icons.Name(it.key().c_str(), names.icons));
-    }
+    ForEachKindKey(file, "icons", [&](const eng::ContentNode& icons, UpgradeType t, const char* k) {
+        s.icons.emplace_back(t, icons.Name(k, names.icons));
+    });
     s.sunScaleUnlockCurve = file.Curve("sunScaleUnlockCurve");
     s.planetScaleCurve = file.Curve("planetScaleCurve");
     const eng::ContentNode w = file.At("warmup");
@@ -377,13 +385,10 @@ CentralSettings ReadCentralSettings(const eng::ContentNode& file) {
     s.rangeColor = file.Color("rangeColor");
     s.addingColor = file.Color("addingColor");
     s.previewSlots = file.Int("previewSlots");
-    const eng::ContentNode colors = file.At("colors");
-    for (auto it = colors.Json().begin(); it != colors.Json().end(); ++it) {
-        UpgradeType t = UpgradeType::None;
-        if (!ParseUpgradeTypeName(it.key().c_str(), t))
-            colors.Fail(it.key(), "unknown upgrade kind \"" + it.key() + "\"");
-        s.colors.emplace_back(t, colors.Color(it.key().c_str()));
-    }
+    ForEachKindKey(file, "colors",
+                   [&](const eng::ContentNode& colors, UpgradeType t, const char* k) {
+                       s.colors.emplace_back(t, colors.Color(k));
+                   });
     const eng::ContentNode list = file.List("milestones");
     for (std::size_t i = 0, n = file.Count("milestones"); i < n; ++i) {
         const eng::ContentNode m = list.Item(i);
