@@ -129,7 +129,7 @@ void BuildSystem(eng::Engine& engine, CentralSystemManager& manager, const Centr
 }
 
 // One line of an icon and a label (previews and the level panel's rewards).
-RewardIcon* MakeIconLine(eng::Engine& engine, eng::GameObject* go, float width) {
+RewardIcon* MakeIconLine(eng::GameObject* go, float width) {
     auto* rt = go->AddComponent<eng::RectTransform>();
     rt->SetFixed(eng::vec2(0.5f), eng::vec2(0), eng::vec2(width, 96));
     auto* back = go->AddComponent<eng::Image>();
@@ -150,7 +150,6 @@ RewardIcon* MakeIconLine(eng::Engine& engine, eng::GameObject* go, float width) 
     auto* line = go->AddComponent<RewardIcon>();
     line->Label = label;
     line->Icon = icon;
-    (void)engine;
     return line;
 }
 
@@ -196,7 +195,7 @@ void BuildHud(eng::Engine& engine, eng::Canvas& overlay, CentralSystemManager& m
     for (int i = 0; i < s.previewSlots; ++i) {
         eng::GameObject* go =
             engine.CreateObject("Preview " + std::to_string(i), &previews->transform());
-        manager.previewObjects.push_back(MakeIconLine(engine, go, 900));
+        manager.previewObjects.push_back(MakeIconLine(go, 900));
     }
 
     eng::Button* add =
@@ -233,7 +232,7 @@ void BuildLevelPanel(eng::Engine& engine, eng::Canvas& overlay, CentralSystemMan
                      eng::vec2(-420, 220), eng::vec2(420, -330));
     Column(holder, 18.0f);
     eng::GameObject* line = engine.CreateTemplate("RewardLine");
-    MakeIconLine(engine, line, 840);
+    MakeIconLine(line, 840);
 
     auto* ui = root->gameObject()->AddComponent<BlackholeLevelUpUI>();
     ui->startingLevelText = ui::AddText(startRt, "", 44, ui::Palette::text, 4, true);
