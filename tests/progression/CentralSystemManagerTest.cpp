@@ -8,6 +8,8 @@
 #include "core/Message.h"
 #include "core/MessageHandler.h"
 #include "economy/ResourceManager.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/BlackholeLevelUpUI.h"
@@ -317,4 +319,44 @@ TEST_F(CentralSystemTest, TheLevelPanelReusesItsLinesAndGrowsWhenTheyRunOut) {
     EXPECT_EQ(ShownLines(),
               std::vector<std::string>{"Orbit speed is permanently increased by  25%"});
     EXPECT_EQ(panel->Rewards().size(), 6u);
+}
+
+TEST_F(CentralSystemTest, MilestonesCircleOnRingsByLevelAndLockedOnesStandStillGrey) {
+    auto own = eng::Material::Create(eng::Material::kStandard, eng::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    BuildScene([&](eng::Engine& e) {
+        Build(e);
+        central->inactiveMaterial =
+            eng::Material::Create(eng::Material::kStandard, eng::vec4(0.3f));
+        for (Milestone& m : central->milestones)
+            for (UpgradeHolder& h : m.upgradeObjects) {
+                h.Renderer = h.SceneObject->gameObject()->AddComponent<eng::MeshRenderer>();
+                h.Renderer->SetSharedMaterial(own);
+            }
+    });
+    Frames(140);
+    auto radius = [](const UpgradeHolder& h) {
+        const eng::vec3 p = h.SceneObject->localPosition;
+        return std::sqrt(p.x * p.x + p.z * p.z);
+    };
+    // Rings grow with the level: level 1 of 3 at a third of the outermost radius.
+    EXPECT_NEAR(radius(central->milestones[0].upgradeObjects[0]), 10.0f, 1e-4f);
+    EXPECT_NEAR(radius(central->milestones[3].upgradeObjects[0]), 30.0f, 1e-4f);
+    for (const Milestone& m : central->milestones)
+        EXPECT_EQ(m.upgradeObjects[0].Renderer->sharedMaterial(), central->inactiveMaterial);
+
+    GiveAntimatter(100.0);
+    central->AddAntimatter(100.0);
+    const UpgradeHolder& unlocked = central->milestones[0].upgradeObjects[0];
+    const UpgradeHolder& locked = central->milestones[1].upgradeObjects[0];
+    EXPECT_EQ(unlocked.Renderer->sharedMaterial(), own);
+    EXPECT_EQ(locked.Renderer->sharedMaterial(), central->inactiveMaterial);
+    // The unlocked ring turns on from where it stood; the locked one keeps its angle.
+    const eng::vec3 from = unlocked.SceneObject->localPosition;
+    const eng::vec3 lockedAt = locked.SceneObject->localPosition;
+    Frames(1);
+    EXPECT_LT(glm::distance(unlocked.SceneObject->localPosition, from), 0.2f);
+    Frames(60);
+    EXPECT_GT(glm::distance(unlocked.SceneObject->localPosition, from), 1.0f);
+    EXPECT_NEAR(radius(unlocked), 10.0f, 1e-3f);
+    EXPECT_EQ(locked.SceneObject->localPosition, lockedAt);
 }
