@@ -21,7 +21,7 @@
 
 namespace {
 
-struct MilestoneSpec {
+struct MilestoneSetup {
     int level;
     std::vector<std::pair<UpgradeType, float>> upgrades;
 };
@@ -30,7 +30,7 @@ class CentralSystemTest : public CoreFixture {
 protected:
     double startingThreshold = 100.0;
     int levels = 3;
-    std::vector<MilestoneSpec> specs = {
+    std::vector<MilestoneSetup> setups = {
         {1, {{UpgradeType::Discount, 0.1f}}},
         {2, {{UpgradeType::StarterPlanets, 2.0f}}},
         {2, {{UpgradeType::UnlockOrbit, 1.0f}, {UpgradeType::SpinnerSpeed, 0.5f}}},
@@ -74,7 +74,7 @@ protected:
         central->camControl = controller;
         central->levelUI = panel;
         central->levelText = e.CreateObject("LevelText")->AddComponent<eng::Text>();
-        for (const MilestoneSpec& s : specs) {
+        for (const MilestoneSetup& s : setups) {
             Milestone m;
             m.Level = s.level;
             for (const auto& [type, amount] : s.upgrades) {
@@ -224,7 +224,7 @@ TEST_F(CentralSystemTest, ALevelUpCarriesTheSurplusRaisesTheStartAndUnlocksItsMi
 
 TEST_F(CentralSystemTest, AtTheHighestLevelNothingMoreIsAdded) {
     levels = 1;
-    specs = {{1, {{UpgradeType::Discount, 0.1f}}}};
+    setups = {{1, {{UpgradeType::Discount, 0.1f}}}};
     Start();
     GiveAntimatter(1000.0);
     central->AddAntimatter(100.0);
@@ -240,11 +240,11 @@ TEST_F(CentralSystemTest, AtTheHighestLevelNothingMoreIsAdded) {
 }
 
 TEST_F(CentralSystemTest, PreviewsShowTheFirstComingMilestonesInListOrder) {
-    specs = {{1, {{UpgradeType::Discount, 0.1f}}},
-             {2, {{UpgradeType::ImproveOrbitSpeed, 0.2f}}},
-             {2, {{UpgradeType::BetterBonuses, 0.5f}}},
-             {3, {{UpgradeType::ImprovedStarMultipliers, 0.1f}}},
-             {3, {{UpgradeType::StarterPlanets, 1.0f}}}};
+    setups = {{1, {{UpgradeType::Discount, 0.1f}}},
+              {2, {{UpgradeType::ImproveOrbitSpeed, 0.2f}}},
+              {2, {{UpgradeType::BetterBonuses, 0.5f}}},
+              {3, {{UpgradeType::ImprovedStarMultipliers, 0.1f}}},
+              {3, {{UpgradeType::StarterPlanets, 1.0f}}}};
     Start();
     EXPECT_EQ(Previews(), (std::vector<std::string>{"Discount on planets at level 1",
                                                     "Bonus to orbit speed at level 2",
