@@ -51,7 +51,7 @@ void GameSession::Start() {
     engine_->SetService<eng::ISaveFile>(std::make_shared<eng::SaveFile>(SavePath()));
     InstallAudio(*engine_, headless_);
     scenes::RegisterAll(*engine_);
-    engine_->LoadSceneNow(0);
+    engine_->LoadSceneNow(options_.scene);
     // The first frame starts every object, so the save is loaded when Start returns.
     Frame(options_.dt);
 }

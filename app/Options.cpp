@@ -35,6 +35,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             if (!need(i, a, o.contentDir)) return false;
         } else if (a == "--screenshot") {
             if (!need(i, a, o.screenshot)) return false;
+        } else if (a == "--scene") {
+            if (!need(i, a, v)) return false;
+            if (v != "0" && v != "1") {
+                error = "--scene needs 0 (play) or 1 (central system), not '" + v + "'";
+                return false;
+            }
+            o.scene = v[0] - '0';
         } else if (a == "--seed") {
             if (!need(i, a, v)) return false;
             char* end = nullptr;
@@ -101,6 +108,7 @@ std::string HelpText() {
   --script FILE         read the headless commands from FILE
   --data-dir DIR        keep the save in DIR/Pellion (default $XDG_DATA_HOME or ~/.local/share)
   --content-dir DIR     read the game's data files from DIR
+  --scene N             start in scene N: 0 the play scene (default), 1 the central system
   --seed N              make all randomness reproducible
   --dt SECONDS          headless frame length, 0.001 to 1 (default 1/60)
   --clock SECONDS       headless: start the game clock at this time (seconds since 1970,

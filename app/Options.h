@@ -22,6 +22,7 @@ struct Options {
     int frames = 120;                  // --frames N
     int width = 540, height = 960;     // --size WxH
     bool fullscreen = false;
+    int scene = 0;  // --scene N: the scene the game starts in (0 play, 1 central system)
 };
 
 // Parses the command line; on a bad argument returns false with a one-line message.

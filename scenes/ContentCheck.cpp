@@ -16,11 +16,13 @@ std::string CheckContent(const KnownNames& names) {
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);
         ReadGridSettings(eng::ContentNode::File("grid"));
-        const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
-        std::string fault = CheckSunRewards(sun, orbits);
-        return fault.empty() ? CheckPlanetRoom(planets) : fault;
+        const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
+        const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
+        if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;
+        if (std::string fault = CheckPlanetRoom(planets); !fault.empty()) return fault;
+        return CheckSunRewards(sun, orbits);
     } catch (const eng::ContentError& e) {
         return e.what();
     }
@@ -47,6 +49,17 @@ std::string CheckPlanetRoom(const PlanetSettings& planets) {
            std::to_string(needed) + " are needed (highest starting planet level " +
            std::to_string(PersistentUpgradeHandler::kMaxStartingPlanetLevel) + " + shop window " +
            std::to_string(planets::kPlanetRange) + ")";
+}
+
+std::string CheckCentralLevels(const CentralSettings& central, const PlanetSettings& planets) {
+    // Each solar level raises the starting planet level by one; the shop's window above the
+    // highest start must stay inside the planet list.
+    const int needed = central.levels + planets::kPlanetRange;
+    const int held = static_cast<int>(planets.planets.size());
+    if (needed <= held) return "";
+    return "content/central.json: levels is " + std::to_string(central.levels) +
+           ", but content/planets.json holds " + std::to_string(held) + " planets, fewer than " +
+           std::to_string(needed) + " (the highest starting level and the shop's range)";
 }
 
 }  // namespace scenes

@@ -19,4 +19,8 @@ std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits)
 // must stay inside the planet list.
 std::string CheckPlanetRoom(const PlanetSettings& planets);
 
+// central.json against planets.json: every starting planet level the solar levels reach keeps
+// the shop's window of planet levels inside the planet list.
+std::string CheckCentralLevels(const CentralSettings& central, const PlanetSettings& planets);
+
 }  // namespace scenes

@@ -1,6 +1,10 @@
 #include "scenes/Settings.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/save/NumberText.h"
+#include "progression/PersistentUpgradeHandler.h"
 
 namespace scenes {
 
@@ -281,6 +285,18 @@ std::vector<std::string> RewardKindNames() {
 }
 
 namespace {
+// Hands `read` each key of the object under `key`, every one the name of a reward kind.
+template <class Read>
+void ForEachKindKey(const eng::ContentNode& file, const char* key, Read&& read) {
+    const eng::ContentNode node = file.At(key);
+    for (auto it = node.Json().begin(); it != node.Json().end(); ++it) {
+        UpgradeType t = UpgradeType::None;
+        if (!ParseUpgradeTypeName(it.key().c_str(), t))
+            node.Fail(it.key(), "unknown reward kind \"" + it.key() + "\"");
+        read(node, t, it.key().c_str());
+    }
+}
+
 UpgradeType RewardKinds(const eng::ContentNode& node, const char* key) {
     static const std::vector<std::string> known = RewardKindNames();
     UpgradeType kinds = UpgradeType::None;
@@ -309,13 +325,9 @@ SunSettings ReadSunSettings(const eng::ContentNode& file, const KnownNames& name
     if (s.levels.empty()) file.Fail("levels", "lists no levels");
     s.offered = RewardKinds(file, "rewardsOffered");
     if (s.offered == UpgradeType::None) file.Fail("rewardsOffered", "offers no reward");
-    const eng::ContentNode icons = file.At("icons");
-    for (auto it = icons.Json().begin(); it != icons.Json().end(); ++it) {
-        UpgradeType t = UpgradeType::None;
-        if (!ParseUpgradeTypeName(it.key().c_str(), t))
-            icons.Fail(it.key(), "unknown reward kind \"" + it.key() + "\"");
-        s.icons.emplace_back(t, icons.Name(it.key().c_str(), names.icons));
-    }
+    ForEachKindKey(file, "icons", [&](const eng::ContentNode& icons, UpgradeType t, const char* k) {
+        s.icons.emplace_back(t, icons.Name(k, names.icons));
+    });
     s.sunScaleUnlockCurve = file.Curve("sunScaleUnlockCurve");
     s.planetScaleCurve = file.Curve("planetScaleCurve");
     const eng::ContentNode w = file.At("warmup");
@@ -370,6 +382,56 @@ OrbitSettings ReadOrbitSettings(const eng::ContentNode& file, const KnownNames& 
     s.placementSpeed = p.Float("speed");
     s.placementSize = p.Float("size");
     s.placementLifetime = p.Float("lifetime");
+    return s;
+}
+
+}  // namespace scenes
+
+namespace scenes {
+
+CentralSettings ReadCentralSettings(const eng::ContentNode& file) {
+    static const std::vector<std::string> known = RewardKindNames();
+    CentralSettings s;
+    s.levels = file.Int("levels");
+    if (s.levels < 1) file.Fail("levels", "needs at least one solar level");
+    s.startingThreshold = file.Number("startingThreshold");
+    if (!(s.startingThreshold > 0.0)) file.Fail("startingThreshold", "must be above 0");
+    s.maxDistance = file.Float("maxDistance");
+    s.cameraStart = file.Vec3("cameraStart");
+    s.cameraEnd = file.Vec3("cameraEnd");
+    s.lookAt = file.Vec3("lookAt");
+    s.objectSize = file.Float("objectSize");
+    s.lockedColor = file.Color("lockedColor");
+    s.sunColor = file.Color("sunColor");
+    s.rangeColor = file.Color("rangeColor");
+    s.addingColor = file.Color("addingColor");
+    s.previewSlots = file.Int("previewSlots");
+    ForEachKindKey(file, "colors",
+                   [&](const eng::ContentNode& colors, UpgradeType t, const char* k) {
+                       s.colors.emplace_back(t, colors.Color(k));
+                   });
+    const eng::ContentNode list = file.List("milestones");
+    for (std::size_t i = 0, n = file.Count("milestones"); i < n; ++i) {
+        const eng::ContentNode m = list.Item(i);
+        CentralMilestoneSettings ms;
+        ms.level = m.Int("level");
+        if (ms.level < 1 || ms.level > s.levels)
+            m.Fail("level", "must be a solar level from 1 to " + std::to_string(s.levels));
+        const eng::ContentNode ups = m.List("upgrades");
+        for (std::size_t k = 0, c = m.Count("upgrades"); k < c; ++k) {
+            const eng::ContentNode u = ups.Item(k);
+            CentralUpgradeSettings us;
+            ParseUpgradeTypeName(u.Name("type", known).c_str(), us.type);
+            us.amount = u.Float("amount");
+            // The same bounds a saved milestone is held to.
+            if (!PersistentUpgradeHandler::IsSavedUpgrade(static_cast<int>(us.type), us.amount))
+                u.Fail("amount", "must be from 0 to " +
+                                     eng::FormatFloat(PersistentUpgradeHandler::kMaxUpgradeAmount));
+            ms.upgrades.push_back(us);
+        }
+        if (ms.upgrades.empty()) m.Fail("upgrades", "lists no upgrade");
+        s.milestones.push_back(std::move(ms));
+    }
     return s;
 }
 

@@ -286,4 +286,30 @@ struct OrbitSettings {
 
 OrbitSettings ReadOrbitSettings(const eng::ContentNode& file, const KnownNames& names = {});
 
+// --- content/central.json ------------------------------------------------------------------
+
+struct CentralUpgradeSettings {
+    UpgradeType type = UpgradeType::None;  // one kind
+    float amount = 0.0f;
+};
+
+struct CentralMilestoneSettings {
+    int level = 0;  // the solar level that unlocks it, 1..levels
+    std::vector<CentralUpgradeSettings> upgrades;
+};
+
+struct CentralSettings {
+    int levels = 0;  // the highest solar level
+    double startingThreshold = 0.0;
+    float maxDistance = 0.0f;  // radius of the outermost milestone ring
+    eng::vec3 cameraStart{}, cameraEnd{}, lookAt{};
+    float objectSize = 0.0f;
+    eng::vec4 lockedColor{}, sunColor{}, rangeColor{}, addingColor{};
+    std::vector<std::pair<UpgradeType, eng::vec4>> colors;  // each kind's object
+    int previewSlots = 0;
+    std::vector<CentralMilestoneSettings> milestones;
+};
+
+CentralSettings ReadCentralSettings(const eng::ContentNode& file);
+
 }  // namespace scenes

@@ -52,14 +52,15 @@ RewardIcon* MakeLineTemplate(eng::Engine& engine) {
 
 }  // namespace
 
-UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back) {
+UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
+                                  eng::vec2 anchor, eng::vec2 position) {
     eng::Transform& hud = overlay.transform();
     eng::RectTransform* openRoot = ui::MakeRect(hud, "UpgradesHud", eng::vec2(0), eng::vec2(1));
     openRoot->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::Game;
     ui::MakeButton(
-        openRoot->transform(), "OpenUpgrades", "Upgrades", eng::vec2(1.0f, 1.0f),
-        eng::vec2(-118, -395), eng::vec2(190, 84), ui::Palette::accent,
+        openRoot->transform(), "OpenUpgrades", "Upgrades", anchor, position, eng::vec2(190, 84),
+        ui::Palette::accent,
         [] { ChangeState(GameState::UpgradeSummary); }, 26);
 
     eng::RectTransform* root = ui::MakeRect(hud, "UpgradePanel", eng::vec2(0), eng::vec2(1));

@@ -10,6 +10,9 @@ class BackHandler;
 class UpgradeDisplay;
 
 namespace scenes {
-// `back` may be null (a scene without a back handler).
-UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back);
+// `back` may be null (a scene without a back handler). The button that opens the panel sits at
+// `position` from `anchor` of the screen (the play scene's place by default).
+UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
+                                  eng::vec2 anchor = eng::vec2(1.0f, 1.0f),
+                                  eng::vec2 position = eng::vec2(-118, -395));
 }  // namespace scenes

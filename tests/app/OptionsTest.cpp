@@ -12,7 +12,7 @@ struct Case {
     bool ok;
 };
 
-TEST(OptionsTest, ClockAndFrameLengthStayInsideWhatTheGameCanKeep) {
+TEST(OptionsTest, ClockFrameLengthAndSceneStayInsideWhatTheGameCanKeep) {
     for (const Case& c : std::vector<Case>{
              {{"--clock", "0"}, true},
              {{"--clock", "253370764800"}, true},  // the start of the year 9999
@@ -27,6 +27,9 @@ TEST(OptionsTest, ClockAndFrameLengthStayInsideWhatTheGameCanKeep) {
              {{"--dt", "0"}, false},
              {{"--dt", "NaN"}, false},
              {{"--dt", "1.5"}, false},
+             {{"--scene", "1"}, true},
+             {{"--scene", "2"}, false},
+             {{"--scene", "-1"}, false},
          }) {
         app::Options o;
         std::string error;

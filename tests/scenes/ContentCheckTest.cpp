@@ -249,3 +249,26 @@ TEST(ContentCheckTest, ThePlanetListHoldsTheShopWindowOfTheHighestStartingLevel)
                   " + shop window " + std::to_string(planets::kPlanetRange) + ")");
     eng::Content::ClearOverrides();
 }
+
+TEST(ContentCheckTest, TheCentralSystemsLevelsAndMilestonesAreChecked) {
+    // 40 planets and a range of 15: the starting level may reach 25, no further.
+    const Edit cases[] = {
+        {"central", "/levels", 25, ""},
+        {"central", "/levels", 26,
+         "content/central.json: levels is 26, but content/planets.json holds 40 planets, fewer "
+         "than 41 (the highest starting level and the shop's range)"},
+        {"central", "/levels", 0, "content/central.json: levels: needs at least one solar level"},
+        {"central", "/startingThreshold", 0,
+         "content/central.json: startingThreshold: must be above 0"},
+        {"central", "/milestones/0/level", 9,
+         "content/central.json: milestones[0].level: must be a solar level from 1 to 8"},
+        {"central", "/milestones/1/upgrades/0/type", "Discounts",
+         "content/central.json: milestones[1].upgrades[0].type: unknown name \"Discounts\""},
+        {"central", "/milestones/1/upgrades/0/amount", -1,
+         "content/central.json: milestones[1].upgrades[0].amount: must be from 0 to 1000"},
+        {"central", "/milestones/2/upgrades", nlohmann::json::array(),
+         "content/central.json: milestones[2].upgrades: lists no upgrade"},
+    };
+    for (const Edit& c : cases)
+        EXPECT_EQ(CheckWith(c), c.fault) << c.pointer << " " << c.value;
+}
