@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "progression/UpgradeObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/save/NumberText.h"
 #include "platform/ui/Image.h"
@@ -47,7 +48,7 @@ void CentralSystemManager::References(eng::ReferenceVisitor& refs) {
          previewObjects, startingPlanetLabel, powerText);
     for (Milestone& m : milestones)
         for (UpgradeHolder& h : m.upgradeObjects)
-            refs(h.SceneObject, h.Renderer);
+            refs(h.SceneObject, h.Object);
 }
 
 float CentralSystemManager::Progress() const {
@@ -148,14 +149,11 @@ void CentralSystemManager::ShowLevel() {
 }
 
 void CentralSystemManager::Activate(UpgradeHolder& h) const {
-    if (h.Renderer && !h.originalMaterials.empty()) h.Renderer->materials = h.originalMaterials;
+    if (h.Object) h.Object->Activate();
 }
 
 void CentralSystemManager::Deactivate(UpgradeHolder& h) const {
-    if (!h.Renderer || !inactiveMaterial) return;
-    if (h.originalMaterials.empty()) h.originalMaterials = h.Renderer->materials;
-    for (auto& slot : h.Renderer->materials)
-        slot = inactiveMaterial;
+    if (h.Object && inactiveMaterial) h.Object->Deactivate(inactiveMaterial);
 }
 
 void CentralSystemManager::Place(const Milestone& m, double time) const {

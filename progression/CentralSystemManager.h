@@ -26,14 +26,15 @@ class CameraController;
 class IconData;
 class RewardIcon;
 
+class UpgradeObject;
+
 // One upgrade of a milestone and the object that shows it on its ring.
 struct UpgradeHolder {
     UpgradeType Upgrade = UpgradeType::None;
     float EffectAmount = 0.0f;
     eng::Transform* SceneObject = nullptr;
-    // The object's own look, kept while it shows the inactive one.
-    eng::MeshRenderer* Renderer = nullptr;
-    std::vector<std::shared_ptr<eng::Material>> originalMaterials;
+    // Shows the upgrade in its own look once unlocked, in the inactive look before.
+    UpgradeObject* Object = nullptr;
 };
 
 struct Milestone {

@@ -24,6 +24,7 @@
 #include "progression/IconData.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "progression/RewardIcon.h"
+#include "progression/UpgradeObject.h"
 #include "scenes/FrameParts.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
@@ -122,7 +123,7 @@ void BuildSystem(eng::Engine& engine, CentralSystemManager& manager, const Centr
             h.Upgrade = u.type;
             h.EffectAmount = u.amount;
             h.SceneObject = &go->transform();
-            h.Renderer = renderer;
+            h.Object = go->AddComponent<UpgradeObject>();
             m.upgradeObjects.push_back(h);
         }
         manager.milestones.push_back(std::move(m));

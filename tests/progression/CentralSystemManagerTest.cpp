@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "progression/BlackholeLevelUpUI.h"
 #include "progression/CentralSystemManager.h"
+#include "progression/UpgradeObject.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "progression/RewardIcon.h"
 #include "progression/SolarLevelRules.h"
@@ -329,8 +330,9 @@ TEST_F(CentralSystemTest, MilestonesCircleOnRingsByLevelAndLockedOnesStandStillG
             eng::Material::Create(eng::Material::kStandard, eng::vec4(0.3f));
         for (Milestone& m : central->milestones)
             for (UpgradeHolder& h : m.upgradeObjects) {
-                h.Renderer = h.SceneObject->gameObject()->AddComponent<eng::MeshRenderer>();
-                h.Renderer->SetSharedMaterial(own);
+                h.SceneObject->gameObject()->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(
+                    own);
+                h.Object = h.SceneObject->gameObject()->AddComponent<UpgradeObject>();
             }
     });
     Frames(140);
@@ -342,14 +344,14 @@ TEST_F(CentralSystemTest, MilestonesCircleOnRingsByLevelAndLockedOnesStandStillG
     EXPECT_NEAR(radius(central->milestones[0].upgradeObjects[0]), 10.0f, 1e-4f);
     EXPECT_NEAR(radius(central->milestones[3].upgradeObjects[0]), 30.0f, 1e-4f);
     for (const Milestone& m : central->milestones)
-        EXPECT_EQ(m.upgradeObjects[0].Renderer->sharedMaterial(), central->inactiveMaterial);
+        EXPECT_EQ(m.upgradeObjects[0].Object->Renderer->sharedMaterial(), central->inactiveMaterial);
 
     GiveAntimatter(100.0);
     central->AddAntimatter(100.0);
     const UpgradeHolder& unlocked = central->milestones[0].upgradeObjects[0];
     const UpgradeHolder& locked = central->milestones[1].upgradeObjects[0];
-    EXPECT_EQ(unlocked.Renderer->sharedMaterial(), own);
-    EXPECT_EQ(locked.Renderer->sharedMaterial(), central->inactiveMaterial);
+    EXPECT_EQ(unlocked.Object->Renderer->sharedMaterial(), own);
+    EXPECT_EQ(locked.Object->Renderer->sharedMaterial(), central->inactiveMaterial);
     // The unlocked ring turns on from where it stood; the locked one keeps its angle.
     const eng::vec3 from = unlocked.SceneObject->localPosition;
     const eng::vec3 lockedAt = locked.SceneObject->localPosition;
