@@ -11,8 +11,9 @@ class UpgradeDisplay;
 
 namespace scenes {
 // `back` may be null (a scene without a back handler). The button that opens the panel sits at
-// `position` from `anchor` of the screen (the play scene's place by default).
+// `position` from `anchor` of the screen (the play scene's place by default: in the
+// bottom row, between the spinner's button and the quick buy).
 UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
-                                  eng::vec2 anchor = eng::vec2(1.0f, 1.0f),
-                                  eng::vec2 position = eng::vec2(-118, -395));
+                                  eng::vec2 anchor = eng::vec2(0.0f, 0.0f),
+                                  eng::vec2 position = eng::vec2(564, 120));
 }  // namespace scenes
