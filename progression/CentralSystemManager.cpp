@@ -113,7 +113,7 @@ void CentralSystemManager::AddAntimatter(double amount) {
 
 void CentralSystemManager::LevelUp() {
     solarPower -= nextLevelThreshold;
-    nextLevelThreshold *= 4.0;
+    nextLevelThreshold *= progression::kSolarThresholdStep;
     currentLevel += 1;
     if (PersistentUpgradeHandler* h = PersistentUpgradeHandler::Instance())
         h->IncreaseStartingLevel();

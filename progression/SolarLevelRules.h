@@ -5,9 +5,13 @@
 
 namespace progression {
 
-// The power that completes solar level `level`: four times the level before.
+// Each solar level costs this many times the level before.
+inline constexpr double kSolarThresholdStep = 4.0;
+
+// The power that completes solar level `level`.
 inline double SolarThreshold(double startingThreshold, int level) {
-    return startingThreshold * static_cast<double>(std::pow(4.0f, static_cast<float>(level)));
+    return startingThreshold * static_cast<double>(std::pow(static_cast<float>(kSolarThresholdStep),
+                                                            static_cast<float>(level)));
 }
 
 // Progress through every solar level, 0 at none and 1 at the highest.

@@ -60,8 +60,7 @@ UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, Bac
         GameState::Game;
     ui::MakeButton(
         openRoot->transform(), "OpenUpgrades", "Upgrades", anchor, position, eng::vec2(190, 84),
-        ui::Palette::accent,
-        [] { ChangeState(GameState::UpgradeSummary); }, 26);
+        ui::Palette::accent, [] { ChangeState(GameState::UpgradeSummary); }, 26);
 
     eng::RectTransform* root = ui::MakeRect(hud, "UpgradePanel", eng::vec2(0), eng::vec2(1));
     ui::AddImage(root, eng::vec4(0.0f, 0.0f, 0.02f, 0.66f), "", true);

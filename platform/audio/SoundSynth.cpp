@@ -73,8 +73,8 @@ struct Track {
 float Level(const SoundEnvelope& env, float t, float dur) {
     if (t < 0.0f || t >= dur) return 0.0f;
     if (env.swell > 0.0f) return std::pow(std::sin(kPiF * t / dur), env.swell);
-    float a = env.attack > 0.0f && t < env.attack ? 0.5f - 0.5f * std::cos(kPiF * t / env.attack)
-                                                  : 1.0f;
+    float a =
+        env.attack > 0.0f && t < env.attack ? 0.5f - 0.5f * std::cos(kPiF * t / env.attack) : 1.0f;
     float d = env.decay > 0.0f ? std::exp(-std::max(0.0f, t - env.attack) / env.decay) : 1.0f;
     float rel = env.release > 0.0f && dur - t < env.release ? (dur - t) / env.release : 1.0f;
     return a * d * rel;

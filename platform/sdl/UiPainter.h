@@ -1,7 +1,8 @@
 #pragma once
 // Draws the interface: every root canvas in order, each graphic of its tree in draw order.
 // Images are procedural shapes named by their sprite ("", "rounded", "circle", "ring", "glow",
-// "icon-<name>" named by the engine's IconTable, "rt:<render texture>"); texts use the font atlas at their on-screen pixel size.
+// "icon-<name>" named by the engine's IconTable, "rt:<render texture>"); texts use the font atlas
+// at their on-screen pixel size.
 #include <cstdint>
 #include <functional>
 #include <string>

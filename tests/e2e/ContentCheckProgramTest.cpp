@@ -1,58 +1,11 @@
 // The program refuses to start on content that would make the game misbehave.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Content.h"
-#include "tests/TempDir.h"
-
-namespace {
-
-nlohmann::json ReadJson(const std::filesystem::path& file) {
-    nlohmann::json j;
-    std::ifstream in(file);
-    in >> j;
-    return j;
-}
-
-// A copy of the shipped content folder under `dir`.
-std::filesystem::path CopyContent(const TempDir& dir) {
-    std::filesystem::path content = dir.path() / "content";
-    std::filesystem::copy(eng::Content::Directory(), content,
-                          std::filesystem::copy_options::recursive);
-    return content;
-}
-
-struct ProgramRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// The headless program on `content`, with nothing on its input.
-ProgramRun Start(const TempDir& dir, const std::filesystem::path& content) {
-    std::string cmd = std::string(PELLION_BINARY) + " --headless --data-dir " +
-                      (dir.path() / "data").string() + " --content-dir " + content.string() +
-                      " </dev/null 2>&1";
-    ProgramRun run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), p))
-        run.output += buf.data();
-    int status = pclose(p);
-    if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
-}
-
-}  // namespace
+#include "tests/e2e/ContentProgram.h"
 
 TEST(ContentCheckProgramTest, ASunOfferingMoreRingsThanCanBeUnlockedIsRefusedAtTheStart) {
     TempDir dir;
@@ -63,7 +16,7 @@ TEST(ContentCheckProgramTest, ASunOfferingMoreRingsThanCanBeUnlockedIsRefusedAtT
         sun["levels"][i]["rewards"] = {"UnlockOrbit"};
     std::ofstream(content / "sun.json") << sun.dump();
 
-    const ProgramRun run = Start(dir, content);
+    const ProgramRun run = StartOnContent(dir, content);
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("content/sun.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("rewards"), std::string::npos) << run.output;
@@ -92,7 +45,7 @@ TEST(ContentCheckProgramTest, AKeyRemovedOrMisspelledOrAnUnknownRewardKindStopsT
         data.erase(c.key);
         std::ofstream(content / c.file) << data.dump();
 
-        const ProgramRun run = Start(dir, content);
+        const ProgramRun run = StartOnContent(dir, content);
         EXPECT_EQ(run.exitCode, 2) << c.key << ": " << run.output;
         EXPECT_EQ(run.output, c.line) << c.key;
         EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "Pellion" / "saveData.txt"));
@@ -103,7 +56,7 @@ TEST(ContentCheckProgramTest, AKeyRemovedOrMisspelledOrAnUnknownRewardKindStopsT
     nlohmann::json sun = ReadJson(content / "sun.json");
     sun["levels"][0]["rewards"].push_back("FreeLunch");
     std::ofstream(content / "sun.json") << sun.dump();
-    const ProgramRun run = Start(dir, content);
+    const ProgramRun run = StartOnContent(dir, content);
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_EQ(run.output,
               "pellion: content/sun.json: levels[0].rewards[3]: unknown name \"FreeLunch\"\n");

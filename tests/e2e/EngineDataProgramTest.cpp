@@ -1,11 +1,7 @@
 // The program refuses to start on sound or icon names its content does not define.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,37 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Content.h"
-#include "tests/TempDir.h"
+#include "tests/e2e/ContentProgram.h"
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string output;
-};
-
-Outcome Start(const std::filesystem::path& dir, const std::filesystem::path& content) {
-    std::string cmd = std::string(PELLION_BINARY) + " --headless --data-dir " +
-                      (dir / "data").string() + " --content-dir " + content.string() +
-                      " </dev/null 2>&1";
-    Outcome run;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return run;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), p))
-        run.output += buf.data();
-    int status = pclose(p);
-    if (WIFEXITED(status)) run.code = WEXITSTATUS(status);
-    return run;
-}
-
 void Change(const std::filesystem::path& file, const std::function<void(nlohmann::json&)>& fn) {
-    nlohmann::json j;
-    {
-        std::ifstream in(file);
-        in >> j;
-    }
+    nlohmann::json j = ReadJson(file);
     fn(j);
     std::ofstream(file) << j.dump();
 }
@@ -73,12 +44,10 @@ TEST(EngineDataProgramTest, AnUndefinedSoundOrIconOrAMisspelledRecipeKeyStopsThe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
-        std::filesystem::path content = dir.path() / "content";
-        std::filesystem::copy(eng::Content::Directory(), content,
-                              std::filesystem::copy_options::recursive);
+        std::filesystem::path content = CopyContent(dir);
         Change(content / c.file, c.change);
-        Outcome run = Start(dir.path(), content);
-        EXPECT_EQ(run.code, 2) << run.output;
+        ProgramRun run = StartOnContent(dir, content);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
         for (const std::string& text : c.named)
             EXPECT_NE(run.output.find(text), std::string::npos) << run.output;
         // One line, and no game ran: no save was written.

@@ -122,7 +122,8 @@ TEST(SaveFileProgramTest, LinksPlantedAtTemporaryNamesChangeNothingOutside) {
     const auto before = Snapshot(outside.path());
 
     // Every one of these writes the save.
-    std::vector<nlohmann::json> answers = Play(data, "pause\nresume\nrestart 5\nwait 3\nstate\nquit\n");
+    std::vector<nlohmann::json> answers =
+        Play(data, "pause\nresume\nrestart 5\nwait 3\nstate\nquit\n");
     ASSERT_EQ(answers.size(), 6u);
     EXPECT_EQ(answers[4]["state"], "Game");
 

@@ -344,7 +344,8 @@ TEST_F(CentralSystemTest, MilestonesCircleOnRingsByLevelAndLockedOnesStandStillG
     EXPECT_NEAR(radius(central->milestones[0].upgradeObjects[0]), 10.0f, 1e-4f);
     EXPECT_NEAR(radius(central->milestones[3].upgradeObjects[0]), 30.0f, 1e-4f);
     for (const Milestone& m : central->milestones)
-        EXPECT_EQ(m.upgradeObjects[0].Object->Renderer->sharedMaterial(), central->inactiveMaterial);
+        EXPECT_EQ(m.upgradeObjects[0].Object->Renderer->sharedMaterial(),
+                  central->inactiveMaterial);
 
     GiveAntimatter(100.0);
     central->AddAntimatter(100.0);
