@@ -83,6 +83,23 @@ struct RewardChosen {
     double refund;
 };
 
+// What carries a bonus on screen; the tutorial asks for its wormhole and spaceship steps by it.
+enum class BonusCarrier : std::int32_t { Wormhole, Spaceship, ShootingStar };
+
+// A bonus carrier appeared (wormhole on a node, spaceship round the sun, the shooting star).
+// BonusManager::SpawnBonus, after the carrier is placed and coloured.
+struct BonusSpawned {
+    BonusCarrier carrier;
+    int kind;  // the BonusType value
+};
+
+// The player tapped a bonus carrier and its offer panel opened. BonusManager's offer opener,
+// after the state changed to Bonus.
+struct BonusTapped {
+    BonusCarrier carrier;
+    int kind;
+};
+
 class GameEvents {
 public:
     template <class E>
