@@ -94,7 +94,14 @@ void OptionsMenu::LoadDefault() {
 }
 
 void OptionsMenu::ReportState(nlohmann::json& state) const {
-    state["options"] = {{"musicMuted", musicMuted_}, {"sfxMuted", sfxMuted_}};
+    nlohmann::json options = {{"musicMuted", musicMuted_}, {"sfxMuted", sfxMuted_}};
+    // What the mixer holds, in decibels.
+    if (const eng::AudioMixer* mixer = Mixer()) {
+        float db = 0.0f;
+        if (mixer->GetFloat(kMusicVolume, db)) options["musicVolume"] = db;
+        if (mixer->GetFloat(kSfxVolume, db)) options["sfxVolume"] = db;
+    }
+    state["options"] = std::move(options);
 }
 
 void OptionsMenu::Awake() {
