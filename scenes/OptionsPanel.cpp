@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/IAudioDevice.h"
 #include "platform/audio/SoundBank.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -251,10 +252,15 @@ void BuildMusic(eng::Engine& engine) {
     if (DontDestroySetter::Instance()) return;
     const OptionsSettings settings = ReadOptionsSettings(eng::ContentNode::File("options"));
     eng::SoundBank* bank = engine.Service<eng::SoundBank>();
-    if (!bank) return;
+    const eng::IAudioDevice* device = engine.Service<eng::IAudioDevice>();
+    if (!bank || !device) return;
     eng::GameObject* go = engine.CreateObject("Music");
     auto* source = go->AddComponent<eng::AudioSource>();
-    source->clip = bank->Get("Music");
+    // A silent device loops a moment of silence in its place: making the recording takes
+    // longer than starting the rest of the game.
+    source->clip = device->audible()
+                       ? bank->Get("Music")
+                       : std::make_shared<eng::AudioClip>("Music", std::vector<std::int16_t>(2));
     source->loop = true;
     source->group = "Music";
     source->volume = settings.musicVolume;
