@@ -40,6 +40,9 @@ OptionsSettings ReadOptionsSettings(const eng::ContentNode& file) {
     const eng::ContentNode splash = file.At("splash");
     s.bounceCurve = splash.Curve("bounceCurve");
     s.wobbleCurve = splash.Curve("wobbleCurve");
+    s.sunBobHeight = splash.Float("sunBobHeight");
+    s.sunBobCurve = splash.Curve("sunBobCurve");
+    s.sunBobCurve.preWrapMode = s.sunBobCurve.postWrapMode = eng::WrapMode::Loop;
     s.debugMatter = static_cast<float>(Amount(file, "debugMatter"));
     const eng::ContentNode codes = file.List("codes");
     std::set<std::string> seen;

@@ -27,6 +27,9 @@ struct OptionsSettings {
     // The music's level before the mixer's music volume (0..1).
     float musicVolume = 0.0f;
     eng::AnimationCurve bounceCurve, wobbleCurve;
+    // The splash sun's bob: height (canvas units) times the curve, repeated.
+    float sunBobHeight = 0.0f;
+    eng::AnimationCurve sunBobCurve;
     // Matter the debug panel's button adds.
     float debugMatter = 0.0f;
     std::vector<CodeEntry> codes;

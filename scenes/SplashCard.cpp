@@ -1,5 +1,6 @@
 #include "scenes/SplashCard.h"
 
+#include "core/BounceEffect.h"
 #include "core/GameStateDependentObject.h"
 #include "core/SplashScreen.h"
 #include "platform/Content.h"
@@ -32,6 +33,9 @@ void BuildSplash(eng::Engine& engine, const std::string& title, float seconds) {
     eng::RectTransform* orb =
         ui::MakeFixed(s, "Sun", eng::vec2(0.5f, 0.56f), eng::vec2(0), eng::vec2(260, 260));
     ui::AddImage(orb, eng::vec4(1.0f, 0.80f, 0.40f, 1.0f), "circle", false);
+    auto* bob = orb->gameObject()->AddComponent<BounceEffect>();
+    bob->displacement = settings.sunBobHeight;
+    bob->animation = settings.sunBobCurve;
     eng::RectTransform* titleRt =
         ui::MakeFixed(s, "Title", eng::vec2(0.5f, 0.36f), eng::vec2(0), eng::vec2(900, 160));
     ui::AddText(titleRt, title, 120, ui::Palette::text, 4, true);
