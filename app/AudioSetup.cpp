@@ -3,9 +3,7 @@
 #include "platform/audio/AudioSystem.h"
 
 namespace app {
-void InstallAudio(eng::Engine& engine, bool headless) {
-    // The windowed front swaps in its own device when its window opens.
-    (void)headless;
-    eng::AudioSystem::Install(engine);
+void InstallAudio(eng::Engine& engine, std::shared_ptr<eng::IAudioDevice> device) {
+    eng::AudioSystem::Install(engine, std::move(device));
 }
 }  // namespace app

@@ -49,7 +49,7 @@ void GameSession::Start() {
     engine_->screenHeight = options_.height;
     engine_->SetService<eng::IClock>(clock_);
     engine_->SetService<eng::ISaveFile>(std::make_shared<eng::SaveFile>(SavePath()));
-    InstallAudio(*engine_, headless_);
+    InstallAudio(*engine_, audioDevice_);
     scenes::RegisterAll(*engine_);
     engine_->LoadSceneNow(options_.scene);
     // The first frame starts every object, so the save is loaded when Start returns.

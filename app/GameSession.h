@@ -9,6 +9,7 @@ namespace eng {
 class IClock;
 class ManualClock;
 class ISaveFile;
+class IAudioDevice;
 }  // namespace eng
 
 namespace app {
@@ -39,6 +40,11 @@ public:
     // The headless clock (nullptr in the windowed front, which uses the tamper-resistant one).
     eng::ManualClock* manualClock() const { return manual_.get(); }
     std::string SavePath() const;
+    // The sound device of the window, put in place before the scene starts (so the scene's
+    // music plays on it); without one the sound is silent.
+    void UseAudioDevice(std::shared_ptr<eng::IAudioDevice> device) {
+        audioDevice_ = std::move(device);
+    }
 
 private:
     Options options_;
@@ -46,6 +52,7 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::shared_ptr<eng::ManualClock> manual_;
     std::shared_ptr<eng::IClock> clock_;
+    std::shared_ptr<eng::IAudioDevice> audioDevice_;
 };
 
 }  // namespace app

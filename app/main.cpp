@@ -79,6 +79,13 @@ int main(int argc, char** argv) {
     eng::Log::SetEcho(true);
 #ifdef PELLION_WINDOWED_FRONT
     app::GameSession session(options, false);
+    if (options.screenshot.empty()) {
+        std::string soundError;
+        if (auto device = eng::sdl::OpenAudioDevice(&soundError))
+            session.UseAudioDevice(device);
+        else
+            eng::Log::Warning(soundError);
+    }
     session.Start();
     eng::sdl::WindowOptions wo;
     wo.width = options.width;

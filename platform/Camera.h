@@ -9,10 +9,12 @@
 
 namespace eng {
 
-// A picture a camera draws into instead of the screen (the front owns the pixels).
+// A picture a camera draws into instead of the screen (the front owns the pixels): four 8-bit
+// unsigned normalised channels (red, green, blue, alpha), with or without a depth buffer.
 struct RenderTexture {
     int width = 256;
     int height = 256;
+    bool depthBuffer = true;
     std::string name;
     std::uint32_t frontHandle = 0;  // set by the renderer
 };

@@ -28,6 +28,7 @@
 #include "scenes/FrameParts.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
+#include "scenes/OptionsPanel.h"
 #include "scenes/UiKit.h"
 #include "scenes/UpgradePanel.h"
 #include "scenes/central/HoldControl.h"
@@ -294,6 +295,9 @@ void BuildCentralScene(eng::Engine& engine) {
     persistent->upgradeDisplay = BuildUpgradePanel(engine, *parts.overlay, nullptr,
                                                    eng::vec2(1.0f, 0.0f), eng::vec2(-130, 150));
     BuildLevelPanel(engine, *parts.overlay, *manager, icons);
+    // The saved mutes hold here too; the debug panel opens here as in play.
+    BuildOptionsKeeper(engine, *parts.managers);
+    BuildDebugPanel(engine);
 }
 
 }  // namespace scenes

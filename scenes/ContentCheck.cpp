@@ -3,6 +3,7 @@
 #include "planets/PlanetRules.h"
 #include "platform/Content.h"
 #include "progression/PersistentUpgradeHandler.h"
+#include "scenes/OptionsSettings.h"
 #include "scenes/Settings.h"
 
 namespace scenes {
@@ -12,6 +13,7 @@ std::string CheckContent(const KnownNames& names) {
         const SunSettings sun = ReadSunSettings(eng::ContentNode::File("sun"), names);
         const OrbitSettings orbits = ReadOrbitSettings(eng::ContentNode::File("orbits"), names);
         ReadCameraSettings(eng::ContentNode::File("camera"));
+        ReadOptionsSettings(eng::ContentNode::File("options"));
         ReadEconomySettings(eng::ContentNode::File("economy"), names);
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);

@@ -24,9 +24,9 @@ constexpr std::string_view kGameEffects[] = {
     "DestroyPlanet", "HighlightOrbit",    "MessageShow",  "OrbitWarmup", "OrbitPop"};
 constexpr std::string_view kGameMusic = "Music";
 // The icons the scene builders name in code.
-constexpr std::string_view kGameIcons[] = {"antimatter", "arrow-down", "back",   "bolt",
-                                           "boost",      "close",      "matter", "planet",
-                                           "plasma",     "shop",       "swipe",  "trash"};
+constexpr std::string_view kGameIcons[] = {
+    "antimatter", "arrow-down", "back",  "bolt",  "boost", "close", "matter", "planet",
+    "plasma",     "shop",       "swipe", "trash", "check", "gear",  "speaker"};
 constexpr std::string_view kIconPrefix = "icon-";
 
 // Reads one recipe's keys; the first fault is thrown as the text to report.

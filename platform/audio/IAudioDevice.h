@@ -26,6 +26,9 @@ public:
     virtual float GroupGain(const std::string& group) const = 0;
     // Once a frame with the real time that passed.
     virtual void Update(float realDeltaSeconds) = 0;
+    // False for a device that only keeps time: what a clip sounds like does not matter to it,
+    // so long recordings (the music) need not be made for it.
+    virtual bool audible() const { return true; }
 };
 
 }  // namespace eng

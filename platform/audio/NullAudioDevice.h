@@ -22,6 +22,7 @@ public:
     void SetGroupGain(const std::string& group, float linear) override;
     float GroupGain(const std::string& group) const override;
     void Update(float realDeltaSeconds) override;
+    bool audible() const override { return false; }
 
     int activeVoices() const { return static_cast<int>(voices_.size()); }
     // Volume of a voice (0 when it is not playing), for tests.

@@ -60,8 +60,8 @@ RenderTargets::Target* RenderTargets::Get(const std::shared_ptr<RenderTexture>& 
         t = targets_.back().get();
         t->owner = rt;
     }
-    if (t->width != w || t->height != h || !t->fbo)
-        if (!Make(*t, w, h, true)) return nullptr;
+    if (t->width != w || t->height != h || !t->fbo || (t->depth != 0) != rt->depthBuffer)
+        if (!Make(*t, w, h, rt->depthBuffer)) return nullptr;
     t->name = rt->name;
     t->lastUsed = frame;
     rt->frontHandle = t->color;

@@ -18,7 +18,6 @@
 namespace eng::sdl {
 
 namespace {
-constexpr float kMusicVolume = 0.3f;
 
 // Puts the SDL device under the engine's sound, keeping the volumes the game has set.
 void InstallDevice(Engine& engine) {
@@ -46,10 +45,6 @@ void InstallDevice(Engine& engine) {
     for (const auto& [group, param] : groups)
         system.mixer().MapGroup(group, param);
 }
-
-void StartMusic(Engine& engine) {
-    if (AudioSystem* audio = engine.Service<AudioSystem>()) audio->PlayMusic("Music", kMusicVolume);
-}
 }  // namespace
 
 std::shared_ptr<IAudioDevice> OpenAudioDevice(std::string* error) {
@@ -70,8 +65,8 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
         Log::Error(err);
         return 1;
     }
+    // The game's scene plays the music; the device is normally in place before it starts.
     InstallDevice(engine);
-    StartMusic(engine);
     ObjectBrowser inspector;
     if (ObjectBrowser::available()) inspector.Init(window.window(), window.context());
     InputTranslator input;

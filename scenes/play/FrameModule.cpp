@@ -1,7 +1,6 @@
 #include "core/BackHandler.h"
 #include "core/CentralController.h"
 #include "core/GameManager.h"
-#include "core/GameStateDependentObject.h"
 #include "core/GameStateManager.h"
 #include "core/SaveManager.h"
 #include "core/Timer.h"
@@ -18,7 +17,8 @@
 #include "scenes/FrameParts.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
-#include "scenes/SplashIntro.h"
+#include "scenes/OptionsPanel.h"
+#include "scenes/SplashCard.h"
 #include "scenes/UiKit.h"
 #include "solar/CameraController.h"
 
@@ -74,30 +74,8 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     engine.CreateObject("CentralController", parts.managers)->AddComponent<CentralController>();
     engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
 
-    // Splash card: the title, shown on the first start of the process.
-    // On a canvas of its own, above the HUD and the toasts, below the fade.
-    eng::GameObject* splashGo = engine.CreateObject("SplashCanvas");
-    auto* splashCanvas = splashGo->AddComponent<eng::Canvas>();
-    splashCanvas->renderMode = eng::Canvas::RenderMode::Overlay;
-    splashCanvas->sortingOrder = 90;
-    eng::RectTransform* splash =
-        ui::MakeRect(splashGo->transform(), "Splash", eng::vec2(0), eng::vec2(1));
-    ui::AddImage(splash, eng::vec4(0.01f, 0.012f, 0.04f, 0.97f), "", true);
-    splash->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
-        GameState::SplashScreen;
-    splash->gameObject()->AddComponent<SplashIntro>()->seconds = cam.splashSeconds;
-    eng::RectTransform* glow = ui::MakeFixed(splash->transform(), "Glow", eng::vec2(0.5f, 0.56f),
-                                             eng::vec2(0), eng::vec2(760, 760));
-    ui::AddImage(glow, eng::vec4(1.0f, 0.62f, 0.25f, 0.55f), "glow", false);
-    eng::RectTransform* orb = ui::MakeFixed(splash->transform(), "Sun", eng::vec2(0.5f, 0.56f),
-                                            eng::vec2(0), eng::vec2(260, 260));
-    ui::AddImage(orb, eng::vec4(1.0f, 0.80f, 0.40f, 1.0f), "circle", false);
-    eng::RectTransform* titleRt = ui::MakeFixed(
-        splash->transform(), "Title", eng::vec2(0.5f, 0.36f), eng::vec2(0), eng::vec2(900, 160));
-    ui::AddText(titleRt, title, 120, ui::Palette::text, 4, true);
-    eng::RectTransform* hint = ui::MakeFixed(splash->transform(), "Hint", eng::vec2(0.5f, 0.26f),
-                                             eng::vec2(0), eng::vec2(900, 80));
-    ui::AddText(hint, "Tap to begin", 44, ui::Palette::textDim, 4, false);
+    BuildSplash(engine, title, cam.splashSeconds);
+    BuildMusic(engine);
     return parts;
 }
 

@@ -248,26 +248,39 @@ TEST_F(OffscreenRendererTest, FocusedTextEntryShowsItsCaret) {
 
 TEST_F(OffscreenRendererTest, RenderTextureShowsOnAnInterfaceImage) {
     MakeCamera();
-    auto rt = std::make_shared<RenderTexture>();
-    rt->name = "shop-model";
-    rt->width = rt->height = 128;
-    engine.Build([&] {
-        GameObject* go = engine.CreateObject("Model Camera");
-        go->transform().localPosition = vec3(100, 0, -20);
-        Camera* c = go->AddComponent<Camera>();
-        c->clearFlags = CameraClear::SolidColor;
-        c->backgroundColor = vec4(0, 0, 0, 0);
-        c->targetTexture = rt;
-        c->cullingMask = 1u << 9;
-    });
-    MakeMesh("cube", vec3(100, 0, 0), 10.0f, Material::Create(Material::kUnlit, vec4(1, 0, 0, 1)),
-             9);
+    // With a depth buffer and without one (a picture of flat interface-like content).
+    const struct {
+        const char* name;
+        bool depth;
+        float x;
+    } cases[] = {{"shop-model", true, 100.0f}, {"flat-view", false, 300.0f}};
     Canvas* canvas = MakeCanvas();
-    MakeImage(canvas->transform(), vec2(0.5f), vec2(0), vec2(300, 300), vec4(1), "rt:shop-model");
-    Render();
-    EXPECT_NE(rt->frontHandle, 0u);
-    EXPECT_LT(Distance(Pixel(270, 480), vec3(1, 0, 0)), 0.03f);
-    EXPECT_LT(Luma(Pixel(270, 480 + 120)), 0.02f);  // outside the image
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rt = std::make_shared<RenderTexture>();
+        rt->name = c.name;
+        rt->width = rt->height = 128;
+        rt->depthBuffer = c.depth;
+        engine.Build([&] {
+            GameObject* go = engine.CreateObject(std::string(c.name) + " Camera");
+            go->transform().localPosition = vec3(c.x, 0, -20);
+            Camera* cam = go->AddComponent<Camera>();
+            cam->clearFlags = CameraClear::SolidColor;
+            cam->backgroundColor = vec4(0, 0, 0, 0);
+            cam->targetTexture = rt;
+            cam->cullingMask = 1u << 9;
+        });
+        MakeMesh("cube", vec3(c.x, 0, 0), 10.0f,
+                 Material::Create(Material::kUnlit, vec4(1, 0, 0, 1)), 9);
+        GameObject* shown = MakeImage(canvas->transform(), vec2(0.5f), vec2(0), vec2(300, 300),
+                                      vec4(1), std::string("rt:") + c.name)
+                                ->gameObject();
+        Render();
+        EXPECT_NE(rt->frontHandle, 0u);
+        EXPECT_LT(Distance(Pixel(270, 480), vec3(1, 0, 0)), 0.03f);
+        EXPECT_LT(Luma(Pixel(270, 480 + 120)), 0.02f);  // outside the image
+        shown->SetActive(false);
+    }
 }
 
 TEST_F(OffscreenRendererTest, LayersOutsideTheCullingMaskAreNotDrawn) {

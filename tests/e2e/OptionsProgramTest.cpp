@@ -1,0 +1,124 @@
+// The options, the code field, the splash card and the debug panel in the real game, driven
+// through the protocol with real pointer events and keys.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/DontDestroySetter.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/IAudioDevice.h"
+#include "tests/e2e/ProtocolFixture.h"
+
+namespace {
+
+constexpr const char* kPanel = "HUD/OptionsPanel/Panel/";
+
+class OptionsProgramTest : public ProtocolFixture {
+protected:
+    std::filesystem::path SavePath() const { return dir.path() / "Pellion" / "saveData.txt"; }
+
+    void StartOnOptions(const std::string& saved) {
+        std::filesystem::create_directories(SavePath().parent_path());
+        std::ofstream(SavePath())
+            << nlohmann::json{{"format", "pellion-save"},
+                              {"version", 1},
+                              {"tags", {{"options", {{"type", "string"}, {"value", saved}}}}}}
+                   .dump();
+        StartGame(1'750'000'000.0, 5);
+        Run("wait 3");
+    }
+    // The control as `ui` lists it.
+    nlohmann::json Control(const std::string& id) {
+        for (const nlohmann::json& c : Run("ui"))
+            if (c["id"] == id) return c;
+        return {};
+    }
+    std::string SavedOptions() {
+        Run("pause");
+        Run("resume");
+        std::ifstream in(SavePath());
+        return nlohmann::json::parse(in)["tags"]["options"]["value"].get<std::string>();
+    }
+    double Matter() { return Run("state")["resources"]["matter"].get<double>(); }
+};
+
+}  // namespace
+
+TEST_F(OptionsProgramTest, ASavedTrueFalseMutesTheMusicOnlyAndTheSwitchesShowIt) {
+    StartOnOptions("True,False");
+    const nlohmann::json options = Run("state")["options"];
+    EXPECT_EQ(options["musicMuted"], true);
+    EXPECT_EQ(options["sfxMuted"], false);
+    EXPECT_EQ(options["musicVolume"], -80.0);
+    EXPECT_EQ(options["sfxVolume"], 0.0);
+    ASSERT_EQ(Run("press HUD/OptionsHud/OpenOptions")["ok"], true);
+    EXPECT_EQ(Run("state")["state"], "Options");
+    EXPECT_EQ(Control(std::string(kPanel) + "MuteMusic")["isOn"], true);
+    EXPECT_EQ(Control(std::string(kPanel) + "MuteSounds")["isOn"], false);
+    // The music plays on, silenced by its group; the effects' group plays as recorded.
+    eng::Engine& engine = session->engine();
+    eng::GameObject* music = engine.Find("Music");
+    ASSERT_NE(music, nullptr);
+    auto* source = music->GetComponent<eng::AudioSource>();
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->group, "Music");
+    EXPECT_FLOAT_EQ(source->volume, 0.3f);
+    EXPECT_EQ(engine.Service<eng::IAudioDevice>()->GroupGain("Music"), 0.0f);
+    EXPECT_EQ(engine.Service<eng::IAudioDevice>()->GroupGain("SFX"), 1.0f);
+}
+
+TEST_F(OptionsProgramTest, PressedSwitchesAreSavedAndComeBackAfterARestart) {
+    StartOnOptions("False,False");
+    Run("press HUD/OptionsHud/OpenOptions");
+    ASSERT_EQ(Run("press \"Mute sound effects\"")["ok"], true);
+    EXPECT_EQ(Run("state")["options"]["sfxVolume"], -80.0);
+    EXPECT_EQ(SavedOptions(), "False,True");
+    ASSERT_EQ(Run("key Escape")["ok"], true);
+    EXPECT_EQ(Run("state")["state"], "Game");
+    Run("restart 10");
+    const nlohmann::json options = Run("state")["options"];
+    EXPECT_EQ(options["musicMuted"], false);
+    EXPECT_EQ(options["sfxMuted"], true);
+    EXPECT_EQ(options["sfxVolume"], -80.0);
+}
+
+TEST_F(OptionsProgramTest, CodesTypedIntoTheFieldRunTheirConfiguredActionsOnly) {
+    StartOnOptions("False,False");
+    Run("press HUD/OptionsHud/OpenOptions");
+    const std::string field = std::string(kPanel) + "CodeField";
+    const double matter = Matter();
+    ASSERT_EQ(Run("type " + field + " stardust")["ok"], true);  // the case counts
+    EXPECT_EQ(Matter(), matter);
+    EXPECT_EQ(Control(field)["text"], "");
+    Run("type " + field + " STARDUST");
+    EXPECT_EQ(Matter(), matter + 1e6);
+    nlohmann::json s = Run("state");
+    EXPECT_EQ(s["messages"][0], "Stardust! +1M Matter");
+    // The Apply button submits what the field holds.
+    Run("type " + field + " DARKSTAR");
+    EXPECT_EQ(Run("state")["resources"]["antimatter"], 100.0);
+}
+
+TEST_F(OptionsProgramTest, KeyOOpensTheDebugPanelWhoseButtonsSetTheTimeScale) {
+    StartOnOptions("False,False");
+    EXPECT_EQ(Control("DebugCanvas/DebugPanel/SpeedUp"), nlohmann::json());
+    ASSERT_EQ(Run("key O")["ok"], true);
+    ASSERT_EQ(Run("press DebugCanvas/DebugPanel/SpeedUp")["ok"], true);
+    Run("press DebugCanvas/DebugPanel/SpeedUp");
+    EXPECT_EQ(Run("state")["debug"]["timeScale"], 3.0);
+    const double before = Run("state")["time"].get<double>();
+    Run("step 60");
+    EXPECT_NEAR(Run("state")["time"].get<double>() - before, 3.0, 1e-3);
+    Run("press \"Normal speed\"");
+    EXPECT_EQ(Run("state")["debug"]["timeScale"], 1.0);
+    const double matter = Matter();
+    Run("press DebugCanvas/DebugPanel/AddMatter");
+    EXPECT_EQ(Matter(), matter + 1e6);
+    Run("press DebugCanvas/DebugPanel/CloseDebug");
+    EXPECT_EQ(Control("DebugCanvas/DebugPanel/SpeedUp"), nlohmann::json());
+}
