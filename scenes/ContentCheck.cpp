@@ -4,6 +4,7 @@
 #include "platform/Content.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "scenes/Settings.h"
+#include "services/ServiceSettings.h"
 
 namespace scenes {
 
@@ -18,6 +19,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadGridSettings(eng::ContentNode::File("grid"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
+        ReadServiceSettings();
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;
