@@ -20,6 +20,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
         ReadServiceSettings();
+        ReadFeedbackTexts(eng::ContentNode::File("feedback"));
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/services/WebLink.h"
+
 namespace {
 
 std::string WebLink(const eng::ContentNode& node, const char* key) {
     std::string link = node.String(key);
-    if (!IsWebLink(link)) node.Fail(key, "not an http or https address");
+    if (!eng::IsWebLink(link)) node.Fail(key, "not an http or https address");
     return link;
 }
 
@@ -19,26 +21,13 @@ std::string Identifier(const eng::ContentNode& node, const char* key) {
 
 }  // namespace
 
-bool IsWebLink(const std::string& link) {
-    std::string lower(link.size(), '\0');
-    std::transform(link.begin(), link.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::size_t rest = 0;
-    if (lower.starts_with("https://"))
-        rest = 8;
-    else if (lower.starts_with("http://"))
-        rest = 7;
-    else
-        return false;
-    // A host must follow, and nothing the opener could read as an option or a second word.
-    if (rest >= link.size() || link[rest] == '/') return false;
-    return std::none_of(link.begin(), link.end(),
-                        [](unsigned char c) { return c <= ' ' || c == 0x7f; });
-}
-
 ServiceSettings ReadServiceSettings(const eng::ContentNode& file) {
     ServiceSettings s;
     s.formAddress = WebLink(file, "formAddress");
+    const eng::ContentNode fields = file.At("formFields");
+    s.formFields.device = Identifier(fields, "device");
+    s.formFields.rating = Identifier(fields, "rating");
+    s.formFields.comment = Identifier(fields, "comment");
     s.storeLink = WebLink(file, "storeLink");
     s.chatLink = WebLink(file, "chatLink");
     s.attributionKey = file.String("attributionKey");
@@ -56,4 +45,28 @@ ServiceSettings ReadServiceSettings(const eng::ContentNode& file) {
 
 ServiceSettings ReadServiceSettings() {
     return ReadServiceSettings(eng::ContentNode::File("services"));
+}
+
+FeedbackTexts ReadFeedbackTexts(const eng::ContentNode& file) {
+    FeedbackTexts t;
+    t.formTitle = file.String("formTitle");
+    t.formText = file.String("formText");
+    t.commentLabel = file.String("commentLabel");
+    t.commentPlaceholder = file.String("commentPlaceholder");
+    t.gemsLabel = file.String("gemsLabel");
+    t.submit = file.String("submit");
+    t.sending = file.String("sending");
+    t.thanksTitle = file.String("thanksTitle");
+    t.thanksText = file.String("thanksText");
+    t.chatButton = file.String("chatButton");
+    t.praiseTitle = file.String("praiseTitle");
+    t.praiseText = file.String("praiseText");
+    t.storeButton = file.String("storeButton");
+    t.close = file.String("close");
+    t.noConnectionTitle = file.String("noConnectionTitle");
+    t.noConnectionText = file.String("noConnectionText");
+    t.ok = file.String("ok");
+    t.commentLimit = file.Int("commentLimit");
+    if (t.commentLimit < 1) file.Fail("commentLimit", "not a positive whole number");
+    return t;
 }

@@ -12,8 +12,16 @@ struct AdvertIds {
     std::string rewardedUnitId;
 };
 
+// The form's field keys: the device identifier, the number of stars, the comment.
+struct FormFieldKeys {
+    std::string device;
+    std::string rating;
+    std::string comment;
+};
+
 struct ServiceSettings {
-    std::string formAddress;     // http or https address the form is posted to
+    std::string formAddress;  // http or https address the form is posted to
+    FormFieldKeys formFields;
     std::string storeLink;       // the game's store page (http or https)
     std::string chatLink;        // the invite to the game's public chat (http or https)
     std::string attributionKey;  // 32 upper-case letters and digits
@@ -25,5 +33,12 @@ struct ServiceSettings {
 ServiceSettings ReadServiceSettings(const eng::ContentNode& file);
 ServiceSettings ReadServiceSettings();
 
-// True for an absolute http:// or https:// address with a host.
-bool IsWebLink(const std::string& link);
+// The form's texts, content/feedback.json.
+struct FeedbackTexts {
+    std::string formTitle, formText, commentLabel, commentPlaceholder, gemsLabel, submit, sending,
+        thanksTitle, thanksText, chatButton, praiseTitle, praiseText, storeButton, close,
+        noConnectionTitle, noConnectionText, ok;
+    int commentLimit = 0;  // characters
+};
+
+FeedbackTexts ReadFeedbackTexts(const eng::ContentNode& file);

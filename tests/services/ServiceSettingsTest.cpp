@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Content.h"
+#include "platform/services/WebLink.h"
 #include "services/ServiceSettings.h"
 
 namespace {
@@ -31,9 +32,9 @@ std::string Fault(const nlohmann::json& j) {
 TEST(ServiceSettingsTest, ShippedFileReadsWhole) {
     eng::Content::ClearOverrides();
     const ServiceSettings s = ReadServiceSettings();
-    EXPECT_TRUE(IsWebLink(s.formAddress));
-    EXPECT_TRUE(IsWebLink(s.storeLink));
-    EXPECT_TRUE(IsWebLink(s.chatLink));
+    EXPECT_TRUE(eng::IsWebLink(s.formAddress));
+    EXPECT_TRUE(eng::IsWebLink(s.storeLink));
+    EXPECT_TRUE(eng::IsWebLink(s.chatLink));
     EXPECT_EQ(s.attributionKey.size(), 32u);
     EXPECT_FALSE(s.adverts.applicationId.empty());
     EXPECT_FALSE(s.adverts.rewardedUnitId.empty());
@@ -78,27 +79,4 @@ TEST(ServiceSettingsTest, BadValuesAreRefusedByKeyWithoutTheirValue) {
         EXPECT_EQ(fault.find("secret"), std::string::npos) << fault;
     }
     EXPECT_EQ(Fault(Valid()), "");
-}
-
-TEST(ServiceSettingsTest, OnlyHttpAndHttpsCountAsWebLinks) {
-    struct Case {
-        const char* link;
-        bool web;
-    };
-    const Case cases[] = {
-        {"https://example.test/a?b=c&d=e", true},
-        {"HTTP://example.test", true},
-        {"http://127.0.0.1:8080/x", true},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"-help", false},
-        {"--version https://example.test", false},
-        {"https://", false},
-        {"https:///path", false},
-        {"https://example.test/a b", false},
-        {"https://example.test/\nrm", false},
-        {"", false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsWebLink(c.link), c.web) << c.link;
 }
