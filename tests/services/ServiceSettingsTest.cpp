@@ -15,7 +15,8 @@ nlohmann::json Valid() {
             {"storeLink", "https://store.example.test/app"},
             {"chatLink", "https://chat.example.test/invite"},
             {"attributionKey", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"},
-            {"adverts", {{"applicationId", "app-1"}, {"rewardedUnitId", "unit-1"}}}};
+            {"adverts", {{"applicationId", "app-1"}, {"rewardedUnitId", "unit-1"}}},
+            {"formFields", {{"device", "f.1"}, {"rating", "f.2"}, {"comment", "f.3"}}}};
 }
 
 std::string Fault(const nlohmann::json& j) {
@@ -49,6 +50,9 @@ TEST(ServiceSettingsTest, EachValueIsReadFromItsKey) {
     EXPECT_EQ(s.attributionKey, "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
     EXPECT_EQ(s.adverts.applicationId, "app-1");
     EXPECT_EQ(s.adverts.rewardedUnitId, "unit-1");
+    EXPECT_EQ(s.formFields.device, "f.1");
+    EXPECT_EQ(s.formFields.rating, "f.2");
+    EXPECT_EQ(s.formFields.comment, "f.3");
 }
 
 // A bad value names its key, and the message never carries the value itself.
@@ -68,6 +72,9 @@ TEST(ServiceSettingsTest, BadValuesAreRefusedByKeyWithoutTheirValue) {
         {"formAddress", nullptr, "formAddress"},
         {"adverts", {{"applicationId", ""}, {"rewardedUnitId", "secret"}}, "adverts.applicationId"},
         {"adverts", {{"applicationId", "secret"}}, "adverts.rewardedUnitId"},
+        {"formFields",
+         {{"device", "secret"}, {"rating", ""}, {"comment", "c"}},
+         "formFields.rating"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = Valid();
