@@ -18,7 +18,7 @@ std::string DependencyStatusName(DependencyStatus status) {
 
 AppServices::AppServices(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-AppServices::~AppServices() {
+void AppServices::WaitForChecks() {
     std::vector<std::thread> workers;
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -22,8 +22,7 @@ std::string DependencyStatusName(DependencyStatus status);
 class AppServices {
 public:
     explicit AppServices(std::filesystem::path folder);
-    // Waits for a check still running.
-    ~AppServices();
+    ~AppServices() { WaitForChecks(); }
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
@@ -31,8 +30,10 @@ public:
     // Brings the services up (once); safe from any thread.
     void DefaultInstance();
     bool initialised() const;
-    // Checks started and finished (the headless state shows when the check is through).
+    // A check is still running (the headless state shows when it is through).
     bool checking() const;
+    // Waits until every check started so far has finished.
+    void WaitForChecks();
 
 private:
     DependencyStatus CheckAndFix() const;

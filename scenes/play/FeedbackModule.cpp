@@ -55,7 +55,7 @@ void Body(eng::RectTransform* panel, const std::string& name, const std::string&
 eng::RectTransform* MakeNotice(eng::Transform& root, const std::string& name,
                                const std::string& title, const std::string& text,
                                eng::GameObject*& screen) {
-    eng::RectTransform* panel = MakeScreen(root, name, eng::vec2(860, 640), screen);
+    eng::RectTransform* panel = MakeScreen(root, name, eng::vec2(860, 600), screen);
     Title(panel, title, -90);
     Body(panel, "Text", text, -250, 180);
     return panel;
@@ -120,12 +120,12 @@ void BuildFeedback(PlaySceneContext& ctx) {
 
     // The form.
     eng::RectTransform* form =
-        MakeScreen(root->transform(), "Form", eng::vec2(900, 1180), menu->feedbackScreen);
-    Title(form, texts.formTitle, -90);
-    Body(form, "Text", texts.formText, -180, 64);
+        MakeScreen(root->transform(), "Form", eng::vec2(900, 1060), menu->feedbackScreen);
+    Title(form, texts.formTitle, -100);
+    Body(form, "Text", texts.formText, -190, 64);
     eng::Button* closeForm =
-        ui::MakeButton(form->transform(), "Close", "", eng::vec2(1.0f, 1.0f), eng::vec2(-70, -70),
-                       eng::vec2(84, 84), kClose, [menu] { menu->CloseWholeThing(); });
+        ui::MakeButton(form->transform(), "Close", "", eng::vec2(1.0f, 1.0f), eng::vec2(-54, -54),
+                       eng::vec2(72, 72), kClose, [menu] { menu->CloseWholeThing(); });
     eng::RectTransform* closeIcon =
         ui::MakeRect(closeForm->transform(), "Icon", eng::vec2(0.25f), eng::vec2(0.75f));
     ui::AddImage(closeIcon, ui::Palette::text, "icon-close", false);
@@ -170,7 +170,7 @@ void BuildFeedback(PlaySceneContext& ctx) {
     ui::AddText(gemsLabel, texts.gemsLabel, 38, ui::Palette::text, 3, false);
     eng::RectTransform* gemIcon = ui::MakeFixed(gems->transform(), "Icon", eng::vec2(1.0f, 0.5f),
                                                 eng::vec2(-140, 0), eng::vec2(60, 60));
-    ui::AddImage(gemIcon, ui::Palette::accent, "icon-plasma", false)->preserveAspect = true;
+    ui::AddImage(gemIcon, ui::Palette::accent, "icon-gift", false)->preserveAspect = true;
     eng::RectTransform* gemCount = ui::MakeFixed(gems->transform(), "Count", eng::vec2(1.0f, 0.5f),
                                                  eng::vec2(-60, 0), eng::vec2(90, 80));
     menu->gemCount = ui::AddText(gemCount, "0", 44, ui::Palette::accentWarm, 4, true);
