@@ -12,6 +12,7 @@
 #include "core/TutorialGate.h"
 #include "platform/Content.h"
 #include "tests/e2e/ProtocolFixture.h"
+#include "services/ServiceSettings.h"
 #include "tests/platform/services/FormServer.h"
 
 namespace {
@@ -289,4 +290,31 @@ TEST_F(FeedbackProgramTest, OutsideServicesStartAndReconnectOnResume) {
         Run("step 1");
     }
     EXPECT_EQ(Run("state")["services"]["appServices"], "ready");
+}
+
+// No outside identifier reaches the log, whatever happens to the post or the links.
+TEST_F(FeedbackProgramTest, NoIdentifierIsEverLogged) {
+    FormServer server(503);
+    eng::Log::Clear();
+    StartWithServer(server);
+    Send(5, "hello there");
+    Ok("press HUD/Feedback/HighPraise/Panel/Store");
+    Ok("pause");
+    Ok("resume");
+    const ServiceSettings s = ReadServiceSettings();
+    ASSERT_EQ(s.formAddress, server.Url());
+    const std::string secrets[] = {server.Url(),
+                                   "127.0.0.1",
+                                   s.storeLink,
+                                   s.chatLink,
+                                   s.attributionKey,
+                                   s.adverts.applicationId,
+                                   s.adverts.rewardedUnitId};
+    bool errorSeen = false;
+    for (const eng::LogLine& l : eng::Log::Snapshot()) {
+        errorSeen = errorSeen || l.level == eng::LogLevel::Error;
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
+    }
+    EXPECT_TRUE(errorSeen);
 }
