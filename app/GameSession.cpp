@@ -51,7 +51,8 @@ void GameSession::Start() {
     engine_->SetService<eng::IClock>(clock_);
     engine_->SetService<eng::ISaveFile>(std::make_shared<eng::SaveFile>(SavePath()));
     InstallAudio(*engine_, headless_);
-    InstallOutsideServices(*engine_, headless_, std::filesystem::path(DataRoot(options_)) / "Pellion");
+    InstallOutsideServices(*engine_, headless_,
+                           std::filesystem::path(DataRoot(options_)) / "Pellion");
     scenes::RegisterAll(*engine_);
     engine_->LoadSceneNow(options_.scene);
     // The first frame starts every object, so the save is loaded when Start returns.
