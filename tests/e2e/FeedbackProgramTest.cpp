@@ -36,6 +36,8 @@ protected:
         session = std::make_unique<app::GameSession>(options, true);
         session->Start();
         protocol = std::make_unique<app::Protocol>(*session, out, err);
+        // The test machine may have no network interface at all; the server is on loopback.
+        Ok("network on");
     }
     std::filesystem::path DataFolder() const { return folders.back()->path() / "Pellion"; }
     std::vector<std::unique_ptr<TempDir>> folders;
@@ -160,6 +162,7 @@ TEST_F(FeedbackProgramTest, TheBadgeWaitsForLevelSevenAMinuteAndThePlainGame) {
         ASSERT_FALSE(Feedback()["badge"]) << "level 6 at " << Feedback()["timePlayed"];
     }
     Ok("restart");
+    Ok("network on");
     ReachLevel(7);
     bool seen = false;
     for (int i = 0; i < 70; ++i) {
@@ -240,6 +243,7 @@ TEST_F(FeedbackProgramTest, AServerErrorIsLoggedAndStillCountsAsSent) {
     EXPECT_EQ(Run("state")["state"], "Game");
     EXPECT_FALSE(Feedback()["menuActive"]);
     Ok("restart");
+    Ok("network on");
     EXPECT_FALSE(Feedback()["menuActive"]);
     EXPECT_TRUE(Feedback()["sent"]);
     ReachLevel(7);
