@@ -47,6 +47,7 @@ void FeedbackMenu::References(eng::ReferenceVisitor& refs) {
 void FeedbackMenu::OnCloned() {
     tickHandle_ = 0;
     posting_ = false;
+    pending_.reset();
 }
 
 void FeedbackMenu::Click() const {
@@ -161,16 +162,22 @@ eng::Routine FeedbackMenu::Post() {
     Show(sendingScreen, true);
     if (auto* states = GameStateManager::Instance()) states->SetBlockBack(true);
 
-    const std::vector<eng::FormField> fields{
-        {uuidSlot, device->id()},
-        {ratingSlot, GetToggleLevel()},
-        {commentSlot, commentBox ? commentBox->text() : std::string()},
-    };
-    std::shared_ptr<eng::FormPostRequest> request = poster->Post(formAddress, fields);
-    co_await eng::WaitUntil([request] { return request->Done(); });
+    // The request lives in a member, not in the routine's frame: the routine only waits.
+    pending_ = poster->Post(formAddress, FormFields(device->id()));
+    co_await eng::WaitUntil([this] { return pending_->Done(); });
+    FinishPost();
+}
 
-    if (std::string error = request->Error(); !error.empty())
-        eng::Log::Error("The feedback form was not accepted: " + error);
+std::vector<eng::FormField> FeedbackMenu::FormFields(const std::string& deviceId) const {
+    return {{uuidSlot, deviceId},
+            {ratingSlot, GetToggleLevel()},
+            {commentSlot, commentBox ? commentBox->text() : std::string()}};
+}
+
+void FeedbackMenu::FinishPost() {
+    const std::string error = pending_->Error();
+    pending_.reset();
+    if (!error.empty()) eng::Log::Error("The feedback form was not accepted: " + error);
     hasDoneFeedback = true;
     Show(notification, false);
     if (GetRating() < 3)

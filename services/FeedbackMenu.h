@@ -3,6 +3,7 @@
 // form takes one to five stars and a comment and posts them to the configured form address,
 // then thanks the player (one panel for one to three stars, another for four or five). It is
 // asked for until it has been sent once, and that is saved.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/Event.h"
 #include "platform/Routine.h"
 #include "platform/StateReport.h"
+#include "platform/services/FormPost.h"
 
 namespace eng {
 class Button;
@@ -90,6 +92,8 @@ public:
 
 private:
     eng::Routine Post();
+    void FinishPost();
+    std::vector<eng::FormField> FormFields(const std::string& deviceId) const;
     eng::Routine DisableSubmitNextFrame();
     void SubscribeTick();
     void UnsubscribeTick();
@@ -97,6 +101,7 @@ private:
     void Click() const;
     void OpenLink(const std::string& link, const char* kind);
 
+    std::shared_ptr<eng::FormPostRequest> pending_;
     eng::EventHandle tickHandle_ = 0;
     bool posting_ = false;
     int shownGems_ = 0;

@@ -33,6 +33,8 @@ protected:
         options.dataDir = folders.back()->path().string();
         options.clockStart = 1'750'000'000.0;
         options.seed = 5;
+        // Long frames: the invitation needs a minute of game time.
+        options.dt = 0.25f;
         session = std::make_unique<app::GameSession>(options, true);
         session->Start();
         protocol = std::make_unique<app::Protocol>(*session, out, err);
