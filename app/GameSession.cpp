@@ -13,6 +13,7 @@
 #include "platform/save/SaveFile.h"
 #include "scenes/Scenes.h"
 #include "app/AudioSetup.h"
+#include "app/ServiceSetup.h"
 
 namespace app {
 
@@ -50,6 +51,8 @@ void GameSession::Start() {
     engine_->SetService<eng::IClock>(clock_);
     engine_->SetService<eng::ISaveFile>(std::make_shared<eng::SaveFile>(SavePath()));
     InstallAudio(*engine_, audioDevice_);
+    InstallOutsideServices(*engine_, headless_,
+                           std::filesystem::path(DataRoot(options_)) / "Pellion");
     scenes::RegisterAll(*engine_);
     engine_->LoadSceneNow(options_.scene);
     // The first frame starts every object, so the save is loaded when Start returns.

@@ -6,6 +6,7 @@
 #include "core/SavedText.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
 
@@ -46,6 +47,10 @@ void OptionsMenu::SetMusic(bool mute) {
 void OptionsMenu::SetSFX(bool mute) {
     sfxMuted_ = mute;
     SetVolume(kSfxVolume, mute);
+}
+
+void OptionsMenu::OpenChatInvite() {
+    if (auto* opener = engine().Service<eng::LinkOpener>()) opener->Open(chatLink);
 }
 
 void OptionsMenu::ApplyCheatCode(const std::string& input) {

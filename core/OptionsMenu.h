@@ -37,11 +37,15 @@ public:
     eng::Ref<eng::Toggle> sfxToggle;
     eng::Ref<eng::InputField> cheatInput;
     std::vector<Cheat> cheats;
+    // The public chat's invite (configured with the outside services).
+    std::string chatLink;
 
     void SetMusic(bool mute);
     void SetSFX(bool mute);
     // Empties the field, then runs the actions of the first entry whose code equals `input`.
     void ApplyCheatCode(const std::string& input);
+    // Hands the chat invite to the desktop's browser (the engine's link opener).
+    void OpenChatInvite();
 
     bool musicMuted() const { return musicMuted_; }
     bool sfxMuted() const { return sfxMuted_; }

@@ -5,6 +5,7 @@
 #include "progression/PersistentUpgradeHandler.h"
 #include "scenes/OptionsSettings.h"
 #include "scenes/Settings.h"
+#include "services/ServiceSettings.h"
 
 namespace scenes {
 
@@ -20,6 +21,8 @@ std::string CheckContent(const KnownNames& names) {
         ReadGridSettings(eng::ContentNode::File("grid"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
+        ReadServiceSettings();
+        ReadFeedbackTexts(eng::ContentNode::File("feedback"));
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;

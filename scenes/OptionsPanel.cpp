@@ -21,11 +21,13 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/OptionsSettings.h"
 #include "scenes/UiKit.h"
+#include "services/ServiceSettings.h"
 
 namespace scenes {
 
@@ -144,7 +146,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
     ui::AddText(codeLabel, "Have a code?", 38, ui::Palette::textDim, 3, false);
     eng::InputField* field = MakeCodeField(p, -610);
 
-    // Buttons that open pages outside the game go in this row (left empty here).
+    // Buttons that open pages outside the game.
     eng::RectTransform* links =
         ui::MakeFixed(p, "Links", eng::vec2(0.5f, 1.0f), eng::vec2(0, -790), eng::vec2(820, 130));
     auto* row = links->gameObject()->AddComponent<eng::HorizontalLayoutGroup>();
@@ -162,6 +164,13 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
     options->musicToggle = music;
     options->sfxToggle = sfx;
     options->cheatInput = field;
+    options->chatLink = ReadServiceSettings().chatLink;
+    eng::Button* chat = ui::MakeButton(
+        links->transform(), "Chat", "Join the chat", eng::vec2(0.5f), eng::vec2(0),
+        eng::vec2(460, 116), ui::Palette::panelLight, [options] { options->OpenChatInvite(); }, 40);
+    auto* chatSize = chat->gameObject()->AddComponent<eng::LayoutElement>();
+    chatSize->preferredWidth = 460.0f;
+    chatSize->preferredHeight = 116.0f;
     for (const CodeEntry& entry : settings.codes) {
         Cheat cheat;
         cheat.Code = entry.code;

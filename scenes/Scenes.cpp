@@ -15,6 +15,7 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildShop(ctx);
     BuildSpinner(ctx);
     BuildOptions(ctx);
+    BuildFeedback(ctx);
 }
 
 void RegisterAll(eng::Engine& engine) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/save/TaggedStore.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
 #include "tests/platform/ui/UiFixture.h"
@@ -171,6 +173,16 @@ TEST_F(OptionsMenuTest, ATypedCodeRunsTheFirstExactEntryAndTheFieldIsEmptied) {
         EXPECT_EQ(ran, c.runs);
         EXPECT_EQ(field->text(), "");
     }
+}
+
+TEST_F(OptionsMenuTest, TheChatButtonHandsOnlyAWebInviteToTheLinkOpener) {
+    auto opener = std::make_shared<eng::RecordingLinkOpener>();
+    engine.SetService<eng::LinkOpener>(opener);
+    options->chatLink = "https://chat.example.invalid/invite/x";
+    options->OpenChatInvite();
+    options->chatLink = "file:///etc/passwd";
+    options->OpenChatInvite();
+    EXPECT_EQ(opener->opened, std::vector<std::string>{"https://chat.example.invalid/invite/x"});
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+// The web form post: fields sent URL-encoded with the POST method. The request runs on a
+// worker thread; the caller polls its FormPostRequest from the main loop (a routine waits a
+// frame at a time), so nothing of the result is touched off the main thread but the request.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+struct FormField {
+    std::string name;
+    std::string value;
+};
+
+// name=value pairs joined by '&'; letters, digits and "-._~" stay, a blank becomes '+', every
+// other byte is %XX (upper-case hex), as browsers send a form.
+std::string EncodeForm(const std::vector<FormField>& fields);
+
+// The state of one post, shared between the worker and the main loop.
+class FormPostRequest {
+public:
+    bool Done() const;
+    // Empty when the post was answered with a success status. Never names the address.
+    std::string Error() const;
+    void Finish(std::string error);
+
+private:
+    mutable std::mutex mutex_;
+    bool done_ = false;
+    std::string error_;
+};
+
+class IFormPoster {
+public:
+    virtual ~IFormPoster() = default;
+    virtual std::shared_ptr<FormPostRequest> Post(const std::string& address,
+                                                  const std::vector<FormField>& fields) = 0;
+};
+
+// Posts with libcurl, one worker thread a request; the destructor waits for them.
+class CurlFormPoster : public IFormPoster {
+public:
+    explicit CurlFormPoster(long timeoutSeconds = 30);
+    ~CurlFormPoster() override;
+    std::shared_ptr<FormPostRequest> Post(const std::string& address,
+                                          const std::vector<FormField>& fields) override;
+
+private:
+    long timeoutSeconds_;
+    std::mutex mutex_;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#include "platform/services/LinkOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "platform/Log.h"
+#include "platform/services/WebLink.h"
+
+extern char** environ;
+
+namespace eng {
+
+bool LinkOpener::Open(const std::string& link) {
+    if (!IsWebLink(link)) {
+        Log::Warning("Only http and https links are opened; the link was refused.");
+        return false;
+    }
+    return Launch(link);
+}
+
+bool DesktopLinkOpener::Launch(const std::string& link) {
+    std::string program = program_, argument = link;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (error != 0) {
+        Log::Error("The link could not be opened: " + std::string(std::strerror(error)));
+        return false;
+    }
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return true;
+}
+
+}  // namespace eng

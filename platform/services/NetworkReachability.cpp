@@ -1,0 +1,40 @@
+#include "platform/services/NetworkReachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
+namespace eng {
+
+bool InterfaceReachability::Reachable() const {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (ifaddrs* a = list; a && !found; a = a->ifa_next) {
+        if (!a->ifa_addr) continue;
+        const int family = a->ifa_addr->sa_family;
+        const unsigned flags = a->ifa_flags;
+        found = (family == AF_INET || family == AF_INET6) && (flags & IFF_UP) &&
+                (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(list);
+    return found;
+}
+
+}  // namespace eng
+
+namespace eng {
+
+bool ScriptedReachability::Reachable() const {
+    switch (mode_.load()) {
+        case Mode::On:
+            return true;
+        case Mode::Off:
+            return false;
+        case Mode::Auto:
+            break;
+    }
+    return real_.Reachable();
+}
+
+}  // namespace eng

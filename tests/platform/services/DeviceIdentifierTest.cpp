@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/services/DeviceIdentifier.h"
+#include "tests/TempDir.h"
+
+namespace {
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+TEST(DeviceIdentifierTest, MadeOnceAndKept) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "Pellion" / "deviceId";
+    const eng::DeviceIdentifier first(file);
+    EXPECT_TRUE(eng::DeviceIdentifier::IsIdentifier(first.id())) << first.id();
+    EXPECT_EQ(ReadAll(file), first.id() + "\n");
+    EXPECT_EQ(eng::DeviceIdentifier(file).id(), first.id());
+
+    TempDir other;
+    EXPECT_NE(eng::DeviceIdentifier(other.path() / "deviceId").id(), first.id());
+}
+
+TEST(DeviceIdentifierTest, AFileWithoutAnIdentifierGetsANewOne) {
+    const char* broken[] = {"", "not an id\n", "0123456789abcdef0123456789ABCDEF",
+                            "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0"};
+    for (const char* text : broken) {
+        TempDir dir;
+        const std::filesystem::path file = dir.path() / "deviceId";
+        std::ofstream(file) << text;
+        const eng::DeviceIdentifier made(file);
+        EXPECT_TRUE(eng::DeviceIdentifier::IsIdentifier(made.id())) << text;
+        EXPECT_EQ(eng::DeviceIdentifier(file).id(), made.id()) << text;
+    }
+}
