@@ -45,6 +45,7 @@ void BuildSolar(PlaySceneContext& ctx);
 void BuildShop(PlaySceneContext& ctx);
 void BuildSpinner(PlaySceneContext& ctx);
 void BuildAdverts(PlaySceneContext& ctx);
+void BuildDaily(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);
 }  // namespace scenes

@@ -15,6 +15,7 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildShop(ctx);
     BuildSpinner(ctx);
     BuildAdverts(ctx);
+    BuildDaily(ctx);
 }
 
 void RegisterAll(eng::Engine& engine) {
