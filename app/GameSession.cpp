@@ -8,10 +8,13 @@
 #include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/ScriptedAdDirector.h"
 #include "platform/clock/ManualClock.h"
 #include "platform/clock/TamperResistantClock.h"
 #include "platform/save/SaveFile.h"
 #include "scenes/Scenes.h"
+#include "services/CardAdDirector.h"
 #include "app/AudioSetup.h"
 #include "app/ServiceSetup.h"
 
@@ -30,6 +33,11 @@ GameSession::GameSession(const Options& options, bool headless)
             std::filesystem::path(DataRoot(options_)) / "Pellion" / "clock.json";
         clock_ = std::make_shared<eng::TamperResistantClock>(stamp);
     }
+    // Headless runs are told how adverts end; in the window the player decides on the card.
+    if (headless_)
+        adDirector_ = std::make_shared<eng::ScriptedAdDirector>();
+    else
+        adDirector_ = std::make_shared<CardAdDirector>();
 }
 
 GameSession::~GameSession() {
@@ -53,6 +61,11 @@ void GameSession::Start() {
     InstallAudio(*engine_, audioDevice_);
     InstallOutsideServices(*engine_, headless_,
                            std::filesystem::path(DataRoot(options_)) / "Pellion");
+    // Headless runs replay frame for frame: the main loop waits for the advert worker's due
+    // events before each drain.
+    engine_->mainLoop().SetLockstep(headless_);
+    engine_->SetService<eng::AdService>(
+        std::make_shared<eng::AdService>(engine_->mainLoop(), adDirector_));
     scenes::RegisterAll(*engine_);
     engine_->LoadSceneNow(options_.scene);
     // The first frame starts every object, so the save is loaded when Start returns.

@@ -10,6 +10,7 @@ class IClock;
 class ManualClock;
 class ISaveFile;
 class IAudioDevice;
+class IAdDirector;
 }  // namespace eng
 
 namespace app {
@@ -53,6 +54,8 @@ private:
     std::shared_ptr<eng::ManualClock> manual_;
     std::shared_ptr<eng::IClock> clock_;
     std::shared_ptr<eng::IAudioDevice> audioDevice_;
+    // Outlives restarts: what a script told the adverts holds for the next process too.
+    std::shared_ptr<eng::IAdDirector> adDirector_;
 };
 
 }  // namespace app

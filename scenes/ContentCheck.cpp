@@ -4,6 +4,8 @@
 #include "platform/Content.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "scenes/OptionsSettings.h"
+#include "scenes/AdvertSettings.h"
+#include "scenes/DailySettings.h"
 #include "scenes/Settings.h"
 #include "services/ServiceSettings.h"
 
@@ -23,6 +25,8 @@ std::string CheckContent(const KnownNames& names) {
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
         ReadServiceSettings();
         ReadFeedbackTexts(eng::ContentNode::File("feedback"));
+        ReadAdvertSettings(eng::ContentNode::File("adverts"));
+        ReadDailySettings(eng::ContentNode::File("daily"), names);
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;

@@ -46,6 +46,8 @@ void BuildShop(PlaySceneContext& ctx);
 void BuildSpinner(PlaySceneContext& ctx);
 void BuildOptions(PlaySceneContext& ctx);
 void BuildFeedback(PlaySceneContext& ctx);
+void BuildAdverts(PlaySceneContext& ctx);
+void BuildDaily(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);
 }  // namespace scenes

@@ -16,6 +16,8 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildSpinner(ctx);
     BuildOptions(ctx);
     BuildFeedback(ctx);
+    BuildAdverts(ctx);
+    BuildDaily(ctx);
 }
 
 void RegisterAll(eng::Engine& engine) {

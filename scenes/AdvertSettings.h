@@ -1,0 +1,16 @@
+#pragma once
+// content/adverts.json: the window's advert card. The account's ids are outside identifiers,
+// kept with the others in content/services.json.
+
+#include "platform/Content.h"
+
+namespace scenes {
+
+struct AdvertSettings {
+    // How long the advert card runs before its reward is earned.
+    float cardSeconds = 0.0f;
+};
+
+AdvertSettings ReadAdvertSettings(const eng::ContentNode& file);
+
+}  // namespace scenes
