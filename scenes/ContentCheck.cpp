@@ -18,6 +18,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadGridSettings(eng::ContentNode::File("grid"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
+        ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;
