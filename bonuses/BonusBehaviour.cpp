@@ -1,5 +1,7 @@
 #include "bonuses/BonusBehaviour.h"
 
+#include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/render/ParticleSystem.h"
@@ -26,4 +28,13 @@ void BonusBehaviour::References(eng::ReferenceVisitor& refs) {
 
 void BonusBehaviour::DisableBonus() {
     if (collider) collider->SetEnabled(false);
+}
+
+bool BonusBehaviour::TapPoint(eng::vec2& screen) const {
+    eng::Camera* cam = engine().mainCamera();
+    if (!cam) return false;
+    const eng::vec3 p = cam->WorldToScreenPoint(transform().position());
+    if (p.z <= 0.0f) return false;
+    screen = eng::vec2(p.x, p.y);
+    return true;
 }

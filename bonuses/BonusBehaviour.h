@@ -37,4 +37,7 @@ public:
     // Stops taking taps; the wormhole and the spaceship then leave.
     virtual void DisableBonus();
     virtual void SetColor(eng::vec4 newColor) {}
+    // Where a tap reaches it on screen (pixels, origin bottom left); false when it cannot be
+    // tapped there now. Through the main camera unless a carrier says otherwise.
+    virtual bool TapPoint(eng::vec2& screen) const;
 };

@@ -20,8 +20,7 @@ void BonusIndicator::Update() {
     }
     if (!bonusTransform) {
         if (manager)
-            if (BonusBehaviour* carrier = manager->GetCurrentBonus())
-                bonusTransform.Reset(carrier);
+            if (BonusBehaviour* carrier = manager->GetCurrentBonus()) bonusTransform.Reset(carrier);
         return;
     }
     eng::Camera* cam = engine().mainCamera();

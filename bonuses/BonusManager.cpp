@@ -37,18 +37,24 @@ namespace {
 BonusCarrier CarrierOf(BonusType type) {
     switch (type) {
         case BonusType::ResourceAmount:
-        case BonusType::FreePlanets: return BonusCarrier::Wormhole;
+        case BonusType::FreePlanets:
+            return BonusCarrier::Wormhole;
         case BonusType::TimeWarp:
-        case BonusType::LimitedDiscount: return BonusCarrier::Spaceship;
-        default: return BonusCarrier::ShootingStar;
+        case BonusType::LimitedDiscount:
+            return BonusCarrier::Spaceship;
+        default:
+            return BonusCarrier::ShootingStar;
     }
 }
 
 const char* CarrierName(BonusCarrier c) {
     switch (c) {
-        case BonusCarrier::Wormhole: return "Wormhole";
-        case BonusCarrier::Spaceship: return "Spaceship";
-        case BonusCarrier::ShootingStar: return "ShootingStar";
+        case BonusCarrier::Wormhole:
+            return "Wormhole";
+        case BonusCarrier::Spaceship:
+            return "Spaceship";
+        case BonusCarrier::ShootingStar:
+            return "ShootingStar";
     }
     return "";
 }
@@ -150,10 +156,10 @@ bool BonusManager::SpawnBonus(BonusType type) {
 
     const int spawnLevel =
         type == BonusType::FreePlanets
-            ? bonuses::FreePlanetLevel(bonusMultiplier, PersistentUpgradeHandler::Instance()
-                                                            ? PersistentUpgradeHandler::Instance()
-                                                                  ->StartingPlanetLevel()
-                                                            : 0)
+            ? bonuses::FreePlanetLevel(
+                  bonusMultiplier, PersistentUpgradeHandler::Instance()
+                                       ? PersistentUpgradeHandler::Instance()->StartingPlanetLevel()
+                                       : 0)
             : 0;
     eng::Ref<BonusManager> self(this);
     eng::Ref<BonusBehaviour> ref(carrier);
@@ -192,8 +198,8 @@ void BonusManager::Message(const std::string& text) const {
     if (MessageHandler* mh = MessageHandler::Instance()) mh->ShowMessage(text);
 }
 
-void BonusManager::Resolve(BonusType type, BonusBehaviour* carrier, bool adWatched,
-                           AdResult result, int spawnLevel, bool& taken) {
+void BonusManager::Resolve(BonusType type, BonusBehaviour* carrier, bool adWatched, AdResult result,
+                           int spawnLevel, bool& taken) {
     const BonusCarrier kind = CarrierOf(type);
     if (kind == BonusCarrier::Wormhole)
         if (auto* w = dynamic_cast<WormholeBehaviour*>(carrier))
@@ -251,10 +257,12 @@ void BonusManager::ApplyEffect(BonusType type, bool adWatched, int spawnLevel) {
             return;
         case BonusType::SpinBoost:
             if (spinner)
-                spinner->SetTemporaryGenerationBoost(adWatched ? m : 0.5f, adWatched ? 60.0f : 30.0f);
+                spinner->SetTemporaryGenerationBoost(adWatched ? m : 0.5f,
+                                                     adWatched ? 60.0f : 30.0f);
             return;
         case BonusType::FrenzyMode:
-            if (spinner) spinner->ActivateFrenzyMode(adWatched ? bonuses::AdFrenzySeconds(m) : 10.0f);
+            if (spinner)
+                spinner->ActivateFrenzyMode(adWatched ? bonuses::AdFrenzySeconds(m) : 10.0f);
             return;
     }
 }
@@ -355,11 +363,9 @@ void BonusManager::ProvideCommands(eng::CommandTable& table) {
                    BonusBehaviour* carrier = m ? m->GetCurrentBonus() : nullptr;
                    if (!carrier || !carrier->gameObject()->activeInHierarchy())
                        return call.fail("no bonus carrier is out");
-                   eng::Camera* cam = call.engine.mainCamera();
-                   if (!cam) return call.fail("no camera to tap through");
-                   const eng::vec3 p = cam->WorldToScreenPoint(carrier->transform().position());
-                   if (p.z <= 0.0f) return call.fail("the bonus carrier is behind the camera");
-                   const eng::vec2 at(p.x, p.y);
+                   eng::vec2 at;
+                   if (!carrier->TapPoint(at))
+                       return call.fail("the bonus carrier cannot be tapped on screen now");
                    call.engine.input().PushPointer(eng::PointerPhase::Down, 0, at);
                    call.frames(1);
                    call.engine.input().PushPointer(eng::PointerPhase::Up, 0, at);
@@ -387,6 +393,7 @@ void BonusManager::ReportState(nlohmann::json& state) const {
                      {"multiplier", bonusMultiplier},
                      {"extraBoost", ExtraBoostSecondsLeft()}};
     j["kind"] = activeBonus ? nlohmann::json(BonusTypeName(currentKind_)) : nlohmann::json();
-    j["carrier"] = carrier ? nlohmann::json(CarrierName(CarrierOf(currentKind_))) : nlohmann::json();
+    j["carrier"] =
+        carrier ? nlohmann::json(CarrierName(CarrierOf(currentKind_))) : nlohmann::json();
     state["bonus"] = j;
 }

@@ -7,12 +7,18 @@
 
 std::string BonusTypeName(BonusType type) {
     switch (type) {
-        case BonusType::ResourceAmount: return "ResourceAmount";
-        case BonusType::FreePlanets: return "FreePlanets";
-        case BonusType::TimeWarp: return "TimeWarp";
-        case BonusType::LimitedDiscount: return "LimitedDiscount";
-        case BonusType::SpinBoost: return "SpinBoost";
-        case BonusType::FrenzyMode: return "FrenzyMode";
+        case BonusType::ResourceAmount:
+            return "ResourceAmount";
+        case BonusType::FreePlanets:
+            return "FreePlanets";
+        case BonusType::TimeWarp:
+            return "TimeWarp";
+        case BonusType::LimitedDiscount:
+            return "LimitedDiscount";
+        case BonusType::SpinBoost:
+            return "SpinBoost";
+        case BonusType::FrenzyMode:
+            return "FrenzyMode";
     }
     return "Unknown";
 }
@@ -87,12 +93,18 @@ OfferTexts TextsFor(BonusType type, const OutputFor& out, float m) {
 
 eng::vec4 BonusColor(BonusType type) {
     switch (type) {
-        case BonusType::ResourceAmount: return {0.8698277f, 0.3254717f, 1.0f, 1.0f};
-        case BonusType::FreePlanets: return {0.283f, 0.0f, 0.0f, 1.0f};
-        case BonusType::TimeWarp: return {0.8666667f, 0.2823529f, 0.2876919f, 1.0f};
-        case BonusType::LimitedDiscount: return {0.2605909f, 0.9056604f, 0.4098423f, 1.0f};
-        case BonusType::SpinBoost: return {1.0f, 0.6591685f, 0.0f, 1.0f};
-        case BonusType::FrenzyMode: return {1.0f, 0.113f, 0.9987895f, 1.0f};
+        case BonusType::ResourceAmount:
+            return {0.8698277f, 0.3254717f, 1.0f, 1.0f};
+        case BonusType::FreePlanets:
+            return {0.283f, 0.0f, 0.0f, 1.0f};
+        case BonusType::TimeWarp:
+            return {0.8666667f, 0.2823529f, 0.2876919f, 1.0f};
+        case BonusType::LimitedDiscount:
+            return {0.2605909f, 0.9056604f, 0.4098423f, 1.0f};
+        case BonusType::SpinBoost:
+            return {1.0f, 0.6591685f, 0.0f, 1.0f};
+        case BonusType::FrenzyMode:
+            return {1.0f, 0.113f, 0.9987895f, 1.0f};
     }
     return {1.0f, 1.0f, 1.0f, 1.0f};
 }

@@ -7,6 +7,8 @@
 #include "platform/Time.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 
 void ShootingStarBehaviour::Start() {
     BonusBehaviour::Start();
@@ -24,11 +26,18 @@ void ShootingStarBehaviour::Update() {
 
 void ShootingStarBehaviour::References(eng::ReferenceVisitor& refs) {
     BonusBehaviour::References(refs);
-    refs(RotationCenter, pointLight);
+    refs(RotationCenter, pointLight, tapTarget);
 }
 
 void ShootingStarBehaviour::SetColor(eng::vec4 newColor) {
     for (eng::ParticleSystem* p : particles)
         if (p) p->main.startColor = eng::MinMaxGradient(newColor);
     if (pointLight) pointLight->color = newColor;
+}
+
+bool ShootingStarBehaviour::TapPoint(eng::vec2& screen) const {
+    if (!tapTarget) return BonusBehaviour::TapPoint(screen);
+    if (!tapTarget->gameObject()->activeInHierarchy()) return false;
+    screen = eng::ScreenCenter(*tapTarget);
+    return true;
 }

@@ -3,6 +3,7 @@
 
 namespace eng {
 class Light;
+class RectTransform;
 class Transform;
 }  // namespace eng
 
@@ -16,10 +17,13 @@ public:
     eng::Transform* RotationCenter = nullptr;
     eng::vec3 axis{0.0f, 0.0f, 1.0f};
     eng::Light* pointLight = nullptr;
+    // Set when the star is drawn into a picture on the HUD: its tap target there.
+    eng::RectTransform* tapTarget = nullptr;
 
     void Start() override;
     void Update() override;
     void References(eng::ReferenceVisitor& refs) override;
     // Effects and light take exactly this colour.
     void SetColor(eng::vec4 newColor) override;
+    bool TapPoint(eng::vec2& screen) const override;
 };

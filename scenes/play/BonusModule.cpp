@@ -7,6 +7,7 @@
 
 #include "bonuses/BonusBehaviour.h"
 #include "bonuses/BonusDisplay.h"
+#include "bonuses/BonusHotspot.h"
 #include "bonuses/BonusIndicator.h"
 #include "bonuses/BonusManager.h"
 #include "bonuses/ShootingStarBehaviour.h"
@@ -59,7 +60,8 @@ void ToBase() {
 
 eng::GameObject* MeshPart(eng::Engine& engine, eng::Transform& parent, const char* name,
                           std::shared_ptr<eng::Mesh> mesh, std::shared_ptr<eng::Material> look,
-                          eng::vec3 position, eng::vec3 scale, eng::quat rotation = eng::quat(1, 0, 0, 0)) {
+                          eng::vec3 position, eng::vec3 scale,
+                          eng::quat rotation = eng::quat(1, 0, 0, 0)) {
     eng::GameObject* go = engine.CreateObject(name, &parent);
     go->transform().localPosition = position;
     go->transform().localScale = scale;
@@ -151,16 +153,16 @@ WormholeBehaviour* MakeWormhole(eng::Engine& engine, const BonusSettings& s, flo
     auto* spin = arms->AddComponent<RotateSimple>();
     spin->axis = eng::vec3(0.0f, 0.0f, 1.0f);
     spin->SetSpeed(-160.0f);
-    eng::GameObject* inner = MeshPart(engine, go->transform(), "InnerSwirl", swirl, swirlLook,
-                                      eng::vec3(0.0f, 0.0f, -0.02f), eng::vec3(0.62f),
-                                      eng::Euler(0.0f, 0.0f, 60.0f));
+    eng::GameObject* inner =
+        MeshPart(engine, go->transform(), "InnerSwirl", swirl, swirlLook,
+                 eng::vec3(0.0f, 0.0f, -0.02f), eng::vec3(0.62f), eng::Euler(0.0f, 0.0f, 60.0f));
     auto* spinInner = inner->AddComponent<RotateSimple>();
     spinInner->axis = eng::vec3(0.0f, 0.0f, 1.0f);
     spinInner->SetSpeed(-260.0f);
 
     // Debris drawn in from the rim.
-    eng::ParticleSystem* debris =
-        Sparks(engine, go->transform(), "Debris", s.wormholeSwirl, 0.52f, 40.0f, 0.07f, -0.45f, 0.9f);
+    eng::ParticleSystem* debris = Sparks(engine, go->transform(), "Debris", s.wormholeSwirl, 0.52f,
+                                         40.0f, 0.07f, -0.45f, 0.9f);
     wormhole->particles = {halo, debris};
     return wormhole;
 }
@@ -189,9 +191,9 @@ SpaceshipBehaviour* MakeSpaceship(eng::Engine& engine, const BonusSettings& s) {
              eng::vec3(-0.18f, 0.1f, 0.0f), eng::vec3(0.32f, 0.16f, 0.18f));
     // The wings carry the bonus colour (their renderer's second slot).
     auto wingLook = eng::Material::Create(eng::Material::kStandard, eng::vec4(1.0f));
-    eng::GameObject* wings = MeshPart(engine, model->transform(), "Wings", eng::Mesh::Get("cube"),
-                                      nullptr, eng::vec3(0.12f, 0.0f, 0.0f),
-                                      eng::vec3(0.38f, 0.05f, 1.25f));
+    eng::GameObject* wings =
+        MeshPart(engine, model->transform(), "Wings", eng::Mesh::Get("cube"), nullptr,
+                 eng::vec3(0.12f, 0.0f, 0.0f), eng::vec3(0.38f, 0.05f, 1.25f));
     auto* wingRenderer = wings->GetComponent<eng::MeshRenderer>();
     wingRenderer->materials = {nullptr, wingLook};
     ship->renderer = wingRenderer;
@@ -217,18 +219,26 @@ SpaceshipBehaviour* MakeSpaceship(eng::Engine& engine, const BonusSettings& s) {
     return ship;
 }
 
-ShootingStarBehaviour* MakeStar(eng::Engine& engine, const BonusSettings& s, eng::Transform& world,
-                                eng::Transform* centre, eng::vec3 side) {
-    eng::GameObject* go = engine.CreateObject("ShootingStar", &world);
-    const eng::vec3 origin = centre ? centre->position() : eng::vec3(0.0f);
-    go->transform().SetPosition(origin + side * s.starDistance);
+void SetLayer(eng::GameObject* go, int layer) {
+    go->layer = layer;
+    for (eng::Transform* child : go->transform().children())
+        SetLayer(child->gameObject(), layer);
+}
+
+// The star circles the spinner on its stage (it comes only while the spinner screen shows),
+// drawn by the stage's camera into the swipe picture; a hotspot on the picture takes its taps.
+ShootingStarBehaviour* MakeStar(eng::Engine& engine, const BonusSettings& s, eng::Transform& stage,
+                                eng::Transform& centre, eng::vec3 side, eng::Camera* view,
+                                eng::RectTransform* picture) {
+    eng::GameObject* go = engine.CreateObject("ShootingStar", &stage);
+    go->transform().SetPosition(centre.position() + side * s.starDistance * stage.lossyScale().x);
     go->transform().localScale = eng::vec3(s.starScale);
     auto* collider = go->AddComponent<eng::SphereCollider>();
     collider->isTrigger = true;
     collider->radius = 1.0f;
     auto* star = go->AddComponent<ShootingStarBehaviour>();
     star->collider = collider;
-    star->RotationCenter = centre;
+    star->RotationCenter = &centre;
     auto core = eng::Material::Create(eng::Material::kEmissive, s.starCore);
     MeshPart(engine, go->transform(), "Core", eng::Mesh::Get("sphere-low"), core, eng::vec3(0.0f),
              eng::vec3(0.55f));
@@ -247,8 +257,24 @@ ShootingStarBehaviour* MakeStar(eng::Engine& engine, const BonusSettings& s, eng
     auto* light = go->AddComponent<eng::Light>();
     light->type = eng::LightType::Point;
     light->intensity = 2.0f;
-    light->range = 9.0f;
+    light->range = 9.0f * s.starScale;
     star->pointLight = light;
+    SetLayer(go, stage.gameObject()->layer);
+
+    if (picture) {
+        eng::RectTransform* spot =
+            ui::MakeRect(picture->transform(), "StarHotspot", eng::vec2(0.5f), eng::vec2(0.5f));
+        auto* hotspot = spot->gameObject()->AddComponent<BonusHotspot>();
+        eng::RectTransform* hit = ui::MakeFixed(spot->transform(), "Hit", eng::vec2(0.5f),
+                                                eng::vec2(0.0f), eng::vec2(150.0f));
+        ui::AddImage(hit, eng::vec4(1.0f, 1.0f, 1.0f, 0.0f), "circle", true);
+        hotspot->target.Reset(star);
+        hotspot->view = view;
+        hotspot->picture = picture;
+        hotspot->hit = hit;
+        hit->gameObject()->SetActive(false);
+        star->tapTarget = hit;
+    }
     go->SetActive(false);
     return star;
 }
@@ -272,13 +298,14 @@ OfferPanel MakeOfferPanel(eng::Transform& hud, const std::string& name, GameStat
     ui::AddImage(panel, s.panel, "rounded:48", true);
     auto* display = root->gameObject()->AddComponent<BonusDisplay>();
 
-    eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
-                                                eng::vec2(0.0f, -100.0f), eng::vec2(820.0f, 100.0f));
+    eng::RectTransform* titleRt =
+        ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f), eng::vec2(0.0f, -100.0f),
+                      eng::vec2(820.0f, 100.0f));
     display->bonusName = ui::AddText(titleRt, "", 66.0f, ui::Palette::accentWarm, kCentre, true);
     display->bonusName->bestFit = true;
-    eng::RectTransform* descRt = ui::MakeFixed(panel->transform(), "Description",
-                                               eng::vec2(0.5f, 1.0f), eng::vec2(0.0f, -320.0f),
-                                               eng::vec2(800.0f, 300.0f));
+    eng::RectTransform* descRt =
+        ui::MakeFixed(panel->transform(), "Description", eng::vec2(0.5f, 1.0f),
+                      eng::vec2(0.0f, -320.0f), eng::vec2(800.0f, 300.0f));
     display->descriptionText = ui::AddText(descRt, "", 42.0f, ui::Palette::text, kCentre, false);
     display->descriptionText->bestFit = true;
 
@@ -301,17 +328,17 @@ OfferPanel MakeOfferPanel(eng::Transform& hud, const std::string& name, GameStat
         display->adButtonText->GetComponent<eng::RectTransform>()->SetOffsets(
             eng::vec2(130.0f, 10.0f), eng::vec2(-30.0f, -10.0f));
     }
-    eng::RectTransform* play = ui::MakeFixed(display->adButton->transform(), "Icon",
-                                             eng::vec2(0.0f, 0.5f), eng::vec2(75.0f, 0.0f),
-                                             eng::vec2(76.0f));
+    eng::RectTransform* play =
+        ui::MakeFixed(display->adButton->transform(), "Icon", eng::vec2(0.0f, 0.5f),
+                      eng::vec2(75.0f, 0.0f), eng::vec2(76.0f));
     ui::AddImage(play, s.adButtonText, "icon-play", false);
     return {display, panel};
 }
 
 eng::Button* CloseButton(eng::RectTransform* panel, std::function<void()> onClick) {
-    eng::Button* close = ui::MakeButton(panel->transform(), "Close", "", eng::vec2(1.0f),
-                                        eng::vec2(-60.0f, -60.0f), eng::vec2(88.0f),
-                                        ui::Palette::panelLight, std::move(onClick));
+    eng::Button* close =
+        ui::MakeButton(panel->transform(), "Close", "", eng::vec2(1.0f), eng::vec2(-60.0f, -60.0f),
+                       eng::vec2(88.0f), ui::Palette::panelLight, std::move(onClick));
     if (auto* img = close->GetComponent<eng::Image>()) img->sprite = "circle";
     eng::RectTransform* icon = ui::MakeRect(close->transform(), "Icon", eng::vec2(0.0f),
                                             eng::vec2(1.0f), eng::vec2(24.0f), eng::vec2(-24.0f));
@@ -347,21 +374,30 @@ void BuildBonuses(PlaySceneContext& ctx) {
             slot = std::min(rt->sizeDelta.x, rt->sizeDelta.y) * 0.86f;
     manager->wormholeTemplate = MakeWormhole(engine, s, slot);
     manager->spaceshipTemplate = MakeSpaceship(engine, s);
-    SolarSystemManager* solar = engine.FindObjectOfType<SolarSystemManager>(true);
-    eng::vec3 side(1.0f, 0.0f, 0.0f);
-    if (ctx.camera) side = ctx.camera->transform().right();
-    manager->shootingStar =
-        MakeStar(engine, s, *ctx.world, solar ? &solar->transform() : nullptr, side);
+    eng::GameObject* stage = engine.Find("SpinnerStage");
+    eng::GameObject* spinnerGo = engine.Find("SpinnerStage/Spinner");
+    eng::GameObject* stageCam = engine.Find("SpinnerStage/SpinnerCamera");
+    eng::GameObject* picture = engine.Find("HUD/SpinnerScreen/SwipeArea");
+    if (stage && spinnerGo) {
+        const eng::vec3 side = ctx.camera ? ctx.camera->transform().right() : eng::vec3(1, 0, 0);
+        manager->shootingStar =
+            MakeStar(engine, s, stage->transform(), spinnerGo->transform(), side,
+                     stageCam ? stageCam->GetComponent<eng::Camera>() : nullptr,
+                     picture ? picture->GetComponent<eng::RectTransform>() : nullptr);
+    } else {
+        eng::Log::Error("The play scene has no spinner stage for the shooting star");
+    }
 
     // The marker on the line of sight to the carrier that is out.
     eng::GameObject* markerGo = engine.CreateObject("BonusIndicator", ctx.world);
     auto* indicator = markerGo->AddComponent<BonusIndicator>();
     auto ringLook = eng::Material::Create(eng::Material::kAdditive, s.marker);
-    eng::GameObject* ring = MeshPart(engine, markerGo->transform(), "Ring",
-                                     eng::Mesh::Ring(0.42f, 0.5f, 48), ringLook, eng::vec3(0.0f),
-                                     eng::vec3(3.2f));
-    if (ctx.camera) markerGo->transform().localRotation = ctx.camera->transform().rotation() *
-                                                         eng::Euler(-90.0f, 0.0f, 0.0f);
+    eng::GameObject* ring =
+        MeshPart(engine, markerGo->transform(), "Ring", eng::Mesh::Ring(0.42f, 0.5f, 48), ringLook,
+                 eng::vec3(0.0f), eng::vec3(3.2f));
+    if (ctx.camera)
+        markerGo->transform().localRotation =
+            ctx.camera->transform().rotation() * eng::Euler(-90.0f, 0.0f, 0.0f);
     indicator->marker = ring;
     ring->SetActive(false);
 
@@ -373,7 +409,8 @@ void BuildBonuses(PlaySceneContext& ctx) {
 
     // Extra boost: HUD button (with its badge while no boost runs), panel and countdown.
     eng::RectTransform* boostHud = ui::MakeRect(hud, "BoostHud", eng::vec2(0.0f), eng::vec2(1.0f));
-    boostHud->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::Game;
+    boostHud->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
+        GameState::Game;
     eng::RectTransform* boostPanelRoot =
         ui::MakeRect(boostHud->transform(), "ExtraBoostPanel", eng::vec2(0.0f), eng::vec2(1.0f));
     eng::Button* open = ui::MakeButton(
@@ -409,15 +446,18 @@ void BuildBonuses(PlaySceneContext& ctx) {
     eng::RectTransform* bt = ui::MakeFixed(boostPanel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                            eng::vec2(0.0f, -100.0f), eng::vec2(760.0f, 100.0f));
     ui::AddText(bt, s.extraBoostTitle, 62.0f, ui::Palette::accentWarm, kCentre, true);
-    eng::RectTransform* bd = ui::MakeFixed(boostPanel->transform(), "Description",
-                                           eng::vec2(0.5f, 1.0f), eng::vec2(0.0f, -280.0f),
-                                           eng::vec2(760.0f, 220.0f));
+    eng::RectTransform* bd =
+        ui::MakeFixed(boostPanel->transform(), "Description", eng::vec2(0.5f, 1.0f),
+                      eng::vec2(0.0f, -280.0f), eng::vec2(760.0f, 220.0f));
     ui::AddText(bd, s.extraBoostDescription, 42.0f, ui::Palette::text, kCentre, false)->bestFit =
         true;
     eng::Button* watch = ui::MakeButton(
         boostPanel->transform(), "Advert", s.extraBoostAdText, eng::vec2(0.5f, 0.0f),
         eng::vec2(0.0f, 140.0f), eng::vec2(760.0f, 170.0f), s.adButton,
-        [manager] { manager->ActivateExtraBoostWithAd(static_cast<int>(OptionalBonusType::GenerationMultiplier)); },
+        [manager] {
+            manager->ActivateExtraBoostWithAd(
+                static_cast<int>(OptionalBonusType::GenerationMultiplier));
+        },
         38.0f);
     if (eng::Text* label = watch->GetComponentInChildren<eng::Text>()) {
         label->color = s.adButtonText;
@@ -433,7 +473,8 @@ void BuildBonuses(PlaySceneContext& ctx) {
     manager->extraBonusUI = boostPanelRoot->gameObject();
 
     // The boost's own countdown, at the right end of the timer row.
-    if (auto* timers = engine.FindObjectOfType<TimerHandler>(true); timers && timers->timerTemplate && ctx.timerRow) {
+    if (auto* timers = engine.FindObjectOfType<TimerHandler>(true);
+        timers && timers->timerTemplate && ctx.timerRow) {
         eng::GameObject* t = engine.Instantiate(timers->timerTemplate, ctx.timerRow);
         t->name = "ExtraBoostTimer";
         if (auto* rt = t->GetComponent<eng::RectTransform>())
@@ -445,8 +486,8 @@ void BuildBonuses(PlaySceneContext& ctx) {
 
     // Welcome Back: an offer panel of its own, shown in the Return state.
     OfferPanel welcome = MakeOfferPanel(hud, "WelcomeBack", GameState::Return, s);
-    auto* returns =
-        engine.CreateObject("ReturnToGameHandler", ctx.managers)->AddComponent<ReturnToGameHandler>();
+    auto* returns = engine.CreateObject("ReturnToGameHandler", ctx.managers)
+                        ->AddComponent<ReturnToGameHandler>();
     returns->idleGenerationTime = s.idleGenerationTime;
     returns->returnToGameScreen = welcome.display;
 }
