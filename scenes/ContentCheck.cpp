@@ -3,6 +3,7 @@
 #include "planets/PlanetRules.h"
 #include "platform/Content.h"
 #include "progression/PersistentUpgradeHandler.h"
+#include "scenes/AdvertSettings.h"
 #include "scenes/Settings.h"
 
 namespace scenes {
@@ -18,6 +19,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadGridSettings(eng::ContentNode::File("grid"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
+        ReadAdvertSettings(eng::ContentNode::File("adverts"));
         ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));

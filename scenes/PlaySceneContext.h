@@ -44,6 +44,7 @@ void BuildPlanets(PlaySceneContext& ctx);
 void BuildSolar(PlaySceneContext& ctx);
 void BuildShop(PlaySceneContext& ctx);
 void BuildSpinner(PlaySceneContext& ctx);
+void BuildAdverts(PlaySceneContext& ctx);
 void BuildBonuses(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);

@@ -14,6 +14,7 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildSolar(ctx);
     BuildShop(ctx);
     BuildSpinner(ctx);
+    BuildAdverts(ctx);
     BuildBonuses(ctx);
 }
 
