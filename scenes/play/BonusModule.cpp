@@ -43,6 +43,7 @@
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
+#include "services/AdHub.h"
 #include "shop/ShopBehaviour.h"
 #include "solar/RotateSimple.h"
 #include "solar/SolarSystemManager.h"
@@ -53,6 +54,14 @@ namespace scenes {
 namespace {
 
 constexpr int kCentre = 4;
+
+// The offers ask the scene's advert hub.
+AdAccess HubAdverts() {
+    return {[] { return AdHub::Ready(); },
+            [](std::function<void(AdResult)> callback) {
+                if (AdHub* hub = AdHub::Instance()) hub->ShowAd(std::move(callback));
+            }};
+}
 
 void ToBase() {
     if (GameStateManager* gsm = GameStateManager::Instance()) gsm->ReturnToBaseState();
@@ -360,6 +369,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     manager->minSpawnDelay = s.minSpawnDelay;
     manager->maxSpawnDelay = s.maxSpawnDelay;
     manager->nodes = ctx.nodeManager;
+    manager->ads = HubAdverts();
     manager->shop = engine.FindObjectOfType<ShopBehaviour>(true);
     manager->spinner = engine.FindObjectOfType<RotationGenerator>(true);
     if (ctx.upgrades)
@@ -405,6 +415,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     OfferPanel offer = MakeOfferPanel(hud, "BonusOffer", GameState::Bonus, s);
     eng::Button* close = CloseButton(offer.panel, ToBase);
     if (ctx.back) ctx.back->Register(GameState::Bonus, close);
+    offer.display->ads = HubAdverts();
     manager->bonusUI = offer.display;
 
     // Extra boost: HUD button (with its badge while no boost runs), panel and countdown.
@@ -489,6 +500,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     auto* returns = engine.CreateObject("ReturnToGameHandler", ctx.managers)
                         ->AddComponent<ReturnToGameHandler>();
     returns->idleGenerationTime = s.idleGenerationTime;
+    welcome.display->ads = HubAdverts();
     returns->returnToGameScreen = welcome.display;
 }
 
