@@ -150,6 +150,7 @@ public:
     // Raises OnApplicationQuit on every object; the front then stops.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
+    // Raised after every component's OnApplicationPause: a listener here sees what they did.
     Event<bool> applicationPaused_;
 
     // --- screen and cameras

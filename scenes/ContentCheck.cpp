@@ -4,6 +4,7 @@
 #include "platform/Content.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "scenes/AdvertSettings.h"
+#include "scenes/DailySettings.h"
 #include "scenes/Settings.h"
 
 namespace scenes {
@@ -21,6 +22,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
         ReadAdvertSettings(eng::ContentNode::File("adverts"));
         ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
+        ReadDailySettings(eng::ContentNode::File("daily"), names);
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;

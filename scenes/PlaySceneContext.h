@@ -46,6 +46,7 @@ void BuildShop(PlaySceneContext& ctx);
 void BuildSpinner(PlaySceneContext& ctx);
 void BuildAdverts(PlaySceneContext& ctx);
 void BuildBonuses(PlaySceneContext& ctx);
+void BuildDaily(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);
 }  // namespace scenes

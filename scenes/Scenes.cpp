@@ -16,6 +16,7 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildSpinner(ctx);
     BuildAdverts(ctx);
     BuildBonuses(ctx);
+    BuildDaily(ctx);
 }
 
 void RegisterAll(eng::Engine& engine) {
