@@ -61,8 +61,9 @@ TEST_F(BonusSchedule, TheBaseStateDecidesWhichKindsAreDrawn) {
     for (const Case& c : cases) {
         std::set<int> seen;
         GameEvents::Subscription sub;
-        GameEvents::Of(session->engine())
-            .Subscribe<BonusSpawned>(sub, [&](const BonusSpawned& e) { seen.insert(e.kind); });
+        GameEvents::Of(session->engine()).Subscribe<BonusSpawned>(sub, [&](const BonusSpawned& e) {
+            seen.insert(e.kind);
+        });
         GameStateManager::Instance()->SetBaseState(static_cast<int>(c.base));
         for (int i = 0; i < 200; ++i)
             Manager().SpawnBonus();
@@ -236,9 +237,9 @@ TEST_F(BonusSchedule, OnlyARunningBoostIsRestoredFromTheSave) {
     struct Case {
         const char* saved;
         float left;
-    } cases[] = {{"0,300", 600.0f}, {"-1,300", 0.0f}, {"0,0", 0.0f},   {"0", 0.0f},
-                 {"7,300", 0.0f},   {"0,NaN", 0.0f}, {"x,300", 0.0f}, {"0,-5", 0.0f},
-                 {"0,900", 0.0f}};
+    } cases[] = {{"0,300", 600.0f}, {"-1,300", 0.0f}, {"0,0", 0.0f},
+                 {"0", 0.0f},       {"7,300", 0.0f},  {"0,NaN", 0.0f},
+                 {"x,300", 0.0f},   {"0,-5", 0.0f},   {"0,900", 0.0f}};
     for (const Case& c : cases) {
         TearDown();
         // A new player each time: quitting saved the case before.
