@@ -14,6 +14,7 @@
 #include "platform/clock/TamperResistantClock.h"
 #include "platform/save/SaveFile.h"
 #include "scenes/Scenes.h"
+#include "services/CardAdDirector.h"
 #include "app/AudioSetup.h"
 
 namespace app {
@@ -31,7 +32,11 @@ GameSession::GameSession(const Options& options, bool headless)
             std::filesystem::path(DataRoot(options_)) / "Pellion" / "clock.json";
         clock_ = std::make_shared<eng::TamperResistantClock>(stamp);
     }
-    adDirector_ = std::make_shared<eng::ScriptedAdDirector>();
+    // Headless runs are told how adverts end; in the window the player decides on the card.
+    if (headless_)
+        adDirector_ = std::make_shared<eng::ScriptedAdDirector>();
+    else
+        adDirector_ = std::make_shared<CardAdDirector>();
 }
 
 GameSession::~GameSession() {

@@ -169,6 +169,15 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          "content/sun.json: rewardsOffered: offers no reward"},
         {"sun", "/icons/Teleport", "icon-bolt",
          "content/sun.json: icons.Teleport: unknown reward kind \"Teleport\""},
+        {"daily", "/rewards/2/tier", "Mythic",
+         "content/daily.json: rewards[2].tier: is not one of Basic, Uncommon, Rare, Epic, "
+         "Legendary"},
+        {"daily", "/rewards", nlohmann::json::array(),
+         "content/daily.json: rewards: must list at least one reward"},
+        {"adverts", "/rewardedUnitId", "",
+         "content/adverts.json: rewardedUnitId: must not be empty"},
+        {"adverts", "/cardSeconds", 0,
+         "content/adverts.json: cardSeconds: must be 1 to 60 seconds"},
     };
     for (const Edit& c : cases)
         EXPECT_EQ(CheckWith(c), c.fault) << c.file << c.pointer;
@@ -194,6 +203,8 @@ TEST(ContentCheckTest, IconsAndSoundsAreCheckedAgainstTheNamesTheirOwnersHandIn)
          "content/orbits.json: boostIcon: unknown name \"icon-planets\""},
         {"sun", "/icons/Discount", "icon-cion",
          "content/sun.json: icons.Discount: unknown name \"icon-cion\""},
+        {"daily", "/rewards/0/icon", "icon-gfit",
+         "content/daily.json: rewards[0].icon: unknown name \"icon-gfit\""},
         {"sounds",
          "/effects",
          {{{"name", "Click"}}, {{"name", "Wrap"}}},

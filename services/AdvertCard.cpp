@@ -1,0 +1,83 @@
+#include "services/AdvertCard.h"
+
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+AdvertCard* AdvertCard::Instance() {
+    if (!instance_)
+        if (eng::Engine* e = eng::Engine::Current())
+            instance_ = e->FindObjectOfType<AdvertCard>(true);
+    return instance_;
+}
+
+void AdvertCard::References(eng::ReferenceVisitor& refs) {
+    refs(card, countdownRing, countdown, caption, closeButton, collectButton);
+}
+
+void AdvertCard::Awake() {
+    RegisterInstance(this);
+}
+
+void AdvertCard::OnDestroy() {
+    // A showing cut off by the scene going counts as closed early.
+    if (open_) Finish(eng::AdShowEnd::Skipped);
+    UnregisterInstance(this);
+}
+
+void AdvertCard::Start() {
+    if (closeButton) closeButton->onClick.Subscribe([this] { Finish(eng::AdShowEnd::Skipped); });
+    if (collectButton)
+        collectButton->onClick.Subscribe([this] { Finish(eng::AdShowEnd::Rewarded); });
+    if (card && !open_) card->SetActive(false);
+}
+
+bool AdvertCard::Open(eng::AdShowing showing) {
+    if (open_) return false;
+    showing_ = std::move(showing);
+    open_ = true;
+    left_ = seconds;
+    shownCount_ = -1;
+    if (card) card->SetActive(true);
+    if (closeButton) closeButton->gameObject()->SetActive(true);
+    if (countdownRing) countdownRing->SetActive(true);
+    if (collectButton) collectButton->gameObject()->SetActive(false);
+    if (caption) caption->SetText("Your reward is on its way");
+    ShowCount();
+    if (showing_.opened) showing_.opened();
+    return true;
+}
+
+void AdvertCard::Update() {
+    if (!open_ || left_ <= 0.0f) return;
+    left_ -= eng::Time::unscaledDeltaTime();
+    if (left_ <= 0.0f) {
+        left_ = 0.0f;
+        if (closeButton) closeButton->gameObject()->SetActive(false);
+        if (countdownRing) countdownRing->SetActive(false);
+        if (collectButton) collectButton->gameObject()->SetActive(true);
+        if (caption) caption->SetText("Reward earned!");
+    }
+    ShowCount();
+}
+
+void AdvertCard::ShowCount() {
+    if (!countdown) return;
+    const int whole = static_cast<int>(std::ceil(left_));
+    if (whole == shownCount_) return;
+    shownCount_ = whole;
+    countdown->SetText(whole > 0 ? std::to_string(whole) : "");
+}
+
+void AdvertCard::Finish(eng::AdShowEnd end) {
+    if (!open_) return;
+    open_ = false;
+    if (card) card->SetActive(false);
+    auto finished = std::move(showing_.finished);
+    showing_ = {};
+    if (finished) finished(end);
+}

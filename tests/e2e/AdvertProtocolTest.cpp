@@ -1,0 +1,48 @@
+// Adverts through the program: the `ad` commands decide how loads and showings end.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "services/AdHub.h"
+#include "tests/e2e/ProtocolFixture.h"
+
+namespace {
+
+class AdvertProtocolTest : public ProtocolFixture {
+protected:
+    void SetUp() override { StartGame(1'750'000'000.0, 2); }
+    nlohmann::json Ads() { return Run("state")["ads"]; }
+    // Shows an advert as an offer would and returns what its callback heard within a second.
+    std::vector<AdResult> Watch() {
+        std::vector<AdResult> heard;
+        EXPECT_TRUE(AdHub::Ready());
+        AdHub::Instance()->ShowAd([&heard](AdResult r) { heard.push_back(r); });
+        Run("step 60");
+        return heard;
+    }
+};
+
+}  // namespace
+
+TEST_F(AdvertProtocolTest, LoadsAndShowingsEndAsTheCommandsSay) {
+    EXPECT_EQ(Run("ad load fail")["ok"], true);
+    Run("wait 3.5");
+    EXPECT_EQ(Ads()["ready"], false) << "the first load failed";
+    Run("wait 3.5");
+    nlohmann::json ads = Ads();
+    EXPECT_EQ(ads["ready"], true) << "retried three seconds later";
+    EXPECT_EQ(ads["loads"], 2);
+
+    // Without an instruction a showing is watched to the end.
+    EXPECT_EQ(Watch(), std::vector<AdResult>{AdResult::Success});
+    EXPECT_EQ(Run("ad show skip")["ok"], true);
+    EXPECT_EQ(Watch(), std::vector<AdResult>{AdResult::Skip});
+    EXPECT_EQ(Run("ad show skip-then-reward")["ok"], true);
+    EXPECT_EQ(Watch(), (std::vector<AdResult>{AdResult::Skip, AdResult::Success}));
+    EXPECT_EQ(Run("ad show none")["ok"], true);
+    EXPECT_TRUE(Watch().empty());
+    EXPECT_EQ(Ads()["state"], "Ready");
+
+    for (const char* bad : {"ad show later", "ad load maybe", "ad play reward"})
+        EXPECT_EQ(Run(bad)["ok"], false) << bad;
+}
