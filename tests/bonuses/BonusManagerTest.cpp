@@ -10,6 +10,7 @@
 #include "bonuses/WormholeBehaviour.h"
 #include "core/GameEvents.h"
 #include "core/GameStateManager.h"
+#include "core/TutorialGate.h"
 #include "economy/ResourceManager.h"
 #include "planets/NodeManager.h"
 #include "platform/GameObject.h"
@@ -51,6 +52,19 @@ TEST_F(BonusSchedule, TheFirstBonusComesBetween30SecondsAndTheShortestPause) {
         }
         EXPECT_GE(outAt, 30.0) << "seed " << seed;
     }
+}
+
+TEST_F(BonusSchedule, ADueBonusWaitsAPauseAtATimeWhileATutorialStepShows) {
+    TutorialGate::Of(session->engine()).stepShowing = true;
+    const double due = Run("state")["time"].get<double>() - 0.01;
+    Manager().nextSpawnTime = due;
+    Run("step 1");
+    EXPECT_FALSE(Manager().activeBonus);
+    EXPECT_DOUBLE_EQ(Manager().nextSpawnTime, due + static_cast<double>(Manager().minSpawnDelay));
+    TutorialGate::Of(session->engine()).stepShowing = false;
+    Manager().nextSpawnTime = due;
+    Run("step 1");
+    EXPECT_TRUE(Manager().activeBonus);
 }
 
 TEST_F(BonusSchedule, TheBaseStateDecidesWhichKindsAreDrawn) {
