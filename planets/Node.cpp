@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bonuses/WormholeBehaviour.h"
 #include "planets/NodeManager.h"
 #include "planets/PlanetBehaviour.h"
 #include "platform/GameObject.h"
@@ -118,7 +119,7 @@ void Node::RecallPlanet() {
 void Node::AddWormhole(WormholeBehaviour* toAdd) {
     currentBonus = toAdd;
     SetShouldHighlight(false);
-    // The wormhole learns its node here once the bonus carriers land.
+    if (toAdd) toAdd->SetNode(this);
     ShowText("!!");
 }
 

@@ -26,6 +26,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadServiceSettings();
         ReadFeedbackTexts(eng::ContentNode::File("feedback"));
         ReadAdvertSettings(eng::ContentNode::File("adverts"));
+        ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
         ReadDailySettings(eng::ContentNode::File("daily"), names);
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));

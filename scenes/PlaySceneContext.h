@@ -47,6 +47,7 @@ void BuildSpinner(PlaySceneContext& ctx);
 void BuildOptions(PlaySceneContext& ctx);
 void BuildFeedback(PlaySceneContext& ctx);
 void BuildAdverts(PlaySceneContext& ctx);
+void BuildBonuses(PlaySceneContext& ctx);
 void BuildDaily(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);

@@ -17,6 +17,7 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildOptions(ctx);
     BuildFeedback(ctx);
     BuildAdverts(ctx);
+    BuildBonuses(ctx);
     BuildDaily(ctx);
 }
 
