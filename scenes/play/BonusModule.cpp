@@ -426,7 +426,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
         ui::MakeRect(boostHud->transform(), "ExtraBoostPanel", eng::vec2(0.0f), eng::vec2(1.0f));
     eng::Button* open = ui::MakeButton(
         boostHud->transform(), "OpenBoost", s.extraBoostHudText, eng::vec2(1.0f, 1.0f),
-        eng::vec2(-100.0f, -400.0f), eng::vec2(150.0f), s.boostButton,
+        eng::vec2(-100.0f, -570.0f), eng::vec2(150.0f), s.boostButton,
         [boostPanelRoot] { boostPanelRoot->gameObject()->SetActive(true); }, 30.0f);
     boostPanelRoot->transform().SetAsLastSibling();
     if (auto* img = open->GetComponent<eng::Image>()) img->sprite = "circle";
