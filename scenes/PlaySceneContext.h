@@ -44,6 +44,7 @@ void BuildPlanets(PlaySceneContext& ctx);
 void BuildSolar(PlaySceneContext& ctx);
 void BuildShop(PlaySceneContext& ctx);
 void BuildSpinner(PlaySceneContext& ctx);
+void BuildTutorial(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);
 }  // namespace scenes

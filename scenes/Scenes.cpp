@@ -14,6 +14,7 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildSolar(ctx);
     BuildShop(ctx);
     BuildSpinner(ctx);
+    BuildTutorial(ctx);
 }
 
 void RegisterAll(eng::Engine& engine) {
