@@ -112,6 +112,7 @@ TutorialSettings ReadTutorialSettings(const eng::ContentNode& file) {
     s.unlockSpin = unlock.Curve("spin");
     s.unlockScale = unlock.Curve("scale");
     s.unlockDistance = unlock.Float("distance");
+    s.unlockSize = unlock.Float("size");
     s.unlockTitle = unlock.String("title");
     s.unlockContinue = unlock.String("continue");
     return s;

@@ -55,7 +55,7 @@ struct TutorialSettings {
     std::string continueLabel;
     // The planet unlock showcase.
     eng::AnimationCurve unlockSpin, unlockScale;
-    float unlockDistance = 0.0f;
+    float unlockDistance = 0.0f, unlockSize = 0.0f;
     std::string unlockTitle, unlockContinue;
     // Some step gives the first ring when completed.
     bool unlocksFirstRing = false;

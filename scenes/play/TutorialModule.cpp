@@ -99,6 +99,7 @@ void BuildUnlockShowcase(PlaySceneContext& ctx, const TutorialSettings& content)
     // The showcase floats in front of the camera, nearer than the grid.
     eng::GameObject* stand = engine.CreateObject("Showcase", &ctx.camera->transform());
     stand->transform().localPosition = eng::vec3(0.0f, 0.0f, content.unlockDistance);
+    stand->transform().localScale = eng::vec3(content.unlockSize);
     stand->AddComponent<GameStateDependentObject>()->ActiveStates = GameState::PlanetUnlock;
     display->planetParentObject = stand;
 
