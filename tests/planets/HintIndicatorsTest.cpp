@@ -34,8 +34,7 @@ protected:
 
 TEST_F(HintIndicatorsTest, TheMergeMarkerTravelsBetweenAPairAndFindsTheNextWhenOneIsMerged) {
     MergeIndicator* merge = nullptr;
-    Build({.columns = 3, .rows = 2},
-          [&](eng::Engine& e) { merge = AddHint<MergeIndicator>(e); });
+    Build({.columns = 3, .rows = 2}, [&](eng::Engine& e) { merge = AddHint<MergeIndicator>(e); });
     Put(1, 0);
     Put(1, 2);
     Put(3, 4);
@@ -54,8 +53,7 @@ TEST_F(HintIndicatorsTest, TheMergeMarkerTravelsBetweenAPairAndFindsTheNextWhenO
 
 TEST_F(HintIndicatorsTest, WithASinglePlanetTheMergeMarkerStaysAndKeepsAsking) {
     MergeIndicator* merge = nullptr;
-    Build({.columns = 3, .rows = 2},
-          [&](eng::Engine& e) { merge = AddHint<MergeIndicator>(e); });
+    Build({.columns = 3, .rows = 2}, [&](eng::Engine& e) { merge = AddHint<MergeIndicator>(e); });
     Put(1, 0);
     merge->transform().SetPosition(eng::vec3(1.0f, 2.0f, 3.0f));
     eng::Log::Clear();

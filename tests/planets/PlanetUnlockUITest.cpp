@@ -30,9 +30,7 @@ protected:
             display->unlockParticles->main.playOnAwake = false;
         });
     }
-    int ShowcaseChildren() const {
-        return display->planetParentObject->transform().childCount();
-    }
+    int ShowcaseChildren() const { return display->planetParentObject->transform().childCount(); }
     PlanetUnlockUI* display = nullptr;
     eng::Button* button = nullptr;
 };
