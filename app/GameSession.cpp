@@ -8,6 +8,8 @@
 #include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/ScriptedAdDirector.h"
 #include "platform/clock/ManualClock.h"
 #include "platform/clock/TamperResistantClock.h"
 #include "platform/save/SaveFile.h"
@@ -29,6 +31,7 @@ GameSession::GameSession(const Options& options, bool headless)
             std::filesystem::path(DataRoot(options_)) / "Pellion" / "clock.json";
         clock_ = std::make_shared<eng::TamperResistantClock>(stamp);
     }
+    adDirector_ = std::make_shared<eng::ScriptedAdDirector>();
 }
 
 GameSession::~GameSession() {
@@ -50,6 +53,11 @@ void GameSession::Start() {
     engine_->SetService<eng::IClock>(clock_);
     engine_->SetService<eng::ISaveFile>(std::make_shared<eng::SaveFile>(SavePath()));
     InstallAudio(*engine_, headless_);
+    // Headless runs replay frame for frame: the main loop waits for the advert worker's due
+    // events before each drain.
+    engine_->mainLoop().SetLockstep(headless_);
+    engine_->SetService<eng::AdService>(
+        std::make_shared<eng::AdService>(engine_->mainLoop(), adDirector_));
     scenes::RegisterAll(*engine_);
     engine_->LoadSceneNow(options_.scene);
     // The first frame starts every object, so the save is loaded when Start returns.

@@ -9,6 +9,7 @@ namespace eng {
 class IClock;
 class ManualClock;
 class ISaveFile;
+class IAdDirector;
 }  // namespace eng
 
 namespace app {
@@ -46,6 +47,8 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::shared_ptr<eng::ManualClock> manual_;
     std::shared_ptr<eng::IClock> clock_;
+    // Outlives restarts: what a script told the adverts holds for the next process too.
+    std::shared_ptr<eng::IAdDirector> adDirector_;
 };
 
 }  // namespace app

@@ -384,7 +384,7 @@ void Protocol::RestartCommand(const Args& a) {
 }
 
 void Protocol::Ad(const Args&) {
-    Fail("this build has no advert service yet");
+    Fail("there are no adverts in this scene");
 }
 
 void Protocol::StateCommand(const Args&) {

@@ -17,10 +17,16 @@ void GameStateManager::Awake() {
         o->SubscribeTo(*this);
     baseState_ = GameState::Game;
     loadHandle_ = SaveManager::OnLoad.Subscribe([this] { LoadEnd(); });
+    // After every object's pause hook, the save system's among them: a Return it queues on
+    // resume is then shown at once.
+    pauseHandle_ = engine().applicationPaused_.Subscribe([this](bool paused) {
+        if (!paused && isActiveAndEnabled()) OnResume();
+    });
 }
 
 void GameStateManager::OnDestroy() {
     if (loadHandle_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
+    if (pauseHandle_) engine().applicationPaused_.Unsubscribe(pauseHandle_);
     UnregisterInstance(this);
 }
 
@@ -86,7 +92,6 @@ void GameStateManager::LoadEnd() {
     eng::Log::Info("Started");
 }
 
-void GameStateManager::OnApplicationPause(bool paused) {
-    if (paused) return;
+void GameStateManager::OnResume() {
     if (currentState_ != GameState::Return) GetNextState();
 }

@@ -37,15 +37,16 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void OnApplicationPause(bool paused) override;
 
 private:
     void Enter(GameState s);
     void LoadEnd();
+    void OnResume();
 
     GameState currentState_ = GameState::None;
     GameState baseState_ = GameState::Game;
     std::deque<GameState> stateQueue_;
     bool blockBack_ = false;
     eng::EventHandle loadHandle_ = 0;
+    eng::EventHandle pauseHandle_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bonuses/WormholeBehaviour.h"
 #include "planets/NodeManager.h"
 #include "planets/PlanetBehaviour.h"
 #include "platform/GameObject.h"
@@ -110,8 +111,8 @@ void Node::RecallPlanet() {
 void Node::AddWormhole(WormholeBehaviour* toAdd) {
     currentBonus = toAdd;
     SetShouldHighlight(false);
-    // The wormhole learns its node here once the bonus carriers land.
-    ShowText("!!");
+    ShowEmpty();
+    if (toAdd) toAdd->SetNode(this);
 }
 
 void Node::RemoveBonus() {

@@ -1,5 +1,7 @@
 #include "planets/NodeManager.h"
 
+#include "bonuses/WormholeBehaviour.h"
+
 #include <string_view>
 
 #include "core/GameEvents.h"
@@ -180,7 +182,7 @@ PlanetBehaviour* NodeManager::SpawnPlanet(int level, int nodeID) {
 void NodeManager::AddWormholeToNode(WormholeBehaviour* toAdd) {
     std::vector<int> empty = GetEmptyNodes();
     if (empty.empty()) {
-        // No free node: the wormhole is destroyed here once the bonus carriers land.
+        if (toAdd) engine().Destroy(toAdd->gameObject());
         return;
     }
     int pick = eng::Random::Range(0, static_cast<int>(empty.size()));

@@ -522,6 +522,7 @@ void Engine::Step(float realDelta) {
         pendingScene_ = -1;
         LoadSceneNow(s);
     }
+    mainLoop_->Drain();
     RunStarts();
     input_->ProcessEvents();
     physics_->UpdateOverlaps();

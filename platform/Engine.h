@@ -1,14 +1,17 @@
 #pragma once
 // The engine loop. One frame (Engine::Step), in this fixed order:
 //   1. pending scene load (requested with LoadScene during the previous frame)
-//   2. Start of every component enabled since the last frame (by ExecutionOrder, then creation)
-//   3. input events (pointer down / move / up, wheel, keys, text) -> interface, then colliders
-//   4. physics overlaps: trigger enter / exit on both sides
-//   5. Update, in scene order (roots in order, each depth first)
-//   6. routines resume, in the order they were started
-//   7. LateUpdate, in scene order
-//   8. interface layout and image effects (hooks registered by the interface and renderer)
-//   9. deferred destroys
+//   2. the hand-over queue (MainLoopQueue): work other threads posted since the last drain, in
+//      posting order. After the scene load, so the work meets the scene this frame runs; before
+//      everything else, so this frame's logic sees its effects and no Update is ever cut into
+//   3. Start of every component enabled since the last frame (by ExecutionOrder, then creation)
+//   4. input events (pointer down / move / up, wheel, keys, text) -> interface, then colliders
+//   5. physics overlaps: trigger enter / exit on both sides
+//   6. Update, in scene order (roots in order, each depth first)
+//   7. routines resume, in the order they were started
+//   8. LateUpdate, in scene order
+//   9. interface layout and image effects (hooks registered by the interface and renderer)
+//  10. deferred destroys
 // Rendering happens after Step, from the state it leaves.
 #include <functional>
 #include <map>
@@ -21,6 +24,7 @@
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/MainLoopQueue.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 
@@ -135,7 +139,9 @@ public:
     FrameTime& mutableTime() { return time_; }
     InputSystem& input() { return *input_; }
     Physics& physics() { return *physics_; }
-    // Hooks the interface and renderer add to phase 8 (layout, image effects).
+    // Where other threads hand work to the main loop (phase 2).
+    MainLoopQueue& mainLoop() { return *mainLoop_; }
+    // Hooks the interface and renderer add to phase 9 (layout, image effects).
     Event<> beforeRender;
 
     // --- application -------------------------------------------------------------------------
@@ -144,6 +150,7 @@ public:
     // Raises OnApplicationQuit on every object; the front then stops.
     void Quit();
     bool quitRequested() const { return quitRequested_; }
+    // Raised after every component's OnApplicationPause: a listener here sees what they did.
     Event<bool> applicationPaused_;
 
     // --- screen and cameras
@@ -198,6 +205,8 @@ private:
         bool running = false;
     };
 
+    // Before the services: a service's worker may post until the service is gone.
+    std::unique_ptr<MainLoopQueue> mainLoop_ = std::make_unique<MainLoopQueue>();
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> sceneRoots_, persistentRoots_, templateRoots_;
     std::vector<GameObject*> destroyQueue_;

@@ -3,6 +3,8 @@
 #include "planets/PlanetRules.h"
 #include "platform/Content.h"
 #include "progression/PersistentUpgradeHandler.h"
+#include "scenes/AdvertSettings.h"
+#include "scenes/DailySettings.h"
 #include "scenes/Settings.h"
 #include "scenes/TutorialSettings.h"
 
@@ -22,6 +24,9 @@ std::string CheckContent(const KnownNames& names) {
         ReadGridSettings(eng::ContentNode::File("grid"));
         ReadShopSettings(eng::ContentNode::File("shop"), names);
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
+        ReadAdvertSettings(eng::ContentNode::File("adverts"));
+        ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
+        ReadDailySettings(eng::ContentNode::File("daily"), names);
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
         const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
         if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;

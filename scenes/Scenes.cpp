@@ -14,6 +14,9 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildSolar(ctx);
     BuildShop(ctx);
     BuildSpinner(ctx);
+    BuildAdverts(ctx);
+    BuildBonuses(ctx);
+    BuildDaily(ctx);
     BuildTutorial(ctx);
 }
 

@@ -280,6 +280,50 @@ SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNam
     return s;
 }
 
+BonusSettings ReadBonusSettings(const eng::ContentNode& file, const KnownNames& names) {
+    BonusSettings s;
+    s.minSpawnDelay = file.Float("minSpawnDelay");
+    s.maxSpawnDelay = file.Float("maxSpawnDelay");
+    if (s.minSpawnDelay <= 0.0f) file.Fail("minSpawnDelay", "must be above 0");
+    if (s.maxSpawnDelay < s.minSpawnDelay)
+        file.Fail("maxSpawnDelay", "must not be below minSpawnDelay");
+    s.idleGenerationTime = file.Number("idleGenerationTime");
+    if (!(s.idleGenerationTime > 0.0)) file.Fail("idleGenerationTime", "must be above 0");
+    s.extraBoostIcon = file.Name("extraBoostIcon", names.icons);
+    const eng::ContentNode wormhole = file.At("wormhole");
+    s.wormholeSize = wormhole.Float("size");
+    s.wormholeCore = wormhole.Color("core");
+    s.wormholeSwirl = wormhole.Color("swirl");
+    const eng::ContentNode ship = file.At("spaceship");
+    s.shipScale = ship.Float("scale");
+    s.shipMinDistance = ship.Float("minDistance");
+    s.shipSpeed = ship.Float("speed");
+    s.shipTrailTime = ship.Float("trailTime");
+    s.shipSpawnAnimation = ship.Curve("spawnAnimation");
+    if (s.shipSpawnAnimation.LastKeyTime() <= 0.0f)
+        ship.Fail("spawnAnimation", "must last longer than 0 seconds");
+    s.shipHull = ship.Color("hull");
+    s.shipGlow = ship.Color("glow");
+    const eng::ContentNode star = file.At("star");
+    s.starScale = star.Float("scale");
+    s.starDistance = star.Float("distance");
+    s.starCore = star.Color("core");
+    s.marker = file.Color("marker");
+    const eng::ContentNode panel = file.At("panel");
+    s.panel = panel.Color("background");
+    s.panelEdge = panel.Color("edge");
+    s.plainButton = panel.Color("plainButton");
+    s.adButton = panel.Color("adButton");
+    s.adButtonText = panel.Color("adButtonText");
+    const eng::ContentNode boost = file.At("extraBoost");
+    s.boostButton = boost.Color("button");
+    s.extraBoostTitle = boost.String("title");
+    s.extraBoostDescription = boost.String("description");
+    s.extraBoostAdText = boost.String("adText");
+    s.extraBoostHudText = boost.String("hudText");
+    return s;
+}
+
 std::vector<std::string> RewardKindNames() {
     std::vector<std::string> names;
     for (UpgradeType flag : kUpgradeFlags)

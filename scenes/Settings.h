@@ -211,6 +211,25 @@ struct SpinnerSettings {
 
 SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNames& names = {});
 
+// --- content/bonuses.json -----------------------------------------------------------------
+
+struct BonusSettings {
+    float minSpawnDelay = 0.0f, maxSpawnDelay = 0.0f;
+    double idleGenerationTime = 0.0;
+    std::string extraBoostIcon;
+    // Carriers: the wormhole's size on its node (fraction of the slot), the ship's and the
+    // star's size in world units.
+    float wormholeSize = 0.0f, shipScale = 0.0f, shipMinDistance = 0.0f, shipSpeed = 0.0f;
+    float shipTrailTime = 0.0f, starScale = 0.0f, starDistance = 0.0f;
+    eng::AnimationCurve shipSpawnAnimation;
+    eng::vec4 wormholeCore{}, wormholeSwirl{}, shipHull{}, shipGlow{}, starCore{}, marker{};
+    // Panels.
+    eng::vec4 panel{}, panelEdge{}, plainButton{}, adButton{}, adButtonText{}, boostButton{};
+    std::string extraBoostTitle, extraBoostDescription, extraBoostAdText, extraBoostHudText;
+};
+
+BonusSettings ReadBonusSettings(const eng::ContentNode& file, const KnownNames& names = {});
+
 // --- content/sun.json: the reward kinds ----------------------------------------------------
 
 // The names of the reward kinds the game knows.

@@ -59,6 +59,9 @@ TEST_F(ProtocolCommandsTest, AProvidedCommandsWordsAreCountedLikeTheProgramsOwn)
 TEST_F(ProtocolCommandsTest, AProvidedCommandTakesOverAPlaceholderWhileItsObjectLives) {
     EXPECT_EQ(Run("ad load fail")["error"], "adverts say fail");
     session->engine().DestroyImmediate(provider);
-    EXPECT_EQ(Run("ad load fail")["error"], "this build has no advert service yet");
+    // The scene's own advert manager answers next; with it gone, the program's placeholder.
+    EXPECT_EQ(Run("ad load fail")["ok"], true);
+    session->engine().DestroyImmediate(session->engine().Find("Managers/Adverts"));
+    EXPECT_EQ(Run("ad load fail")["error"], "there are no adverts in this scene");
     EXPECT_EQ(Run("echo one")["error"], "unknown command 'echo'");
 }

@@ -1,0 +1,54 @@
+#pragma once
+#include <vector>
+
+#include "bonuses/BonusBehaviour.h"
+#include "platform/AnimationCurve.h"
+
+namespace eng {
+class GameObject;
+class MeshRenderer;
+class TrailRenderer;
+}  // namespace eng
+class RotateSimple;
+
+// A bonus circling the sun in the solar system's frame, its distance drifting on smooth noise
+// between minDistance and the outermost ring. Appears through a portal and starts flying at
+// three quarters of its appearing animation; leaves through another portal ahead of it.
+class SpaceshipBehaviour : public BonusBehaviour {
+    ENG_COMPONENT(SpaceshipBehaviour)
+public:
+    // Scale factor over seconds; its last key's time is the length of both animations.
+    eng::AnimationCurve spawnAnimation;
+    std::vector<eng::TrailRenderer*> trails;
+    eng::MeshRenderer* renderer = nullptr;
+    float minDistance = 4.5f;
+    float maxDistance = 6.0f;
+    float diff = 1.5f;
+    // Revolutions per second.
+    float speed = 0.15f;
+    float radius = 0.0f;
+    float offset = 0.0f;
+    bool isSpawning = true;
+    RotateSimple* rotator = nullptr;
+
+    // The largest distance when the rings reach less far than minDistance.
+    static constexpr float kFallbackMaxDistance = 6.0f;
+
+    // Local position by the position rule at game time `now`.
+    eng::vec3 PositionAt(double now) const;
+
+    void Start() override;
+    void Update() override;
+    void OnCloned() override;
+    void References(eng::ReferenceVisitor& refs) override;
+    void DisableBonus() override;
+    // Material slot 1 of the ship's renderer, through its own property block.
+    void SetColor(eng::vec4 newColor) override;
+
+private:
+    double Now() const;
+    void Place(double now);
+    eng::Routine Appear();
+    eng::Routine Leave();
+    eng::GameObject* Portal(eng::vec3 worldPosition);
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include "bonuses/BonusBehaviour.h"
+
+class Node;
+
+// A bonus sitting on a grid node: grows in over a second when placed, shrinks away over a
+// second when its bonus is taken, then destroys itself.
+class WormholeBehaviour : public BonusBehaviour {
+    ENG_COMPONENT(WormholeBehaviour)
+public:
+    static constexpr float kAnimationSeconds = 1.0f;
+
+    Node* CurrentNode = nullptr;
+    bool spawning = false;
+    bool despawning = false;
+    eng::vec3 startScale{1.0f};
+
+    // The grid placed it on n.
+    void SetNode(Node* n);
+
+    void Start() override;
+    void OnEnable() override;
+    void OnCloned() override;
+    void References(eng::ReferenceVisitor& refs) override;
+    void DisableBonus() override;
+    // Keeps each effect's saturation and value and takes the colour's hue.
+    void SetColor(eng::vec4 newColor) override;
+
+private:
+    eng::Routine Appear();
+    eng::Routine Leave();
+};

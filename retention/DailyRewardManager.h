@@ -1,0 +1,79 @@
+#pragma once
+// Once per calendar day one reward of a fixed cycle can be claimed. A new day is noticed when
+// the game loads and the last save was made on an earlier date, or on the slow tick when the
+// date moves on by one day; the grid's button shows while a reward waits.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/ISaveLoad.h"
+#include "platform/Component.h"
+#include "platform/MathUtil.h"
+#include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
+#include "platform/clock/DateTime.h"
+#include "retention/DailyReward.h"
+
+namespace eng {
+class Button;
+class Text;
+}  // namespace eng
+class NodeManager;
+class ProgressionData;
+class RewardIcon;
+
+class DailyRewardManager : public eng::Component,
+                           public eng::SingleInstance<DailyRewardManager>,
+                           public ISaveLoad,
+                           public eng::IStateReporter {
+    ENG_COMPONENT(DailyRewardManager)
+public:
+    // Set in the scene.
+    eng::Transform* grid = nullptr;
+    RewardIcon* rewardIconTemplate = nullptr;
+    eng::GameObject* currentRewardHighlighter = nullptr;
+    eng::Button* rewardClaimButton = nullptr;
+    eng::Button* openGridButton = nullptr;
+    eng::Text* description = nullptr;
+    std::vector<DailyReward> rewards;
+    // The tint of each type's picture, by RewardType.
+    std::array<eng::vec4, 4> typeColors{eng::vec4(1.0f), eng::vec4(1.0f), eng::vec4(1.0f),
+                                        eng::vec4(1.0f)};
+    // Where free planets come from and go.
+    NodeManager* nodes = nullptr;
+    ProgressionData* planets = nullptr;
+
+    int rewardLevel = 0;
+    int consecutiveDays = 0;
+    // The day the manager is in (a date: the time of day is not used).
+    eng::DateTime currentDate;
+    std::vector<RewardIcon*> icons;
+
+    void SetupGrid();
+    void SlowUpdate();
+    void OnNewDay();
+    void UpdateHighlighted();
+    void ClaimReward(const DailyReward& toClaim);
+    // A reward is offered and not yet claimed.
+    bool waiting() const { return waiting_; }
+    const DailyReward* NextReward() const;
+
+    void Save(SaveDataWrapper& saveData) override;
+    void Load(LoadDataWrapper loadedData) override;
+    void LoadDefault() override;
+    // "daily": {"waiting", "rewardLevel", "consecutiveDays", "next": {"type", "tier", "label"}}.
+    void ReportState(nlohmann::json& state) const override;
+
+    void References(eng::ReferenceVisitor& refs) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    eng::DateTime Today() const;
+    void Claim();
+    void ShowOpenButton(bool shown);
+
+    bool waiting_ = false;
+    eng::EventHandle slowHandle_ = 0;
+};

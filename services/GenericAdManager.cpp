@@ -1,0 +1,194 @@
+#include "services/GenericAdManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/ScriptedAdDirector.h"
+
+namespace {
+// Real time, so a slowed or stopped game clock does not hold the adverts back.
+constexpr float kStartWaitSeconds = 3.0f;
+constexpr float kRetryWaitSeconds = 3.0f;
+constexpr int kSuccessFrames = 3;
+constexpr int kSkipFrames = 1;
+}  // namespace
+
+GenericAdManager* GenericAdManager::Instance() {
+    if (!instance_)
+        if (eng::Engine* e = eng::Engine::Current())
+            instance_ = e->FindObjectOfType<GenericAdManager>(true);
+    return instance_;
+}
+
+bool GenericAdManager::Ready() {
+    GenericAdManager* m = Instance();
+    return m && m->AdReady();
+}
+
+void GenericAdManager::Awake() {
+    if (!RegisterInstance(this)) return;
+    inbox_ = std::make_shared<Inbox>();
+    inbox_->owner = this;
+}
+
+void GenericAdManager::OnDestroy() {
+    if (inbox_) inbox_->owner = nullptr;
+    UnregisterInstance(this);
+}
+
+void GenericAdManager::Start() {
+    service_ = engine().Service<eng::AdService>();
+    if (!service_) {
+        eng::Log::Warning("No advert service: rewarded adverts are off");
+        return;
+    }
+    service_->Initialize(applicationId);
+    StartRoutine(StartAfterWait());
+}
+
+eng::Routine GenericAdManager::StartAfterWait() {
+    co_await eng::RealSeconds(kStartWaitSeconds);
+    CreateAndLoadRewardedAd();
+}
+
+eng::Routine GenericAdManager::WaitSecondsThenLoadAd() {
+    co_await eng::RealSeconds(kRetryWaitSeconds);
+    CreateAndLoadRewardedAd();
+}
+
+void GenericAdManager::CreateAndLoadRewardedAd() {
+    if (!service_ || !inbox_) return;
+    rewardedAd = service_->CreateRewardedAd(unitId);
+    ++loadsStarted_;
+    // Raised on the service's worker thread: a handler touches nothing but the queue and the
+    // inbox, and hands its work to the main loop.
+    auto handOver = [queue = &engine().mainLoop(),
+                     inbox = inbox_](void (GenericAdManager::*work)()) {
+        queue->Post([inbox, work] {
+            if (inbox->owner) (inbox->owner->*work)();
+        });
+    };
+    rewardedAd->loaded.Subscribe(
+        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoLoaded); });
+    rewardedAd->failedToLoad.Subscribe([handOver](const std::string&) {
+        handOver(&GenericAdManager::HandleRewardBasedVideoFailedToLoad);
+    });
+    rewardedAd->opening.Subscribe(
+        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoOpened); });
+    rewardedAd->userEarnedReward.Subscribe(
+        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoRewarded); });
+    rewardedAd->closed.Subscribe(
+        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoClosed); });
+    rewardedAd->Load(eng::AdRequest{});
+}
+
+void GenericAdManager::ShowAd(ResultCallback callback) {
+    resultCallback = std::move(callback);
+    if (adState != AdState::Ready || !rewardedAd) return;
+    hasRunVideoClosedLogic = false;
+    rewardedAd->Show();
+}
+
+// --- handlers, on the main loop at the drain point ------------------------------------------
+
+void GenericAdManager::HandleRewardBasedVideoLoaded() {
+    StartRoutine(OneFrameLater(&GenericAdManager::OnLoadedLater));
+}
+
+void GenericAdManager::HandleRewardBasedVideoFailedToLoad() {
+    StartRoutine(OneFrameLater(&GenericAdManager::OnFailedLater));
+}
+
+void GenericAdManager::HandleRewardBasedVideoOpened() {
+    StartRoutine(OneFrameLater(&GenericAdManager::OnOpenedLater));
+}
+
+void GenericAdManager::HandleRewardBasedVideoRewarded() {
+    StartRoutine(OneFrameLater(&GenericAdManager::OnRewardedLater));
+}
+
+void GenericAdManager::HandleRewardBasedVideoClosed() {
+    if (resultCallback) StartRoutine(CloseRoutine());
+    // The next advert starts loading as soon as the old one closes.
+    CreateAndLoadRewardedAd();
+}
+
+eng::Routine GenericAdManager::OneFrameLater(void (GenericAdManager::*work)()) {
+    co_await eng::NextFrame();
+    (this->*work)();
+}
+
+void GenericAdManager::OnLoadedLater() {
+    adState = AdState::Ready;
+}
+
+void GenericAdManager::OnFailedLater() {
+    StartRoutine(WaitSecondsThenLoadAd());
+    adState = AdState::NotReady;
+}
+
+void GenericAdManager::OnOpenedLater() {
+    adState = AdState::Started;
+    hasRunVideoClosedLogic = false;
+    eng::Log::Info("Rewarded vid opened");
+}
+
+void GenericAdManager::OnRewardedLater() {
+    adState = AdState::Complete;
+    // The close was already told as a Skip: tell it again, now with the reward.
+    if (hasRunVideoClosedLogic) HandleRewardBasedVideoClosed();
+}
+
+eng::Routine GenericAdManager::CloseRoutine() {
+    co_await eng::NextFrame();
+    if (adState == AdState::Complete)
+        StartRoutine(WaitAction(resultCallback, AdResult::Success, kSuccessFrames));
+    else
+        StartRoutine(WaitAction(resultCallback, AdResult::Skip, kSkipFrames));
+    hasRunVideoClosedLogic = true;
+}
+
+eng::Routine GenericAdManager::WaitAction(ResultCallback callback, AdResult result,
+                                          int framesToWait) {
+    for (int counter = 0;; ++counter) {
+        if (counter >= framesToWait) {
+            if (callback) callback(result);
+            co_return;
+        }
+        co_await eng::NextFrame();
+    }
+}
+
+// --- protocol --------------------------------------------------------------------------------
+
+void GenericAdManager::ProvideCommands(eng::CommandTable& table) {
+    table.Add({"ad", 2, 2, "ad load ok|fail | ad show reward|skip|skip-then-reward|none",
+               [this](eng::CommandCall& call) {
+                   auto* script =
+                       service_ ? dynamic_cast<eng::ScriptedAdDirector*>(&service_->director())
+                                : nullptr;
+                   if (!script) return call.fail("the adverts here are decided by the player");
+                   const std::string& what = call.args[0];
+                   const std::string& how = call.args[1];
+                   if (what == "load" && (how == "ok" || how == "fail")) {
+                       script->QueueLoad(how == "ok");
+                   } else if (what == "show" && how == "reward") {
+                       script->QueueShow(eng::AdShowScript::Reward);
+                   } else if (what == "show" && how == "skip") {
+                       script->QueueShow(eng::AdShowScript::Skip);
+                   } else if (what == "show" && how == "skip-then-reward") {
+                       script->QueueShow(eng::AdShowScript::SkipThenReward);
+                   } else if (what == "show" && how == "none") {
+                       script->QueueShow(eng::AdShowScript::None);
+                   } else {
+                       return call.fail(
+                           "usage: ad load ok|fail | ad show reward|skip|skip-then-reward|none");
+                   }
+                   call.answer({{"ok", true}});
+               }});
+}
+
+void GenericAdManager::ReportState(nlohmann::json& state) const {
+    state["ads"] = {
+        {"state", AdStateName(adState)}, {"ready", AdReady()}, {"loads", loadsStarted_}};
+}

@@ -1,0 +1,93 @@
+#pragma once
+// Talks to the advert service: keeps one rewarded advert loaded, shows it on request and
+// reports how the viewing ended. The rest of the game goes through AdHub.
+//
+// The service raises its events on a worker thread. Each handler hands its work to the main
+// loop (MainLoopQueue); the work runs at the queue's drain point at the start of a frame.
+// Every handler but the close handler then waits one more frame in a routine ("one frame
+// later"); the close handler acts at the drain point itself: it starts the close routine and
+// the next load there. Counted from that frame (frame 0): Success in frame 4, Skip in frame 2;
+// a reward reported after the Skip reruns the whole close handling one frame after it arrives
+// (a second replacement load) and Success follows four frames later.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Commands.h"
+#include "platform/Component.h"
+#include "platform/Routine.h"
+#include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
+#include "services/AdResult.h"
+
+namespace eng {
+class AdService;
+class RewardedAd;
+}  // namespace eng
+
+class GenericAdManager : public eng::Component,
+                         public eng::SingleInstance<GenericAdManager>,
+                         public eng::ICommandProvider,
+                         public eng::IStateReporter {
+    ENG_COMPONENT(GenericAdManager)
+public:
+    using ResultCallback = std::function<void(AdResult)>;
+
+    // Account configuration (content/adverts.json); never logged.
+    std::string applicationId;
+    std::string unitId;
+
+    AdState adState = AdState::NotReady;
+    ResultCallback resultCallback;
+    std::shared_ptr<eng::RewardedAd> rewardedAd;
+    bool hasRunVideoClosedLogic = false;
+
+    // The one manager; looked up in the scene when none has registered.
+    static GenericAdManager* Instance();
+    bool AdReady() const { return adState == AdState::Ready; }
+    static bool Ready();
+    // Keeps `callback` (always); shows the advert only when one is ready. Otherwise nothing is
+    // shown and the callback is never called.
+    void ShowAd(ResultCallback callback);
+
+    void CreateAndLoadRewardedAd();
+    // Adverts created so far (each load makes a fresh one).
+    int loadsStarted() const { return loadsStarted_; }
+
+    // "ad load ok|fail", "ad show reward|skip|skip-then-reward|none".
+    void ProvideCommands(eng::CommandTable& table) override;
+    // "ads": {"state", "ready", "loads"}.
+    void ReportState(nlohmann::json& state) const override;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    // What the worker's handlers reach: the manager while it lives (cleared on the main thread,
+    // read there too), and the queue to hand over through.
+    struct Inbox {
+        GenericAdManager* owner = nullptr;
+    };
+
+    void HandleRewardBasedVideoLoaded();
+    void HandleRewardBasedVideoFailedToLoad();
+    void HandleRewardBasedVideoOpened();
+    void HandleRewardBasedVideoRewarded();
+    void HandleRewardBasedVideoClosed();
+
+    eng::Routine StartAfterWait();
+    eng::Routine WaitSecondsThenLoadAd();
+    eng::Routine OneFrameLater(void (GenericAdManager::*work)());
+    eng::Routine CloseRoutine();
+    static eng::Routine WaitAction(ResultCallback callback, AdResult result, int framesToWait);
+
+    void OnLoadedLater();
+    void OnFailedLater();
+    void OnOpenedLater();
+    void OnRewardedLater();
+
+    eng::AdService* service_ = nullptr;
+    std::shared_ptr<Inbox> inbox_;
+    int loadsStarted_ = 0;
+};
