@@ -87,15 +87,27 @@ protected:
 
 }  // namespace
 
-TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetToTheSpinner) {
+TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetThroughTheSpinnerAndTheBonuses) {
     std::vector<std::string> seen;
-    bool wantLevelThree = false;
-    for (int turn = 0; turn < 200; ++turn) {
+    bool wantLevelThree = false, spun = false;
+    auto bothBonuses = [&] {
+        int found = 0;
+        for (const std::string& t : seen)
+            found += Has(t, "spaceship") || Has(t, "wormhole");
+        return found == 2;
+    };
+    for (int turn = 0; turn < 600; ++turn) {
         std::vector<Shown> ui = Ui();
         // A new planet's showcase closes by its button once its animation is over.
         if (auto next = Find(ui, "PlanetUnlock/Continue")) {
             if (next->interactable) Press(next->id);
             Run("wait 0.5");
+            continue;
+        }
+        // A bonus offer: take the plain reward.
+        if (auto plain = Find(ui, "BonusOffer/Panel/Plain")) {
+            Press(plain->id);
+            Run("wait 1");
             continue;
         }
         const std::string text = Instruction(ui);
@@ -136,6 +148,16 @@ TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetToTheSpinner) {
         } else if (Has(text, "Swipe across")) {
             Run("swipe 320 8");
             Run("wait 1");
+            spun = true;
+        } else if (Has(text, "spaceship") || Has(text, "wormhole")) {
+            ASSERT_EQ(Run("tap bonus")["ok"], true) << text;
+        } else if (text.empty() && spun) {
+            if (bothBonuses()) break;
+            // Back on the main screen, tapping whatever bonus flies by, until the lessons of
+            // both carriers have come.
+            if (!Find(ui, "HUD/QuickBuy")) Run("key Escape");
+            Run("tap bonus");  // refused while no carrier is out
+            Run("wait 5");
         } else if (text.empty() && wantLevelThree) {
             // Between lessons: grow a planet of the third level, as a player would.
             if (!Find(ui, "HUD/QuickBuy")) {
@@ -152,16 +174,15 @@ TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetToTheSpinner) {
             FAIL() << "an instruction the player cannot act on: " << text;
         }
         Run("wait 0.5");
-        if (Has(text, "Swipe across") && Instruction(Ui()) != text) break;
     }
 
     nlohmann::json s = Run("state");
     const nlohmann::json& t = s["tutorial"];
     EXPECT_EQ(t["active"], false);
     EXPECT_EQ(t["current"], -1);
-    EXPECT_EQ(t["completed"], nlohmann::json({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(t["completed"], nlohmann::json({0, 1, 2, 3, 4, 5, 6, 7, 8}));
     // The lessons came in their order, each on screen until it was done.
-    ASSERT_EQ(seen.size(), 7u) << testing::PrintToString(seen);
+    ASSERT_EQ(seen.size(), 9u) << testing::PrintToString(seen);
     EXPECT_TRUE(Has(seen[0], "Pebble button"));
     EXPECT_TRUE(Has(seen[1], "Make one more"));
     EXPECT_TRUE(Has(seen[2], "glowing ring"));
@@ -169,6 +190,8 @@ TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetToTheSpinner) {
     EXPECT_TRUE(Has(seen[4], "arrow"));
     EXPECT_TRUE(Has(seen[5], "Tap Spin"));
     EXPECT_TRUE(Has(seen[6], "Swipe across"));
+    // The bonuses come in the order the draw gives, one lesson each.
+    EXPECT_TRUE(Has(seen[7] + seen[8], "spaceship") && Has(seen[7] + seen[8], "wormhole"));
     // The first ring came with the first lesson, once.
     EXPECT_EQ(s["orbits"][0]["locked"], false);
     EXPECT_EQ(s["orbits"][1]["locked"], true);
