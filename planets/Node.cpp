@@ -111,8 +111,8 @@ void Node::RecallPlanet() {
 void Node::AddWormhole(WormholeBehaviour* toAdd) {
     currentBonus = toAdd;
     SetShouldHighlight(false);
-    ShowEmpty();
     if (toAdd) toAdd->SetNode(this);
+    ShowText("!!");
 }
 
 void Node::RemoveBonus() {

@@ -28,10 +28,18 @@ void ReturnToGameHandler::Start() {
     returnHandle_ = SaveManager::OnReturnToGame.Subscribe([self](double away) {
         if (ReturnToGameHandler* h = self.get()) h->OnReturnToGame(away);
     });
+    loadHandle_ = SaveManager::OnLoad.Subscribe([self] {
+        ReturnToGameHandler* h = self.get();
+        if (!h || h->pendingAway_ <= 0.0) return;
+        const double away = h->pendingAway_;
+        h->pendingAway_ = 0.0;
+        h->Offer(away);
+    });
 }
 
 void ReturnToGameHandler::OnDestroy() {
     SaveManager::OnReturnToGame.Unsubscribe(returnHandle_);
+    SaveManager::OnLoad.Unsubscribe(loadHandle_);
     UnregisterInstance(this);
 }
 
@@ -45,6 +53,15 @@ std::string ReturnToGameHandler::Description(double shownAmount) {
 }
 
 void ReturnToGameHandler::OnReturnToGame(double timeAway) {
+    SaveManager* save = SaveManager::Instance();
+    if (save && !save->gameStarted) {
+        pendingAway_ = timeAway;
+        return;
+    }
+    Offer(timeAway);
+}
+
+void ReturnToGameHandler::Offer(double timeAway) {
     if (!(Output(timeAway) > 0.0)) return;
     const double generationTime = std::min(timeAway, idleGenerationTime);
     eng::GameObject* go = recordTemplate ? engine().Instantiate(recordTemplate, &transform())

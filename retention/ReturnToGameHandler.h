@@ -26,6 +26,8 @@ public:
     // Where each offer's transient record lives.
     eng::GameObject* recordTemplate = nullptr;
 
+    // At start-up the event comes while the save is still loading, before the rings' rate is
+    // rebuilt: the offer then waits for the end of the load.
     void OnReturnToGame(double timeAway);
 
     void Awake() override;
@@ -36,5 +38,8 @@ public:
     static std::string Description(double shownAmount);
 
 private:
+    void Offer(double timeAway);
     eng::EventHandle returnHandle_ = 0;
+    eng::EventHandle loadHandle_ = 0;
+    double pendingAway_ = 0.0;
 };

@@ -403,7 +403,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     auto* indicator = markerGo->AddComponent<BonusIndicator>();
     auto ringLook = eng::Material::Create(eng::Material::kAdditive, s.marker);
     eng::GameObject* ring =
-        MeshPart(engine, markerGo->transform(), "Ring", eng::Mesh::Ring(0.42f, 0.5f, 48), ringLook,
+        MeshPart(engine, markerGo->transform(), "Ring", eng::Mesh::Ring(0.455f, 0.5f, 64), ringLook,
                  eng::vec3(0.0f), eng::vec3(3.2f));
     if (ctx.camera)
         markerGo->transform().localRotation =

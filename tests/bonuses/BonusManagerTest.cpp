@@ -61,8 +61,9 @@ TEST_F(BonusSchedule, TheBaseStateDecidesWhichKindsAreDrawn) {
     for (const Case& c : cases) {
         std::set<int> seen;
         GameEvents::Subscription sub;
-        GameEvents::Of(session->engine())
-            .Subscribe<BonusSpawned>(sub, [&](const BonusSpawned& e) { seen.insert(e.kind); });
+        GameEvents::Of(session->engine()).Subscribe<BonusSpawned>(sub, [&](const BonusSpawned& e) {
+            seen.insert(e.kind);
+        });
         GameStateManager::Instance()->SetBaseState(static_cast<int>(c.base));
         for (int i = 0; i < 200; ++i)
             Manager().SpawnBonus();
@@ -197,6 +198,33 @@ TEST_F(BonusSchedule, TheSpaceshipCirclesBetweenItsShortestDistanceAndTheOutermo
     EXPECT_GT(hi - lo, 0.0f);
 }
 
+TEST_F(BonusSchedule, TheSpaceshipHoldsStillUntilThreeQuartersOfItsArrivalThenFliesOnSmoothly) {
+    ASSERT_TRUE(Manager().SpawnBonus(BonusType::TimeWarp));
+    auto* ship = dynamic_cast<SpaceshipBehaviour*>(Manager().GetCurrentBonus());
+    ASSERT_NE(ship, nullptr);
+    Run("step 1");
+    const float length = ship->spawnAnimation.LastKeyTime();
+    const eng::vec3 start = ship->transform().localPosition;
+    eng::vec3 last = start;
+    float t = 0.0f, biggestStep = 0.0f;
+    const float dt = static_cast<float>(session->dt());
+    while (t < length + 0.5f) {
+        Run("step 1");
+        t += dt;
+        const eng::vec3 p = ship->transform().localPosition;
+        if (t < 0.74f * length) {
+            EXPECT_EQ(p, start) << "at " << t;
+        }
+        biggestStep = std::max(biggestStep, glm::distance(p, last));
+        last = p;
+    }
+    EXPECT_FALSE(ship->isSpawning);
+    EXPECT_GT(glm::distance(last, start), 0.0f);
+    // A frame's flight at most: speed x 2 pi x the outermost distance x dt, with room for the
+    // drifting distance.
+    EXPECT_LT(biggestStep, 2.0f * ship->speed * 2.0f * eng::kPi * ship->maxDistance * dt);
+}
+
 TEST_F(BonusSchedule, BetterBonusesRaisesTheAdvertMultiplier) {
     UpgradeManager::Instance()->ApplyUpgrades(UpgradeType::BetterBonuses, false);
     EXPECT_FLOAT_EQ(Bonus()["multiplier"].get<float>(), 1.5f);
@@ -236,9 +264,9 @@ TEST_F(BonusSchedule, OnlyARunningBoostIsRestoredFromTheSave) {
     struct Case {
         const char* saved;
         float left;
-    } cases[] = {{"0,300", 600.0f}, {"-1,300", 0.0f}, {"0,0", 0.0f},   {"0", 0.0f},
-                 {"7,300", 0.0f},   {"0,NaN", 0.0f}, {"x,300", 0.0f}, {"0,-5", 0.0f},
-                 {"0,900", 0.0f}};
+    } cases[] = {{"0,300", 600.0f}, {"-1,300", 0.0f}, {"0,0", 0.0f},
+                 {"0", 0.0f},       {"7,300", 0.0f},  {"0,NaN", 0.0f},
+                 {"x,300", 0.0f},   {"0,-5", 0.0f},   {"0,900", 0.0f}};
     for (const Case& c : cases) {
         TearDown();
         // A new player each time: quitting saved the case before.
@@ -261,4 +289,30 @@ TEST_F(BonusSchedule, TheExtraBoostWithoutAReadyAdvertSaysSo) {
     const std::vector<std::string> messages = Messages();
     EXPECT_NE(std::find(messages.begin(), messages.end(), "Ad not ready."), messages.end());
     EXPECT_EQ(Bonus()["extraBoost"].get<double>(), 0.0);
+}
+
+// With the scene's own advert service, scripted through the protocol.
+class BonusAdverts : public ProtocolFixture {
+protected:
+    void SetUp() override {
+        StartGame(1'760'000'000.0, 5);
+        Run("wait 6");  // past the splash card, and the first advert has loaded
+        ASSERT_EQ(Run("state")["ads"]["ready"], true);
+    }
+};
+
+TEST_F(BonusAdverts, ASkipThenARewardForOneShowingSaysSkippedThenGrantsTheAdvertBonus) {
+    Run("bonus spawn TimeWarp");
+    Run("wait 2");
+    ASSERT_EQ(Run("tap bonus")["ok"], true);
+    Run("ad show skip-then-reward");
+    ASSERT_EQ(Run("press HUD/BonusOffer/Panel/Advert")["ok"], true);
+    Run("step 30");
+    nlohmann::json s = Run("state");
+    EXPECT_EQ(s["state"], "Game");
+    bool skipped = false;
+    for (auto& m : s["messages"])
+        skipped |= m == "Ad skipped. Finish watching to receive bonuses.";
+    EXPECT_TRUE(skipped);
+    EXPECT_FLOAT_EQ(SolarSystemManager::Instance()->TemporaryOrbitSpeedModifier(), 3.0f);
 }

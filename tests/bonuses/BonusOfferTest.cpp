@@ -24,11 +24,13 @@ TEST(BonusOffer, AdvertTextsCarryTheMultipliedNumbers) {
     const AdTextCase cases[] = {
         {BonusType::TimeWarp, 1.0f, "WATCH AD to increase orbit speed by 200% for 30 seconds"},
         {BonusType::LimitedDiscount, 1.0f, "WATCH AD for a 33% discount on planets for 30seconds"},
-        {BonusType::SpinBoost, 1.0f, "WATCH AD to increase spinner generation by 100% for 60 seconds"},
+        {BonusType::SpinBoost, 1.0f,
+         "WATCH AD to increase spinner generation by 100% for 60 seconds"},
         {BonusType::FrenzyMode, 1.0f, "WATCH AD to activate frenzy mode for 30 seconds"},
         {BonusType::TimeWarp, 1.5f, "WATCH AD to increase orbit speed by 350% for 30 seconds"},
         {BonusType::LimitedDiscount, 1.5f, "WATCH AD for a 33% discount on planets for 45seconds"},
-        {BonusType::SpinBoost, 1.5f, "WATCH AD to increase spinner generation by 150% for 60 seconds"},
+        {BonusType::SpinBoost, 1.5f,
+         "WATCH AD to increase spinner generation by 150% for 60 seconds"},
         {BonusType::FrenzyMode, 1.5f, "WATCH AD to activate frenzy mode for 45 seconds"},
     };
     for (const AdTextCase& c : cases)

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "bonuses/WormholeBehaviour.h"
 #include "core/SaveDataWrapper.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/RectTransform.h"
@@ -14,13 +15,20 @@
 
 namespace {
 
-class NodeGridTest : public PlanetsFixture {};
+class NodeGridTest : public PlanetsFixture {
+protected:
+    // One wormhole object, made on first use.
+    WormholeBehaviour* Wormhole() {
+        if (!wormhole_)
+            wormhole_ = engine->CreateObject("Wormhole")->AddComponent<WormholeBehaviour>();
+        return wormhole_;
+    }
+
+private:
+    WormholeBehaviour* wormhole_ = nullptr;
+};
 
 // Nothing in the grid ever looks inside a wormhole, so a marker pointer stands in for one.
-WormholeBehaviour* FakeWormhole() {
-    alignas(16) static unsigned char marker[16];
-    return reinterpret_cast<WormholeBehaviour*>(&marker);
-}
 
 // Puts a planet on the grid while the scene starts, like the save system's load does.
 class SpawnWhileStarting : public eng::Component {
@@ -96,9 +104,10 @@ TEST_F(NodeGridTest, AWormholeNodeIsAvailableButNotEmpty) {
     Build({.columns = 3, .rows = 2});
     for (int id : {0, 1, 2, 3, 5})
         Put(1, id);
-    grid->AddWormholeToNode(FakeWormhole());
+    grid->AddWormholeToNode(Wormhole());
     Node* held = grid->GetNode(4);
-    EXPECT_EQ(held->GetCurrentBonus(), FakeWormhole());
+    EXPECT_EQ(held->GetCurrentBonus(), Wormhole());
+    EXPECT_EQ(Wormhole()->CurrentNode, held);
     EXPECT_EQ(TextOn(4), "!!");
     EXPECT_TRUE(grid->NodeAvailable());
     EXPECT_EQ(grid->FindEmptyNode(), -1);
@@ -112,6 +121,18 @@ TEST_F(NodeGridTest, AWormholeNodeIsAvailableButNotEmpty) {
     held->RemoveBonus();
     EXPECT_EQ(TextOn(4), "");
     EXPECT_EQ(grid->FindEmptyNode(), 4);
+}
+
+TEST_F(NodeGridTest, AWormholeWithNoEmptyNodeIsDestroyed) {
+    Build({.columns = 3, .rows = 2});
+    for (int id = 0; id < 6; ++id)
+        Put(1, id);
+    eng::Ref<WormholeBehaviour> w(Wormhole());
+    grid->AddWormholeToNode(w.get());
+    Frames(1);
+    EXPECT_FALSE(w);
+    for (int id = 0; id < 6; ++id)
+        EXPECT_EQ(grid->GetNode(id)->GetCurrentBonus(), nullptr);
 }
 
 TEST_F(NodeGridTest, FindPlanetPairTakesTheFirstLevelMetTwiceInNodeOrder) {
@@ -213,7 +234,7 @@ TEST_F(NodeGridTest, ABadEntryIsSkippedWithALogLineAndEveryOtherEntryLoads) {
 
 TEST_F(NodeGridTest, AnEntryForATakenNodeIsSkipped) {
     Build({.columns = 3, .rows = 2});
-    grid->GetNode(4)->AddWormhole(FakeWormhole());
+    grid->GetNode(4)->AddWormhole(Wormhole());
     eng::TaggedStore store;
     store.Set("PlanetInformation", "2,0,-1:3,0,-1:1,4,-1:4,2,-1");
     store.Set("Resetting", true);

@@ -289,6 +289,8 @@ TEST_F(UpgradeManagerTest, EachKindGoesToItsRegisteredApplierWithItsAmountAndThe
 TEST_F(UpgradeManagerTest, AKindNothingAppliesIsLoggedShownAndTheRestStillApply) {
     UpgradeDisplay* display = MakeDisplay();
     upgrades->upgradeDisplay = display;
+    // The bonuses register theirs; take it away so nothing applies the kind.
+    upgrades->SetApplier(UpgradeType::BetterBonuses, nullptr);
     ASSERT_FALSE(upgrades->HasApplier(UpgradeType::BetterBonuses));
     eng::Log::Clear();
     const Effects before = Read();
