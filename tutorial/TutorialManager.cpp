@@ -295,7 +295,7 @@ void TutorialManager::ReportState(nlohmann::json& state) const {
         if (tutorialSteps[i].Completed) completed.push_back(i);
     t["completed"] = completed;
     t["queued"] = nlohmann::json(std::vector<int>(bufferedSteps_.begin(), bufferedSteps_.end()));
-    if (fog && fog->Showing()) {
+    if (fog && fog->Highlighting()) {
         t["centre"] = {fog->highlightPoint.x, fog->highlightPoint.y};
         t["radius"] = fog->currentRadius;
     }

@@ -43,8 +43,10 @@ public:
     void ShowCustomHighlight(eng::Transform* target, float rad, HighlightType type);
     void Hide();
     bool HasHighlight(const std::string& id) const { return highlightDictionary_.count(id) > 0; }
-    // The hole is narrower than the screen.
+    // The hole is narrower than the screen (also while it opens after Hide).
     bool Showing() const { return currentRadius < kOpen; }
+    // A highlight is asked for and its hole is on screen.
+    bool Highlighting() const { return Showing() && radius < kOpen; }
 
     // Pixels inside a picture of `size` (origin bottom left) to reveal coordinates.
     static eng::vec2 ToReveal(eng::vec2 pixel, eng::vec2 size);

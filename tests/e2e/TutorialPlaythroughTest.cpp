@@ -114,7 +114,16 @@ TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetThroughTheSpinnerAn
         if (!text.empty() && (seen.empty() || seen.back() != text)) seen.push_back(text);
         auto box = Find(ui, "Tutorial/Box/Text");
         if (Has(text, "Tap the Pebble button")) {
-            EXPECT_FALSE(Overlap(*box, *Find(ui, "HUD/QuickBuy"))) << text;
+            const Shown buy = *Find(ui, "HUD/QuickBuy");
+            EXPECT_FALSE(Overlap(*box, buy)) << text;
+            // The fog's hole is round the button: reveal coordinates of its centre on this
+            // 540 x 960 screen (y from the bottom, x with a = (1 - 540 / 960) / 2).
+            const nlohmann::json fog = Run("state")["tutorial"];
+            ASSERT_TRUE(fog.contains("centre"));
+            const float a = (1.0f - 540.0f / 960.0f) / 2.0f;
+            EXPECT_NEAR(fog["centre"][0].get<float>(),
+                        a + (1.0f - 2.0f * a) * (buy.x + buy.w / 2) / 540.0f, 1e-3f);
+            EXPECT_NEAR(fog["centre"][1].get<float>(), 1.0f - (buy.y + buy.h / 2) / 960.0f, 1e-3f);
             Press("HUD/QuickBuy");
         } else if (Has(text, "Make one more")) {
             for (auto [cell, level] : Cells(ui)) {
@@ -179,6 +188,7 @@ TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetThroughTheSpinnerAn
     nlohmann::json s = Run("state");
     const nlohmann::json& t = s["tutorial"];
     EXPECT_EQ(t["active"], false);
+    EXPECT_FALSE(t.contains("centre"));  // the fog has opened
     EXPECT_EQ(t["current"], -1);
     EXPECT_EQ(t["completed"], nlohmann::json({0, 1, 2, 3, 4, 5, 6, 7, 8}));
     // The lessons came in their order, each on screen until it was done.
