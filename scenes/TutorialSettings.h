@@ -31,7 +31,8 @@ struct TutorialStepSettings {
 struct HighlightSettings {
     std::string id;
     // A control path ("HUD/QuickBuy"), or "hint:<name>" for one of the tutorial's own markers,
-    // or "ring:0" for the point of the first ring nearest the grid.
+    // "ring:0" for the point of the first ring nearest the grid, or "bonus:current" for the
+    // bonus carrier that is out.
     std::string target;
     bool screen = false;
     float radius = 0.0f;

@@ -30,6 +30,7 @@
 #include "scenes/UiKit.h"
 #include "solar/OrbitDragIndicator.h"
 #include "solar/SolarSystemManager.h"
+#include "tutorial/BonusFollower.h"
 #include "tutorial/FogHighlighter.h"
 #include "tutorial/SwipeIndicator.h"
 #include "tutorial/TutorialDependentObjects.h"
@@ -214,6 +215,10 @@ void BuildTutorial(PlaySceneContext& ctx) {
             if (it != hints.end()) target = it->second;
         } else if (h.target == "ring:0") {
             target = ringAnchor;
+        } else if (h.target == "bonus:current") {
+            eng::GameObject* follower = engine.CreateObject("Bonus Follower", ctx.world);
+            follower->AddComponent<BonusFollower>();
+            target = &follower->transform();
         } else if (eng::GameObject* go = engine.FindByPath(h.target)) {
             target = &go->transform();
         }
