@@ -6,7 +6,6 @@
 #include "planets/NodeManager.h"
 #include "planets/PlanetBehaviour.h"
 #include "platform/GameObject.h"
-#include "platform/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -14,6 +13,7 @@
 #include "platform/save/NumberText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "solar/RotateSimple.h"
 
 void Node::Awake() {
     if (PlaceholderObject) {
@@ -35,7 +35,7 @@ void Node::OnDestroy() {
 }
 
 void Node::References(eng::ReferenceVisitor& refs) {
-    refs(RecallIcon, PlaceholderObject, levelText, trimming, highlightImage,
+    refs(RecallIcon, PlaceholderObject, levelText, trimming, trimRotator, highlightImage,
          placeholderMeshRenderer, placeholderMeshFilter);
 }
 
@@ -44,16 +44,8 @@ void Node::OnCloned() {
     currentPlanet = nullptr;
     currentBonus = nullptr;
     highlight = false;
-    trimSpinRemaining_ = 0.0f;
     recallButton_.Reset(nullptr);
     recallHandle_ = 0;
-}
-
-void Node::Update() {
-    if (trimSpinRemaining_ <= 0.0f || !trimming) return;
-    float dt = eng::Time::deltaTime();
-    trimming->Rotate(eng::vec3(0.0f, 0.0f, -trimSpinSpeed * std::min(dt, trimSpinRemaining_)));
-    trimSpinRemaining_ -= dt;
 }
 
 void Node::SetShouldHighlight(bool value) {
@@ -80,7 +72,7 @@ void Node::AddPlanet(PlanetBehaviour* p, bool animate) {
     UpdatePlaceholder(p);
     ShowText(eng::FormatInt(p->PlanetLevel + 1));
     if (trimming) trimming->gameObject()->SetActive(true);
-    if (animate) trimSpinRemaining_ = std::max(trimSpinRemaining_, 0.0f) + 2.0f;
+    if (animate && trimRotator) trimRotator->RotateForSeconds(2.0f);
 }
 
 bool Node::RemovePlanet() {

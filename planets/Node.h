@@ -15,6 +15,7 @@ class MeshRenderer;
 class MeshFilter;
 }  // namespace eng
 class PlanetBehaviour;
+class RotateSimple;
 class WormholeBehaviour;
 
 // One grid cell. Owns at most one planet (also while that planet is away in an orbit) or one
@@ -27,16 +28,15 @@ public:
     eng::GameObject* RecallIcon = nullptr;
     eng::GameObject* PlaceholderObject = nullptr;
     eng::Text* levelText = nullptr;
-    // Decorative ring round a held planet; spins for a while after a spawn.
+    // Decorative ring round a held planet; its rotator spins it for a while after a spawn.
     eng::Transform* trimming = nullptr;
+    RotateSimple* trimRotator = nullptr;
     eng::Image* highlightImage = nullptr;
     eng::MeshRenderer* placeholderMeshRenderer = nullptr;
     eng::MeshFilter* placeholderMeshFilter = nullptr;
     PlanetBehaviour* currentPlanet = nullptr;
     WormholeBehaviour* currentBonus = nullptr;
     bool highlight = false;
-    // Degrees per second of the trim ring while it spins.
-    float trimSpinSpeed = 180.0f;
 
     bool ShouldHighlight() const { return highlight; }
     // Forced off while the node holds a bonus or its planet is in an orbit.
@@ -56,11 +56,8 @@ public:
     void RemoveBonus();
     void UpdatePlaceholder(PlanetBehaviour* p);
 
-    float trimSpinRemaining() const { return trimSpinRemaining_; }
-
     // Also binds the recall icon's button (when it has one) to RecallPlanet.
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
     void References(eng::ReferenceVisitor& refs) override;
     void OnCloned() override;
@@ -68,7 +65,6 @@ public:
 private:
     void ShowText(const std::string& text);
     void ShowEmpty();
-    float trimSpinRemaining_ = 0.0f;
     eng::Ref<eng::Button> recallButton_;
     eng::EventHandle recallHandle_ = 0;
 };

@@ -8,13 +8,17 @@
 #include "scenes/DailySettings.h"
 #include "scenes/Settings.h"
 #include "services/ServiceSettings.h"
+#include "scenes/TutorialSettings.h"
 
 namespace scenes {
 
 std::string CheckContent(const KnownNames& names) {
     try {
         const SunSettings sun = ReadSunSettings(eng::ContentNode::File("sun"), names);
-        const OrbitSettings orbits = ReadOrbitSettings(eng::ContentNode::File("orbits"), names);
+        OrbitSettings orbits = ReadOrbitSettings(eng::ContentNode::File("orbits"), names);
+        // A tutorial step may give the first ring instead of the start.
+        if (ReadTutorialSettings(eng::ContentNode::File("tutorial")).unlocksFirstRing)
+            orbits.unlockFirstOrbitAtStart = true;
         ReadCameraSettings(eng::ContentNode::File("camera"));
         ReadOptionsSettings(eng::ContentNode::File("options"));
         ReadEconomySettings(eng::ContentNode::File("economy"), names);

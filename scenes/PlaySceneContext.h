@@ -49,6 +49,7 @@ void BuildFeedback(PlaySceneContext& ctx);
 void BuildAdverts(PlaySceneContext& ctx);
 void BuildBonuses(PlaySceneContext& ctx);
 void BuildDaily(PlaySceneContext& ctx);
+void BuildTutorial(PlaySceneContext& ctx);
 void BuildPlayScene(eng::Engine& engine);
 void BuildCentralScene(eng::Engine& engine);
 }  // namespace scenes

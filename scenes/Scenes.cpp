@@ -19,6 +19,7 @@ void BuildPlayScene(eng::Engine& engine) {
     BuildAdverts(ctx);
     BuildBonuses(ctx);
     BuildDaily(ctx);
+    BuildTutorial(ctx);
 }
 
 void RegisterAll(eng::Engine& engine) {

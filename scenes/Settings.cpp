@@ -163,6 +163,9 @@ GridSettings ReadGridSettings(const eng::ContentNode& file) {
     s.starterPlanetNum = file.Int("starterPlanetNum");
     s.slotColor = file.Color("slotColor");
     s.trimColor = file.Color("trimColor");
+    const eng::ContentNode spin = file.At("trimSpin");
+    s.trimSpinAxis = spin.Vec3("axis");
+    s.trimSpinSpeed = spin.Float("speed");
     s.highlightColor = file.Color("highlightColor");
     s.textColor = file.Color("textColor");
     s.recallColor = file.Color("recallColor");

@@ -127,6 +127,9 @@ struct GridSettings {
     float gridDistance = 0.0f;
     int starterPlanetNum = 0;
     eng::vec4 slotColor{}, trimColor{}, highlightColor{}, textColor{}, recallColor{};
+    // The trim's timed spin after a spawn: axis, degrees per second.
+    eng::vec3 trimSpinAxis{};
+    float trimSpinSpeed = 0.0f;
     eng::vec4 placeholderColor{}, placeholderFallbackColor{};
     eng::vec2 trashAnchor{}, trashCentre{}, trashSize{};
     eng::vec4 trashColor{};

@@ -257,6 +257,15 @@ GreedyResult GreedyPlayer::Play() {
                 Do(wait);
             continue;
         }
+        // A new planet's showcase closes by its button once its animation is over.
+        if (screen == "PlanetUnlock") {
+            if (!PressLabelled([](const nlohmann::json& c) {
+                    return c.value("id", std::string()).find("PlanetUnlock/Continue") !=
+                           std::string::npos;
+                }))
+                Do(wait);
+            continue;
+        }
         const nlohmann::json& panel = state["rewardPanel"];
         if (panel.value("open", false)) {
             if (!ChooseReward(panel)) Do(wait);

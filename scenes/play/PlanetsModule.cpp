@@ -28,6 +28,7 @@
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
+#include "solar/RotateSimple.h"
 
 namespace scenes {
 
@@ -105,6 +106,13 @@ eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const GridSettings& grid)
                                              eng::vec2(0.0f), eng::vec2(slot * 0.98f));
     ui::AddImage(trim, grid.trimColor, "ring:0.07", false);
     node->trimming = &trim->transform();
+    // Still until a planet lands with its spawn animation, then a timed spin.
+    auto* trimRotator = trim->gameObject()->AddComponent<RotateSimple>();
+    trimRotator->axis = grid.trimSpinAxis;
+    trimRotator->minSpeed = grid.trimSpinSpeed;
+    trimRotator->rotateForSeconds = true;
+    trimRotator->SetEnabled(false);
+    node->trimRotator = trimRotator;
 
     eng::RectTransform* label =
         ui::MakeFixed(go->transform(), "Level", eng::vec2(0.5f, 0.0f),

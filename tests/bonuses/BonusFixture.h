@@ -5,7 +5,9 @@
 
 #include "bonuses/BonusDisplay.h"
 #include "bonuses/BonusManager.h"
+#include "platform/save/TaggedStore.h"
 #include "tests/e2e/ProtocolFixture.h"
+#include "tutorial/TutorialManager.h"
 
 // Adverts whose results the test delivers: Show keeps the callback, Deliver answers it.
 struct HandAds {
@@ -21,6 +23,13 @@ struct HandAds {
 class BonusFixture : public ProtocolFixture {
 protected:
     HandAds ads;
+    // A player past the tutorial (as a save from before it loads): no step holds bonuses back.
+    void StartGame(double clockStart, unsigned long long seed) {
+        ProtocolFixture::StartGame(clockStart, seed);
+        eng::TaggedStore none;
+        if (TutorialManager* tutorial = TutorialManager::Instance())
+            tutorial->Load(LoadDataWrapper(none));
+    }
     void SetUp() override {
         StartGame(1'760'000'000.0, 5);
         Run("wait 3");  // past the splash card

@@ -11,8 +11,10 @@
 #include "core/StatTracking.h"
 #include "core/TutorialGate.h"
 #include "platform/Content.h"
+#include "platform/save/TaggedStore.h"
 #include "tests/e2e/ProtocolFixture.h"
 #include "services/ServiceSettings.h"
+#include "tutorial/TutorialManager.h"
 #include "tests/platform/services/FormServer.h"
 
 namespace {
@@ -38,6 +40,11 @@ protected:
         session = std::make_unique<app::GameSession>(options, true);
         session->Start();
         protocol = std::make_unique<app::Protocol>(*session, out, err);
+        // A player past the tutorial (as a save from before it loads): the badge waits while a
+        // step shows, which has a case of its own.
+        eng::TaggedStore none;
+        if (TutorialManager* tutorial = TutorialManager::Instance())
+            tutorial->Load(LoadDataWrapper(none));
         // The test machine may have no network interface at all; the server is on loopback.
         Ok("network on");
     }
@@ -52,7 +59,22 @@ protected:
         const nlohmann::json answer = Run(line);
         ASSERT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
     }
-    void ReachLevel(int level) { StatTracking::Instance()->SetStat("MaxPlanetLevel", level); }
+    // A new best level shows its planet's showcase first; it closes by its button once its
+    // animation is over, as a player would close it.
+    void ReachLevel(int level) {
+        StatTracking::Instance()->SetStat("MaxPlanetLevel", level);
+        for (int i = 0; i < 40 && Run("state")["state"] == "PlanetUnlock"; ++i) {
+            for (const nlohmann::json& c : Run("ui")) {
+                const std::string id = c.value("id", std::string());
+                if (id.find("PlanetUnlock/Continue") != std::string::npos &&
+                    id.find('/', id.find("Continue")) == std::string::npos &&
+                    c.value("interactable", false))
+                    Run("press " + id);
+            }
+            Run("step 2");
+        }
+        ASSERT_EQ(Run("state")["state"], "Game");
+    }
     void OpenForm() {
         ReachLevel(7);
         Ok("wait 62");

@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "bonuses/WormholeBehaviour.h"
 #include "core/SaveDataWrapper.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/RectTransform.h"
+#include "solar/RotateSimple.h"
 #include "tests/planets/PlanetsFixture.h"
 
 namespace {
@@ -365,4 +368,24 @@ TEST_F(NodeGridTest, PlanetsGoIntoTheirRingsOnlyWhenLoadingHasFinished) {
     // Later load ends change nothing.
     SaveManager::OnLoad.Invoke();
     EXPECT_EQ(solar->GetOrbit(1)->PlanetCount(), 1);
+}
+
+TEST_F(NodeGridTest, ASpawnedPlanetSpinsItsTrimForTwoSecondsAPlacedOneDoesNot) {
+    Build({.columns = 3, .rows = 2});
+    Node* placed = grid->GetNode(0);
+    Put(1, 0);  // restored from a save: no animation
+    grid->SpawnPlanet(progression->GetObjectForLevel(0));
+    Node* spawned = grid->GetNode(3);
+    ASSERT_EQ(LevelOn(3), 0);
+    ASSERT_TRUE(spawned->trimRotator->enabled());
+    auto angle = [](Node* n) { return glm::degrees(glm::angle(n->trimming->localRotation)); };
+    Frames(30);  // half a second
+    EXPECT_GT(angle(spawned), 1.0f);
+    EXPECT_FLOAT_EQ(angle(placed), 0.0f);
+    EXPECT_FALSE(placed->trimRotator->enabled());
+    Frames(100);  // past two seconds: the spin has run out and stays put
+    EXPECT_FALSE(spawned->trimRotator->enabled());
+    float settled = angle(spawned);
+    Frames(10);
+    EXPECT_FLOAT_EQ(angle(spawned), settled);
 }

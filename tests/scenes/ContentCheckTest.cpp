@@ -176,6 +176,30 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          "content/daily.json: rewards: must list at least one reward"},
         {"adverts", "/cardSeconds", 0,
          "content/adverts.json: cardSeconds: must be 1 to 60 seconds"},
+        {"tutorial", "/steps/0/stage", "Flying",
+         "content/tutorial.json: steps[0].stage: \"Flying\" is not a tutorial stage"},
+        {"tutorial", "/steps/0/stage", "Spawning|Merging",
+         "content/tutorial.json: steps[0].stage: a step has exactly one stage, not "
+         "\"Spawning|Merging\""},
+        {"tutorial", "/steps/1/next", 40,
+         "content/tutorial.json: steps[1].next: names step 40 of 9"},
+        {"tutorial", "/steps/0/objects/0", "fog:nowhere",
+         "content/tutorial.json: steps[0].objects: \"fog:nowhere\" is neither \"continue\" "
+         "nor a known \"fog:\" highlight"},
+        {"tutorial", "/steps/0/finish/0", "openEveryRing",
+         "content/tutorial.json: steps[0].finish: no finishing action \"openEveryRing\""},
+        {"tutorial",
+         "/steps/3/objects",
+         {"fog:mass"},
+         "content/tutorial.json: steps[3].objects: a Mass step needs \"continue\""},
+        {"tutorial", "/highlights/1/id", "buy",
+         "content/tutorial.json: highlights[1].id: \"buy\" given twice"},
+        {"tutorial", "/highlights/0/radius", 2.0,
+         "content/tutorial.json: highlights[0].radius: not between 0 and 1.5"},
+        {"tutorial", "/hints/0/states", "Playing",
+         "content/tutorial.json: hints[0].states: \"Playing\" is not a game state"},
+        {"tutorial", "/steps", nlohmann::json::array(),
+         "content/tutorial.json: steps: no steps: step 0 starts a new game"},
     };
     for (const Edit& c : cases)
         EXPECT_EQ(CheckWith(c), c.fault) << c.file << c.pointer;

@@ -1,0 +1,105 @@
+#include "planets/PlanetUnlockUI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameStateManager.h"
+#include "core/StatTracking.h"
+#include "planets/PlanetBehaviour.h"
+#include "planets/ProgressionData.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Physics.h"
+#include "platform/Time.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "solar/RotateSimple.h"
+
+namespace {
+constexpr const char* kStat = "MaxPlanetLevel";
+}
+
+void PlanetUnlockUI::References(eng::ReferenceVisitor& refs) {
+    refs(planetParentObject, unlockParticles, continueButton);
+}
+
+void PlanetUnlockUI::OnCloned() {
+    planetRotator.Reset(nullptr);
+    planet.Reset(nullptr);
+    currentMax = -1.0;
+    statHandle_ = 0;
+    routine_ = 0;
+    animating_ = false;
+}
+
+void PlanetUnlockUI::Start() {
+    if (StatTracking* stats = StatTracking::Instance())
+        statHandle_ =
+            stats->SubscribeToStatChangeEvent(kStat, [this](double level) { OnUnlock(level); });
+    rotationSpeedCurve.postWrapMode = eng::WrapMode::Clamp;
+    scaleCurve.postWrapMode = eng::WrapMode::Clamp;
+    animationTime = std::max(rotationSpeedCurve.LastKeyTime(), scaleCurve.LastKeyTime());
+}
+
+void PlanetUnlockUI::OnDestroy() {
+    if (StatTracking* stats = StatTracking::Instance())
+        if (statHandle_) stats->UnsubscribeFromStatChangeEvent(kStat, statHandle_);
+    statHandle_ = 0;
+}
+
+void PlanetUnlockUI::OnUnlock(double level) {
+    if (currentMax == -1.0) {
+        currentMax = level;
+        return;
+    }
+    if (PlanetBehaviour* old = planet.get()) engine().Destroy(old->gameObject());
+    planet.Reset(nullptr);
+    planetRotator.Reset(nullptr);
+    currentMax = level;
+
+    ProgressionData* progression = PlanetBehaviour::PlanetProgressionData;
+    const int index = static_cast<int>(std::lround(level));
+    PlanetBehaviour* tmpl = progression ? progression->GetObjectForLevel(index) : nullptr;
+    if (tmpl && planetParentObject) {
+        eng::GameObject* copy =
+            engine().Instantiate(tmpl->gameObject(), &planetParentObject->transform(), false);
+        copy->transform().localPosition = eng::vec3(0.0f);
+        finalScale = copy->transform().localScale;
+        PlanetBehaviour* shown = copy->GetComponent<PlanetBehaviour>();
+        // A picture only: no drag, no spawn animation, nothing to hit.
+        if (shown) shown->SetEnabled(false);
+        if (auto* sphere = copy->GetComponent<eng::SphereCollider>()) {
+            sphere->raycastTarget = false;
+            sphere->SetEnabled(false);
+        }
+        RotateSimple* rotator = copy->GetComponent<RotateSimple>();
+        if (!rotator) {
+            rotator = copy->AddComponent<RotateSimple>();
+            rotator->axis = eng::vec3(0.0f, 1.0f, 0.0f);
+        }
+        planet.Reset(shown);
+        planetRotator.Reset(rotator);
+    }
+    if (GameStateManager* states = GameStateManager::Instance())
+        states->ChangeGameState(GameState::PlanetUnlock);
+    if (routine_) StopRoutine(routine_);
+    routine_ = StartRoutine(Animate());
+}
+
+eng::Routine PlanetUnlockUI::Animate() {
+    animating_ = true;
+    float t = 0.0f;
+    if (unlockParticles) unlockParticles->Play(true);
+    while (t < animationTime) {
+        if (RotateSimple* r = planetRotator.get()) r->SetSpeed(rotationSpeedCurve.Evaluate(t));
+        if (PlanetBehaviour* p = planet.get())
+            p->transform().localScale = finalScale * scaleCurve.Evaluate(t);
+        t += eng::Time::deltaTime();
+        co_await eng::NextFrame();
+    }
+    if (PlanetBehaviour* p = planet.get())
+        p->transform().localScale = finalScale * scaleCurve.Evaluate(animationTime);
+    if (continueButton) continueButton->interactable = true;
+    animating_ = false;
+    routine_ = 0;
+}

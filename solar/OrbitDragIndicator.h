@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/AnimationCurve.h"
+#include "platform/Component.h"
+#include "platform/Ref.h"
+
+namespace eng {
+class Transform;
+}
+class PlanetBehaviour;
+
+// A pointer that travels from the first planet on the grid to a ring, showing the drag that
+// puts a planet into orbit. Moves on the hint plane in front of the camera.
+class OrbitDragIndicator : public eng::Component {
+    ENG_COMPONENT(OrbitDragIndicator)
+public:
+    // Travel fraction over game time.
+    eng::AnimationCurve dragAnimation;
+    // A point on the ring the pointer ends at.
+    eng::Transform* orbitAnchor = nullptr;
+    eng::Ref<PlanetBehaviour> toDrag;
+
+    void OnEnable() override;
+    void Update() override;
+    void References(eng::ReferenceVisitor& refs) override;
+    void OnCloned() override;
+};

@@ -1,0 +1,11 @@
+#include "tutorial/BonusFollower.h"
+
+#include "bonuses/BonusBehaviour.h"
+#include "bonuses/BonusManager.h"
+#include "platform/GameObject.h"
+
+void BonusFollower::Update() {
+    BonusManager* bonuses = BonusManager::Instance();
+    BonusBehaviour* carrier = bonuses ? bonuses->GetCurrentBonus() : nullptr;
+    if (carrier) transform().SetPosition(carrier->transform().position());
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameEvents.h"
+#include "core/ISaveLoad.h"
+#include "platform/Component.h"
+#include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
+#include "tutorial/TutorialStage.h"
+#include "tutorial/TutorialStep.h"
+
+namespace eng {
+class GameObject;
+class RectTransform;
+class Text;
+}  // namespace eng
+class UIFogTest;
+
+// Leads a new player through the first actions, one step at a time. Game code never names a
+// step: it reports what happened (game events), and steps of the current step's stage react.
+// Steps asked for while another one shows wait in a queue. Saved under "tutorialInfo".
+class TutorialManager : public eng::Component,
+                        public eng::SingleInstance<TutorialManager>,
+                        public ISaveLoad,
+                        public eng::IStateReporter {
+    ENG_COMPONENT(TutorialManager)
+public:
+    static constexpr const char* kSaveTag = "tutorialInfo";
+
+    // Indices are the step numbers of NextStep, the queue and the save.
+    std::vector<TutorialStep> tutorialSteps;
+    // Its parent rectangle is the instruction box.
+    eng::Text* instructionDisplay = nullptr;
+    // The container of every tutorial visual; shown while a step is current.
+    eng::GameObject* tutorialObjectHolder = nullptr;
+    // Reported in the headless state while its hole is on screen; may be null.
+    UIFogTest* fog = nullptr;
+
+    bool IsTutorialActive() const { return isTutorialActive_; }
+    int currentStep() const { return currentStep_; }
+    const std::deque<int>& bufferedSteps() const { return bufferedSteps_; }
+    // True while the completed steps' finishing actions run again during a load.
+    bool restoring() const { return restoring_; }
+
+    // The current step, or null.
+    const TutorialStep* GetCurrentStep() const;
+    // The current step is at stage `stage`.
+    bool CurrentStageIs(TutorialStage stage) const;
+    // Asks for every step of `stage`, in list order: the first shows if nothing does, the
+    // others queue.
+    void SetTutorialStage(TutorialStage stage);
+    void SetCurrentTutorialStep(int step);
+    void CompleteTutorialStep();
+    // Completes step `toComplete` whether it is current or not; ignores the trigger flag.
+    void CompleteTutorialStep(int toComplete);
+    void TriggerNextStep();
+
+    void Save(SaveDataWrapper& saveData) override;
+    void Load(LoadDataWrapper loadedData) override;
+    void LoadDefault() override;
+    void ReportState(nlohmann::json& state) const override;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void References(eng::ReferenceVisitor& refs) override;
+    void OnCloned() override;
+
+private:
+    bool ValidIndex(int step) const;
+    void SetActive(bool active);
+    void HideHolder();
+    void EndTutorial();
+    void ShowFromQueueOrEnd();
+    void UpdateInstructionBox(const TutorialStep& step);
+    static void ShowObjects(const TutorialStep& step, bool show);
+    static void RunFinishActions(const TutorialStep& step);
+    void RefreshGameState();
+    void Listen();
+
+    eng::RectTransform* instructionRect_ = nullptr;
+    std::deque<int> bufferedSteps_;
+    int currentStep_ = -1;
+    bool isTutorialActive_ = false;
+    bool restoring_ = false;
+    GameEvents::Subscription spawned_, merged_, entered_, paid_, recalled_, swiped_, closed_,
+        bonusSpawned_, bonusTapped_;
+};
