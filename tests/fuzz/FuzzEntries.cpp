@@ -16,7 +16,7 @@
 #include "platform/save/NumberText.h"
 #include "platform/save/SaveFile.h"
 #include "tests/TempDir.h"
-#include "tests/reliability/GameInvariants.h"
+#include "bench/reliability/GameInvariants.h"
 
 namespace fuzz {
 namespace {
@@ -226,7 +226,7 @@ std::vector<std::string> SavedOwners(std::string_view bytes) {
         session.Frames(30);
         CheckRunning(session, protocol, "after half a second", faults);
         saved = reliability::SavedStore(session.engine());
-        for (const auto& e : saved)
+        for (const auto& e : reliability::SavedStore(session.engine(), false))
             if (const double* d = std::get_if<double>(&e.value); d && !std::isfinite(*d))
                 faults.push_back("the game saves " + e.tag + " as a number that is not finite");
     }

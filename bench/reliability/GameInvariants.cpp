@@ -1,4 +1,4 @@
-#include "tests/reliability/GameInvariants.h"
+#include "bench/reliability/GameInvariants.h"
 
 #include <cmath>
 #include <set>
@@ -12,6 +12,7 @@
 #include "planets/PlanetBehaviour.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 #include "progression/BlackholeCollapse.h"
 #include "progression/SunBehaviour.h"
 #include "solar/Orbit.h"
@@ -66,10 +67,14 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults) {
     SolarSystemManager* solar = SolarSystemManager::Instance();
     if (!board || !solar) return;
 
-    // Planets on the board are the active ones; pooled copies wait inactive.
+    // Planets on the board are the active ones; pooled copies wait inactive, and one on its way
+    // out (thrown away, shrinking) no longer takes the pointer and belongs to no node.
     std::vector<PlanetBehaviour*> planets;
-    for (PlanetBehaviour* p : engine.FindObjectsOfType<PlanetBehaviour>(true))
-        if (p->gameObject()->activeInHierarchy()) planets.push_back(p);
+    for (PlanetBehaviour* p : engine.FindObjectsOfType<PlanetBehaviour>(true)) {
+        const auto* sphere = p->GetComponent<eng::SphereCollider>();
+        const bool leaving = sphere && !sphere->raycastTarget && !p->GetNode();
+        if (p->gameObject()->activeInHierarchy() && !leaving) planets.push_back(p);
+    }
     for (PlanetBehaviour* p : planets) {
         int holders = 0;
         for (Node* n : board->nodes)
@@ -142,9 +147,9 @@ std::vector<std::string> CheckGame(eng::Engine& engine, const nlohmann::json& st
     return faults;
 }
 
-eng::TaggedStore SavedStore(eng::Engine& engine) {
+eng::TaggedStore SavedStore(eng::Engine& engine, bool carried) {
     eng::TaggedStore store;
-    if (SaveManager* saves = SaveManager::Instance()) store = saves->loadedData;
+    if (SaveManager* saves = SaveManager::Instance(); saves && carried) store = saves->loadedData;
     SaveDataWrapper wrapper(store);
     for (ISaveLoad* s : engine.FindObjectsOfType<ISaveLoad>(true))
         s->Save(wrapper);
