@@ -33,8 +33,9 @@ struct Move {
 struct Case {
     const char* name;
     std::vector<Move> moves;
-    // The most time away all the moves together may grant.
-    double allowed;
+    // The time away all the moves together grant: what truly passed, give or take the frames
+    // between the moves.
+    double passed;
 };
 
 class ClockTamperTest : public ::testing::TestWithParam<Case> {
@@ -78,13 +79,15 @@ TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
             ADD_FAILURE() << f;
     }
     SaveManager::OnReturnToGame.Unsubscribe(h);
-    // A few frames pass between the moves; they are not time away.
-    EXPECT_LE(granted, GetParam().allowed + 10.0);
+    // Time away is only counted above two minutes, and a few frames pass between the moves.
+    EXPECT_LE(granted, GetParam().passed + 10.0);
+    EXPECT_GE(granted, GetParam().passed - 130.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, ClockTamperTest,
     ::testing::Values(
+        Case{"AheadWhileRunning", {{false, 3600}}, 3600.0},
         Case{"BackBetweenStarts", {{true, -kDay}}, 0.0},
         Case{"BackWhileRunning", {{false, -kDay}}, 0.0},
         // Back a day, then forward to an hour after the start: one hour passed.
