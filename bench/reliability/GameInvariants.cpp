@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <set>
+#include <type_traits>
+#include <variant>
 #include <sstream>
 
 #include "core/ISaveLoad.h"
@@ -13,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
+#include "platform/save/NumberText.h"
 #include "progression/BlackholeCollapse.h"
 #include "progression/SunBehaviour.h"
 #include "solar/Orbit.h"
@@ -54,6 +57,21 @@ std::string Text(double v) {
     s.precision(17);
     s << v;
     return s.str();
+}
+
+std::string ValueText(const eng::SaveValue* v) {
+    if (!v) return "(none)";
+    return std::visit(
+        [](const auto& x) -> std::string {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return "'" + x + "'";
+            else if constexpr (std::is_same_v<T, bool>)
+                return x ? "true" : "false";
+            else
+                return eng::FormatDouble(static_cast<double>(x));
+        },
+        *v);
 }
 
 }  // namespace
@@ -155,6 +173,19 @@ eng::TaggedStore SavedStore(eng::Engine& engine, bool carried) {
         s->Save(wrapper);
     store.Remove("timeLeft");
     return store;
+}
+
+std::string StoreDifferences(const eng::TaggedStore& a, const eng::TaggedStore& b, bool added) {
+    std::string out;
+    for (const auto& e : a) {
+        const eng::SaveValue* v = b.Find(e.tag);
+        if (!v || !(*v == e.value))
+            out += " " + e.tag + " " + ValueText(&e.value) + " -> " + ValueText(v);
+    }
+    if (added)
+        for (const auto& e : b)
+            if (!a.Has(e.tag)) out += " " + e.tag + " (new)";
+    return out;
 }
 
 }  // namespace reliability

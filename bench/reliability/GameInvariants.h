@@ -31,4 +31,9 @@ std::vector<std::string> CheckGame(eng::Engine& engine, const nlohmann::json& st
 // saved objects write, not the tags of the other scene that the file carries along.
 eng::TaggedStore SavedStore(eng::Engine& engine, bool carried = true);
 
+// The tags that differ from `a` to `b`, each with both values (" tag 'old' -> 'new'"); tags only
+// `b` has count when `added` is true. Empty when they are the same.
+std::string StoreDifferences(const eng::TaggedStore& a, const eng::TaggedStore& b,
+                             bool added = true);
+
 }  // namespace reliability

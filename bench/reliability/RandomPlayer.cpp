@@ -28,35 +28,6 @@ std::string Quote(const std::string& s) {
     return q + "\"";
 }
 
-std::string ValueText(const eng::SaveValue* v) {
-    if (!v) return "(none)";
-    return std::visit(
-        [](const auto& x) -> std::string {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::string>)
-                return "'" + x + "'";
-            else if constexpr (std::is_same_v<T, bool>)
-                return x ? "true" : "false";
-            else
-                return eng::FormatDouble(static_cast<double>(x));
-        },
-        *v);
-}
-
-// What changed from `a` to `b`; tags only `b` has count when `added` is true.
-std::string Differences(const eng::TaggedStore& a, const eng::TaggedStore& b, bool added = true) {
-    std::string out;
-    for (const auto& e : a) {
-        const eng::SaveValue* v = b.Find(e.tag);
-        if (!v || !(*v == e.value))
-            out += " " + e.tag + " " + ValueText(&e.value) + " -> " + ValueText(v);
-    }
-    if (added)
-        for (const auto& e : b)
-            if (!a.Has(e.tag)) out += " " + e.tag + " (new)";
-    return out;
-}
-
 class Player {
 public:
     Player(const app::Options& options, const RandomPlayOptions& play)
@@ -135,7 +106,7 @@ private:
         StartSession();
         jump_ = seconds;
         const eng::TaggedStore loaded = SavedStore(session_->engine());
-        const std::string changed = Differences(saved, loaded, scene == before);
+        const std::string changed = StoreDifferences(saved, loaded, scene == before);
         if (!changed.empty()) Fault("the game came back changed:" + changed);
     }
 
@@ -228,7 +199,7 @@ private:
         else if (!dropped.empty())
             Fault("the save would drop " + dropped.front());
         else if (!(back == store))
-            Fault("the save would read back changed:" + Differences(store, back));
+            Fault("the save would read back changed:" + StoreDifferences(store, back));
     }
 
     app::Options options_;

@@ -74,20 +74,6 @@ void ClearSaves() {
     fs::remove_all(Root() / "Pellion", ec);
 }
 
-std::string Describe(const eng::TaggedStore& a, const eng::TaggedStore& b) {
-    std::string out;
-    for (const auto& e : a) {
-        const eng::SaveValue* other = b.Find(e.tag);
-        if (!other)
-            out += " " + e.tag + " (lost)";
-        else if (!(*other == e.value))
-            out += " " + e.tag;
-    }
-    for (const auto& e : b)
-        if (!a.Has(e.tag)) out += " " + e.tag + " (new)";
-    return out;
-}
-
 // A fresh game's saved tags in both scenes: what the fuzzer edits.
 const eng::TaggedStore& Baseline() {
     static const eng::TaggedStore store = [] {
@@ -128,7 +114,8 @@ std::vector<std::string> SaveText(std::string_view bytes) {
         else if (!dropped.empty())
             faults.push_back("a parsed save drops a tag once written: " + dropped[0]);
         else if (!(again == parsed))
-            faults.push_back("a parsed save changes once written:" + Describe(parsed, again));
+            faults.push_back("a parsed save changes once written:" +
+                             reliability::StoreDifferences(parsed, again));
     }
 
     ClearSaves();
@@ -155,7 +142,8 @@ std::vector<std::string> SaveText(std::string_view bytes) {
         if (second.source != eng::SaveLoadResult::Source::Main)
             faults.push_back("a committed save does not load from the main file");
         else if (!(reloaded == loaded))
-            faults.push_back("a committed save loads differently:" + Describe(loaded, reloaded));
+            faults.push_back("a committed save loads differently:" +
+                             reliability::StoreDifferences(loaded, reloaded));
     }
     ClearSaves();
     return faults;
@@ -236,7 +224,7 @@ std::vector<std::string> SavedOwners(std::string_view bytes) {
         eng::TaggedStore again = reliability::SavedStore(session.engine());
         if (!(again == saved))
             faults.push_back("the save does not come back as it was written:" +
-                             Describe(saved, again));
+                             reliability::StoreDifferences(saved, again));
     }
     ClearSaves();
     eng::Log::Clear();
