@@ -1,7 +1,9 @@
 // The real program is killed (SIGKILL) at random instants of a script of actions; after every
 // kill the next start must load whole the save written last before the kill, or a newer one,
 // and a reward must be paid fully or not at all. Each scenario is a row of the table below:
-// lines that bring the game to the moment, then the lines during which the kill lands.
+// lines that bring the game to the moment, then the lines during which the kill lands. A
+// reward (offline earnings, a daily reward, an advert's) is a row too: its claim in `during`, a
+// check that its amount came whole or not at all, and the line whose answer shows it granted.
 //
 // Kills per scenario: PELLION_KILL_RUNS (default 6); the long run in the README sets it higher.
 #include <gtest/gtest.h>
@@ -86,6 +88,13 @@ public:
         return json::accept(line) ? json::parse(line) : json();
     }
     json Run(const std::string& line) { return Send(line) ? Answer() : json(); }
+    // After the kill: how many answers had been written before it.
+    int AnswersLeft() {
+        int n = 0;
+        while (!Answer().is_null())
+            ++n;
+        return n;
+    }
     // SIGKILL; true when it was still running (the kill interrupted something).
     bool Kill() {
         ::kill(pid_, SIGKILL);
@@ -132,14 +141,18 @@ struct Scenario {
     std::vector<std::string> setup;
     // Sent at once; the kill lands somewhere during them.
     std::vector<std::string> during;
-    // What the next start must show, given the state before `during` and after a run of it
-    // that was not killed: empty when sound.
-    std::function<std::string(const json& before, const json& whole, const json& after)> check;
+    // What the next start must show, given the state before `during`, after a run of it that
+    // was not killed, and whether the player had seen the reward (the answer to `during`'s
+    // line `seenAt` had come): empty when sound.
+    std::function<std::string(const json& before, const json& whole, const json& after, bool seen)>
+        check;
+    std::size_t seenAt = 0;
 };
 
 // Paid fully or not at all: the Antimatter is the old amount with the old run, or the old amount
 // plus the payout with a new run.
-std::string CollapseAllOrNothing(const json& before, const json& whole, const json& after) {
+std::string CollapseAllOrNothing(const json& before, const json& whole, const json& after,
+                                 bool seen) {
     const double old = Antimatter(before), paid = Antimatter(whole) - old, now = Antimatter(after);
     const int level = after["sun"]["level"].get<int>();
     if (std::fabs(now - old) < 1e-9)
@@ -176,8 +189,9 @@ const Scenario kScenarios[] = {
     {"collapse",
      WriteLastLevelSave,
      {"wait 3", "press \"Blackhole\""},
-     {"press \"Collapse\"", "wait 10"},
-     CollapseAllOrNothing},
+     {"press \"Collapse\"", "wait 10", "state"},
+     CollapseAllOrNothing,
+     1},
     {"back from the central system",
      WriteLastLevelSave,
      {"wait 3", "press \"Blackhole\"", "press \"Collapse\"", "wait 10"},
@@ -265,12 +279,13 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
         child.Run("quit");
     }
 
-    int insideCommit = 0, interrupted = 0;
+    int insideCommit = 0, interrupted = 0, seenCount = 0;
     for (int run = 0; run < KillRuns(); ++run) {
         SCOPED_TRACE(std::string(sc.name) + ", kill " + std::to_string(run));
         TempDir dir("pellion-kill");
         if (sc.prepare) sc.prepare(dir.path());
         eng::TaggedStore lastSeen;
+        int answered = 0;
         {
             Child child(dir.path(), kClockStart);
             for (const std::string& l : sc.setup)
@@ -280,11 +295,12 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
             lastSeen = SaveOnDisk(dir.path());
             for (const std::string& l : sc.during)
                 child.Send(l);
-            const long micros = std::uniform_int_distribution<long>(
-                0, static_cast<long>(wholeSeconds * 1.2e6))(rng);
+            const long micros =
+                std::uniform_int_distribution<long>(0, static_cast<long>(wholeSeconds * 2e6))(rng);
             timespec delay{micros / 1000000, (micros % 1000000) * 1000};
             ::nanosleep(&delay, nullptr);
             interrupted += child.Kill();
+            answered = child.AnswersLeft();
         }
         insideCommit += fs::exists(dir.path() / "Pellion" / "saveData.txt.tmp");
         NextStart next = StartAgain(dir.path(), kClockStart + 86400.0);
@@ -299,12 +315,16 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
                 << "an older save came back";
         }
         if (sc.check) {
-            const std::string fault = sc.check(before, whole, next.state);
+            const bool seen = answered > static_cast<int>(sc.seenAt);
+            seenCount += seen;
+            const std::string fault = sc.check(before, whole, next.state, seen);
             EXPECT_EQ(fault, "");
         }
     }
-    std::printf("[ kills    ] %s: %d kills, %d while running, %d inside a commit\n", sc.name,
-                KillRuns(), interrupted, insideCommit);
+    std::printf(
+        "[ kills    ] %s: %d kills, %d while running, %d inside a commit, %d after the "
+        "reward was seen\n",
+        sc.name, KillRuns(), interrupted, insideCommit, seenCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GameKillTest, ::testing::ValuesIn(kScenarios),
