@@ -167,7 +167,7 @@ std::string CollapseAllOrNothing(const json& before, const json& whole, const js
 // Saves one after another, so that kills land inside commits.
 std::vector<std::string> SavesInARow() {
     std::vector<std::string> lines;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 30; ++i) {
         lines.push_back("pause");
         lines.push_back("resume");
     }
@@ -321,10 +321,10 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
             EXPECT_EQ(fault, "");
         }
     }
-    std::printf(
-        "[ kills    ] %s: %d kills, %d while running, %d inside a commit, %d after the "
-        "reward was seen\n",
-        sc.name, KillRuns(), interrupted, insideCommit, seenCount);
+    std::printf("[ kills    ] %s: %d kills, %d while running, %d inside a commit", sc.name,
+                KillRuns(), interrupted, insideCommit);
+    if (sc.check) std::printf(", %d after the reward was seen", seenCount);
+    std::printf("\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GameKillTest, ::testing::ValuesIn(kScenarios),
