@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct Target {
     const char* folder;
     std::vector<std::string> (*run)(std::string_view);
 };
+
+// Failures name the corpus rather than dumping its bytes.
+void PrintTo(const Target& c, std::ostream* os) {
+    *os << c.folder;
+}
 
 class CorpusReplayTest : public ::testing::TestWithParam<Target> {
 protected:

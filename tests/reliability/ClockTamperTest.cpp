@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ struct Case {
     // between the moves.
     double passed;
 };
+
+// Failures name the case rather than dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClockTamperTest : public ::testing::TestWithParam<Case> {
 protected:

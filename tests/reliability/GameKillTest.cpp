@@ -25,6 +25,7 @@
 #include <memory>
 #include <random>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ struct Scenario {
         check;
     std::size_t seenAt = 0;
 };
+
+// Failures name the scenario rather than dumping its bytes.
+void PrintTo(const Scenario& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Paid fully or not at all: the Antimatter is the old amount with the old run, or the old amount
 // plus the payout with a new run.
