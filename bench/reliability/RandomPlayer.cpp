@@ -38,7 +38,8 @@ public:
 
     RandomPlayResult Play() {
         const double limit = play_.gameHours * 3600.0;
-        while (result_.gameSeconds < limit) {
+        while (result_.gameSeconds < limit &&
+               (play_.maxSteps == 0 || result_.steps < play_.maxSteps)) {
             const double before = Clock();
             jump_ = 0.0;
             Step();

@@ -15,6 +15,8 @@ namespace reliability {
 
 struct RandomPlayOptions {
     double gameHours = 0.25;
+    // Also stop after this many steps (0: no limit).
+    int maxSteps = 0;
     std::uint64_t seed = 1;
     // Stop at the first step that breaks an invariant.
     bool stopAtFault = true;

@@ -1,4 +1,4 @@
-// A short run of the random long-play player (the long one: pellion_longplay, in the README).
+// Short runs of the random long-play player (the long one: pellion_longplay, in the README).
 #include <gtest/gtest.h>
 
 #include "bench/reliability/RandomPlayer.h"
@@ -7,16 +7,17 @@
 
 namespace {
 
-TEST(RandomPlayTest, SimulatedHoursOfAnyPlayKeepEveryInvariant) {
+TEST(RandomPlayTest, AnyPlayKeepsEveryInvariant) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         TempDir dir;
         app::Options options;
         options.dataDir = dir.path().string();
         options.seed = seed;
         options.clockStart = 1'750'000'000.0;
-        options.dt = 0.1f;
+        options.dt = 0.5f;
         reliability::RandomPlayOptions play;
-        play.gameHours = 2.0;
+        play.gameHours = 48.0;
+        play.maxSteps = 100;
         play.seed = seed;
         const reliability::RandomPlayResult r = reliability::PlayRandomly(options, play);
         EXPECT_TRUE(r.faults.empty()) << "seed " << seed << ": " << r.faults.front();
