@@ -160,6 +160,7 @@ void PrintTo(const Scenario& c, std::ostream* os) {
 std::string CollapseAllOrNothing(const json& before, const json& whole, const json& after,
                                  bool seen) {
     const double old = Antimatter(before), paid = Antimatter(whole) - old, now = Antimatter(after);
+    if (!(paid > 0)) return "a collapse that was not killed paid nothing";
     const int level = after["sun"]["level"].get<int>();
     if (std::fabs(now - old) < 1e-9)
         return level == before["sun"]["level"].get<int>() ? ""
@@ -273,7 +274,7 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
         if (sc.prepare) sc.prepare(dir.path());
         Child child(dir.path(), kClockStart);
         for (const std::string& l : sc.setup)
-            ASSERT_FALSE(child.Run(l).is_null()) << l;
+            ASSERT_EQ(child.Run(l).value("ok", false), true) << l;
         before = child.Run("state");
         const auto t0 = std::chrono::steady_clock::now();
         for (const std::string& l : sc.during)
@@ -295,7 +296,7 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
         {
             Child child(dir.path(), kClockStart);
             for (const std::string& l : sc.setup)
-                ASSERT_FALSE(child.Run(l).is_null()) << l;
+                ASSERT_EQ(child.Run(l).value("ok", false), true) << l;
             // The program waits for its next line: what is on disk now is the last save
             // before the kill.
             lastSeen = SaveOnDisk(dir.path());
