@@ -24,11 +24,13 @@
 namespace reliability {
 namespace {
 
-// Keys whose negative values mean something: -1 is "none" for a node's level and orbit, and
-// the spinner turns either way.
-const std::set<std::string>& SignedKeys() {
+// Keys whose negative values mean something: -1 is "none" for a node's level and orbit, the
+// spinner turns either way, and volumes are decibels (-80 is silent).
+bool Signed(const std::string& key) {
     static const std::set<std::string> keys{"level", "orbit", "speed", "angle"};
-    return keys;
+    const std::string volume = "Volume";
+    return keys.count(key) || (key.size() >= volume.size() &&
+                               key.compare(key.size() - volume.size(), volume.size(), volume) == 0);
 }
 
 void Walk(const nlohmann::json& j, const std::string& at, const std::string& key,
@@ -43,7 +45,7 @@ void Walk(const nlohmann::json& j, const std::string& at, const std::string& key
         const double v = j.get<double>();
         if (!std::isfinite(v))
             faults.push_back(at + " is not finite");
-        else if (v < 0 && !SignedKeys().count(key))
+        else if (v < 0 && !Signed(key))
             faults.push_back(at + " is negative (" + std::to_string(v) + ")");
     }
 }
