@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -145,7 +146,10 @@ void SaveManager::Save() {
         SaveFailed(e.what());
         return;
     }
-    wrapper.Add("timeLeft", SaveDateTime(Now()));
+    // Time away counts from the latest moment ever saved: a clock set back must not make the
+    // same hours count a second time once it is set right again.
+    timeLeft = std::max(timeLeft, Now());
+    wrapper.Add("timeLeft", SaveDateTime(timeLeft));
     eng::ISaveFile* file = File();
     if (!file) {
         SaveFailed("no save file");
@@ -205,7 +209,7 @@ std::string SaveManager::SaveDateTime(const eng::DateTime& t) {
 
 void SaveManager::OnApplicationPause(bool paused) {
     if (paused) {
-        timeLeft = Now();
+        timeLeft = std::max(timeLeft, Now());
         Save();
     } else if (gameStarted) {
         double away = SecondsSince(timeLeft);

@@ -18,6 +18,7 @@ class SaveManager : public eng::Component, public eng::SingleInstance<SaveManage
     ENG_COMPONENT(SaveManager)
 public:
     std::string filename = "Pellion/saveData.txt";
+    // The moment time away counts from: the latest time the game has saved (never earlier).
     eng::DateTime timeLeft;
     eng::TaggedStore loadedData;
     bool preventSave = false;

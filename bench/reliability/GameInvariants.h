@@ -1,0 +1,39 @@
+#pragma once
+// What must hold of a running game at any moment between commands, whatever was done to it.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/save/TaggedStore.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace reliability {
+
+// Every number in the game's `state` is finite, and none is negative except where the game
+// uses negatives itself (-1 for "none", directions).
+void CheckStateNumbers(const nlohmann::json& state, std::vector<std::string>& faults);
+
+// The play scene's books balance: each planet on the board is held by exactly one node and
+// that node is its own; no ring holds more than its capacity, a locked ring holds nothing;
+// the sun's progress is the mass in the rings; the ledger's rate is the sum over the orbiting
+// planets. Scenes without a board pass.
+void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults);
+
+// Both of the above.
+std::vector<std::string> CheckGame(eng::Engine& engine, const nlohmann::json& state);
+
+// The save as it would be written now, without writing it, and with the time of writing
+// left out (it is the one tag that moves on its own). Without `carried`, only what the scene's
+// saved objects write, not the tags of the other scene that the file carries along.
+eng::TaggedStore SavedStore(eng::Engine& engine, bool carried = true);
+
+// The tags that differ from `a` to `b`, each with both values (" tag 'old' -> 'new'"); tags only
+// `b` has count when `added` is true. Empty when they are the same.
+std::string StoreDifferences(const eng::TaggedStore& a, const eng::TaggedStore& b,
+                             bool added = true);
+
+}  // namespace reliability

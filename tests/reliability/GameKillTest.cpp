@@ -1,0 +1,345 @@
+// The real program is killed (SIGKILL) at random instants of a script of actions; after every
+// kill the next start must load whole the save written last before the kill, or a newer one,
+// and a reward must be paid fully or not at all. Each scenario is a row of the table below:
+// lines that bring the game to the moment, then the lines during which the kill lands. A
+// reward (offline earnings, a daily reward, an advert's) is a row too: its claim in `during`, a
+// check that its amount came whole or not at all, and the line whose answer shows it granted.
+//
+// Kills per scenario: PELLION_KILL_RUNS (default 6); the long run in the README sets it higher.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSession.h"
+#include "app/Protocol.h"
+#include "bench/reliability/GameInvariants.h"
+#include "core/ProcessStatics.h"
+#include "core/SaveManager.h"
+#include "platform/Log.h"
+#include "platform/save/SaveFile.h"
+#include "tests/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr double kClockStart = 1'750'000'000.0;
+
+// The program, driven a line at a time through pipes.
+class Child {
+public:
+    Child(const fs::path& dataDir, double clock) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            const int devnull = ::open("/dev/null", O_WRONLY);
+            ::dup2(devnull, 2);
+            ::close(in[1]);
+            ::close(out[0]);
+            const std::string dir = dataDir.string(),
+                              clockText = std::to_string(static_cast<long long>(clock));
+            ::execl(PELLION_BINARY, PELLION_BINARY, "--headless", "--data-dir", dir.c_str(),
+                    "--clock", clockText.c_str(), "--seed", "5", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = ::fdopen(out[0], "r");
+    }
+    ~Child() {
+        if (pid_ > 0) Kill();
+        if (toChild_ >= 0) ::close(toChild_);
+        if (fromChild_) std::fclose(fromChild_);
+    }
+    bool Send(const std::string& line) {
+        const std::string l = line + "\n";
+        return ::write(toChild_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
+    }
+    // The next answer; null when the program has gone.
+    json Answer() {
+        std::string line;
+        for (int c; (c = std::fgetc(fromChild_)) != EOF && c != '\n';)
+            line += static_cast<char>(c);
+        return json::accept(line) ? json::parse(line) : json();
+    }
+    json Run(const std::string& line) { return Send(line) ? Answer() : json(); }
+    // After the kill: how many answers had been written before it.
+    int AnswersLeft() {
+        int n = 0;
+        while (!Answer().is_null())
+            ++n;
+        return n;
+    }
+    // SIGKILL; true when it was still running (the kill interrupted something).
+    bool Kill() {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int toChild_ = -1;
+    std::FILE* fromChild_ = nullptr;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A saved game at the last sun level, heavy enough to collapse, with 3 Antimatter.
+void WriteLastLevelSave(const fs::path& dataDir) {
+    const auto text = [](const std::string& v) { return json{{"type", "string"}, {"value", v}}; };
+    fs::create_directories(dataDir / "Pellion");
+    std::ofstream(dataDir / "Pellion" / "saveData.txt") << json{
+        {"format", "pellion-save"},
+        {"version", 1},
+        {"tags",
+         {{"sunData", text("7")},
+          {"totalGenerated", {{"type", "double"}, {"value", 2'500'000.0}}},
+          {"PlanetInformation", text("20,0,0:2,1,-1")},
+          {"resources", text("1000,3,0")}}}}.dump();
+}
+
+double Antimatter(const json& state) {
+    return state["resources"]["antimatter"].get<double>();
+}
+
+struct Scenario {
+    const char* name;
+    // Run before the game starts (a crafted save), may be empty.
+    std::function<void(const fs::path&)> prepare;
+    // Bring the game to the moment; every answer is awaited.
+    std::vector<std::string> setup;
+    // Sent at once; the kill lands somewhere during them.
+    std::vector<std::string> during;
+    // What the next start must show, given the state before `during`, after a run of it that
+    // was not killed, and whether the player had seen the reward (the answer to `during`'s
+    // line `seenAt` had come): empty when sound.
+    std::function<std::string(const json& before, const json& whole, const json& after, bool seen)>
+        check;
+    std::size_t seenAt = 0;
+};
+
+// Failures name the scenario rather than dumping its bytes.
+void PrintTo(const Scenario& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Paid fully or not at all: the Antimatter is the old amount with the old run, or the old amount
+// plus the payout with a new run.
+std::string CollapseAllOrNothing(const json& before, const json& whole, const json& after,
+                                 bool seen) {
+    const double old = Antimatter(before), paid = Antimatter(whole) - old, now = Antimatter(after);
+    if (!(paid > 0)) return "a collapse that was not killed paid nothing";
+    const int level = after["sun"]["level"].get<int>();
+    if (std::fabs(now - old) < 1e-9)
+        return level == before["sun"]["level"].get<int>() ? ""
+                                                          : "the run was reset without the payout";
+    if (std::fabs(now - old - paid) <= 0.01 * paid)
+        return level == 0 ? "" : "the payout came but the run was not reset";
+    return "Antimatter " + std::to_string(now) + ": neither " + std::to_string(old) +
+           " nor the payout of " + std::to_string(paid) + " on top";
+}
+
+// Saves one after another, so that kills land inside commits.
+std::vector<std::string> SavesInARow() {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 30; ++i) {
+        lines.push_back("pause");
+        lines.push_back("resume");
+    }
+    return lines;
+}
+
+const Scenario kScenarios[] = {
+    {"play and save",
+     nullptr,
+     {"press \"SplashCanvas/Splash\"", "press HUD/QuickBuy", "press HUD/QuickBuy",
+      "drag node:0 orbit:0", "wait 2"},
+     {"pause", "resume", "press HUD/QuickBuy", "away 300", "wait 1", "restart 60", "wait 1"},
+     nullptr},
+    {"saves in a row",
+     nullptr,
+     {"press \"SplashCanvas/Splash\"", "press HUD/QuickBuy", "drag node:0 orbit:0", "wait 2"},
+     SavesInARow(),
+     nullptr},
+    {"collapse",
+     WriteLastLevelSave,
+     {"wait 3", "press \"Blackhole\""},
+     {"press \"Collapse\"", "wait 10", "state"},
+     CollapseAllOrNothing,
+     1},
+    {"back from the central system",
+     WriteLastLevelSave,
+     {"wait 3", "press \"Blackhole\"", "press \"Collapse\"", "wait 10"},
+     {"press \"Return\"", "wait 3"},
+     nullptr},
+};
+
+int KillRuns() {
+    const char* env = std::getenv("PELLION_KILL_RUNS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 6;
+}
+
+// The next start, in process: loads the save whole and is sound.
+struct NextStart {
+    std::vector<std::string> faults;
+    json state;
+    eng::TaggedStore loaded;
+};
+
+NextStart StartAgain(const fs::path& dataDir, double clock) {
+    NextStart r;
+    eng::SaveFile file(dataDir / "Pellion" / "saveData.txt");
+    if (file.Exists()) {
+        eng::SaveLoadResult loaded = file.Load(r.loaded);
+        if (loaded.source != eng::SaveLoadResult::Source::Main)
+            r.faults.push_back("the main save did not load whole");
+        if (!loaded.quarantined.empty() || loaded.droppedTags > 0 || loaded.movedAside)
+            r.faults.push_back("the save had to be mended: " +
+                               (loaded.problems.empty() ? std::string() : loaded.problems[0]));
+    }
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dataDir.string();
+    options.clockStart = clock;
+    options.seed = 5;
+    std::ostringstream out, err;
+    app::GameSession session(options, true);
+    session.Start();
+    app::Protocol protocol(session, out, err);
+    session.Frames(30);
+    r.state = protocol.State();
+    for (const std::string& f : reliability::CheckGame(session.engine(), r.state))
+        r.faults.push_back(f);
+    session.Stop();
+    ProcessStatics::ResetAll();
+    return r;
+}
+
+// The save on disk, parsed; empty when there is none.
+eng::TaggedStore SaveOnDisk(const fs::path& dataDir) {
+    eng::TaggedStore s;
+    std::string problem;
+    eng::SaveFile::Parse(ReadFile(dataDir / "Pellion" / "saveData.txt"), s, problem);
+    return s;
+}
+
+eng::DateTime SavedAt(const eng::TaggedStore& s) {
+    return SaveManager::GetDateTime(s.Get<std::string>("timeLeft", ""), eng::DateTime{});
+}
+
+class GameKillTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
+    const Scenario& sc = GetParam();
+    std::mt19937 rng(20261223);
+
+    // A whole run first: how long `during` takes, and what it ends with.
+    json before, whole;
+    double wholeSeconds = 0;
+    {
+        TempDir dir("pellion-kill");
+        if (sc.prepare) sc.prepare(dir.path());
+        Child child(dir.path(), kClockStart);
+        for (const std::string& l : sc.setup)
+            ASSERT_EQ(child.Run(l).value("ok", false), true) << l;
+        before = child.Run("state");
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const std::string& l : sc.during)
+            child.Send(l);
+        for (std::size_t i = 0; i < sc.during.size(); ++i)
+            ASSERT_FALSE(child.Answer().is_null()) << sc.during[i];
+        wholeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        whole = child.Run("state");
+        child.Run("quit");
+    }
+
+    int insideCommit = 0, interrupted = 0, seenCount = 0;
+    for (int run = 0; run < KillRuns(); ++run) {
+        SCOPED_TRACE(std::string(sc.name) + ", kill " + std::to_string(run));
+        TempDir dir("pellion-kill");
+        if (sc.prepare) sc.prepare(dir.path());
+        eng::TaggedStore lastSeen;
+        int answered = 0;
+        {
+            Child child(dir.path(), kClockStart);
+            for (const std::string& l : sc.setup)
+                ASSERT_EQ(child.Run(l).value("ok", false), true) << l;
+            // The program waits for its next line: what is on disk now is the last save
+            // before the kill.
+            lastSeen = SaveOnDisk(dir.path());
+            for (const std::string& l : sc.during)
+                child.Send(l);
+            const long micros =
+                std::uniform_int_distribution<long>(0, static_cast<long>(wholeSeconds * 2e6))(rng);
+            timespec delay{micros / 1000000, (micros % 1000000) * 1000};
+            ::nanosleep(&delay, nullptr);
+            interrupted += child.Kill();
+            answered = child.AnswersLeft();
+        }
+        insideCommit += fs::exists(dir.path() / "Pellion" / "saveData.txt.tmp");
+        NextStart next = StartAgain(dir.path(), kClockStart + 86400.0);
+        for (const std::string& f : next.faults)
+            ADD_FAILURE() << f;
+        if (!lastSeen.Empty()) {
+            // The same save (its time of writing aside), or one written after it.
+            eng::TaggedStore loaded = next.loaded, seen = lastSeen;
+            loaded.Remove("timeLeft");
+            seen.Remove("timeLeft");
+            EXPECT_TRUE(loaded == seen || SavedAt(next.loaded) >= SavedAt(lastSeen))
+                << "an older save came back";
+        }
+        if (sc.check) {
+            const bool seen = answered > static_cast<int>(sc.seenAt);
+            seenCount += seen;
+            const std::string fault = sc.check(before, whole, next.state, seen);
+            EXPECT_EQ(fault, "");
+        }
+    }
+    std::printf("[ kills    ] %s: %d kills, %d while running, %d inside a commit", sc.name,
+                KillRuns(), interrupted, insideCommit);
+    if (sc.check) std::printf(", %d after the reward was seen", seenCount);
+    std::printf("\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, GameKillTest, ::testing::ValuesIn(kScenarios),
+                         [](const auto& info) {
+                             std::string n;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n;
+                         });
+
+}  // namespace
