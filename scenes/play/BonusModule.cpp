@@ -43,6 +43,7 @@
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
+#include "tutorial/TutorialDependentObjects.h"
 #include "services/AdHub.h"
 #include "shop/ShopBehaviour.h"
 #include "solar/RotateSimple.h"
@@ -420,8 +421,11 @@ void BuildBonuses(PlaySceneContext& ctx) {
 
     // Extra boost: HUD button (with its badge while no boost runs), panel and countdown.
     eng::RectTransform* boostHud = ui::MakeRect(hud, "BoostHud", eng::vec2(0.0f), eng::vec2(1.0f));
-    boostHud->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
-        GameState::Game;
+    // Out of the way while a tutorial step shows: its box sits where the button is.
+    auto* boostShown = boostHud->gameObject()->AddComponent<TutorialDependentObjects>();
+    boostShown->ActiveStates = GameState::Game;
+    boostShown->defaultActive = true;
+    boostShown->TutorialStages = TutorialStage::None;
     eng::RectTransform* boostPanelRoot =
         ui::MakeRect(boostHud->transform(), "ExtraBoostPanel", eng::vec2(0.0f), eng::vec2(1.0f));
     eng::Button* open = ui::MakeButton(
