@@ -4,10 +4,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSynth.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/InputTranslator.h"
@@ -19,6 +22,21 @@ namespace eng::sdl {
 
 namespace {
 constexpr float kMusicVolume = 0.3f;
+
+// A real device plays what it is given at once: the sounds' samples are rendered on a thread
+// of their own from the start, so a first play does not wait for them (a play that comes
+// sooner renders its own sound, or waits for the thread to finish it).
+void RenderSoundsAhead() {
+    static std::jthread renderer;
+    if (renderer.joinable()) return;
+    renderer = std::jthread([](std::stop_token stop) {
+        for (const std::string& name : SoundSynth::Names())
+            for (const auto& clip : SoundSynth::Make(name)) {
+                if (stop.stop_requested()) return;
+                clip->samples();
+            }
+    });
+}
 
 // Puts the SDL device under the engine's sound, keeping the volumes the game has set.
 void InstallDevice(Engine& engine) {
@@ -39,6 +57,7 @@ void InstallDevice(Engine& engine) {
             if (old->GetFloat(param, db)) volumes.emplace_back(param, db);
         }
     AudioSystem& system = AudioSystem::Install(engine, device);
+    RenderSoundsAhead();
     for (const auto& [param, db] : volumes) {
         system.mixer().ExposeParameter(param, db);
         system.mixer().SetFloat(param, db);
