@@ -51,23 +51,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             o.seed = s;
-        } else if (a == "--dt") {
+        } else if (a == "--dt" || a == "--sim-dt") {
             if (!need(i, a, v)) return false;
             float dt = 0;
             // Below a millisecond a frame count per command would no longer stay bounded.
             if (!eng::ParseFloat(v, dt) || !(dt >= kMinFrameSeconds && dt <= 1.0f)) {
-                error = "--dt needs a frame length in seconds from 0.001 to 1, not '" + v + "'";
+                error = a + (a == "--dt" ? " needs a frame length" : " needs a step") +
+                        " in seconds from 0.001 to 1, not '" + v + "'";
                 return false;
             }
-            o.dt = dt;
-        } else if (a == "--sim-dt") {
-            if (!need(i, a, v)) return false;
-            float dt = 0;
-            if (!eng::ParseFloat(v, dt) || !(dt >= kMinFrameSeconds && dt <= 1.0f)) {
-                error = "--sim-dt needs a step in seconds from 0.001 to 1, not '" + v + "'";
-                return false;
-            }
-            o.simDt = dt;
+            (a == "--dt" ? o.dt : o.simDt) = dt;
         } else if (a == "--clock") {
             if (!need(i, a, v)) return false;
             double c = 0;
