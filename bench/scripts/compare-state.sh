@@ -2,11 +2,14 @@
 # Runs the same scripts, seeds and saves through two builds of the program and compares every
 # answer byte for byte (the greedy player's level-up times too): an optimisation must not
 # change what the game does.
-#   bench/scripts/compare-state.sh OLD/pellion NEW/pellion [--dt SECONDS]
+#   bench/scripts/compare-state.sh OLD/pellion NEW/pellion [OPTION...]
+# The options go to the new program only (for a build from before long waits stepped coarsely,
+# `--sim-dt 0.001` keeps the new one at the frame step, so that even the frame counts match).
 # Each pellion's pellion_pace is taken from the same folder when it is there.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 old=$1; new=$2; shift 2
+newArgs=("$@")
 here=$(dirname "$0")
 out=$(mktemp -d "${TMPDIR:-/tmp}/pellion-compare-XXXXXX")
 status=0
@@ -20,12 +23,10 @@ run() {  # run BIN NAME SAVE SCRIPT SEED EXTRA...
 }
 for seed in 1 7; do
     for case in "late late-hour.txt" "fresh fresh-play.txt"; do
-        set -- $case
-        save=$1 script=$2
-        shift 2
+        read -r save script <<<"$case"
         name="$save-$seed"
-        run "$old" "$name.old" "$save" "$here/$script" "$seed" "${@}"
-        run "$new" "$name.new" "$save" "$here/$script" "$seed" "${@}"
+        run "$old" "$name.old" "$save" "$here/$script" "$seed"
+        run "$new" "$name.new" "$save" "$here/$script" "$seed" "${newArgs[@]}"
         if cmp -s "$out/$name.old" "$out/$name.new"; then
             echo "same:    $name ($(wc -l <"$out/$name.new") answers)"
         else
