@@ -35,6 +35,7 @@ public:
             Frame(options_.dt);
     }
     float dt() const { return options_.dt; }
+    float simDt() const { return options_.simDt; }
 
     eng::Engine& engine() { return *engine_; }
     bool running() const { return engine_ != nullptr; }

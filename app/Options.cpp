@@ -51,15 +51,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
                 return false;
             }
             o.seed = s;
-        } else if (a == "--dt") {
+        } else if (a == "--dt" || a == "--sim-dt") {
             if (!need(i, a, v)) return false;
             float dt = 0;
             // Below a millisecond a frame count per command would no longer stay bounded.
             if (!eng::ParseFloat(v, dt) || !(dt >= kMinFrameSeconds && dt <= 1.0f)) {
-                error = "--dt needs a frame length in seconds from 0.001 to 1, not '" + v + "'";
+                error = a + (a == "--dt" ? " needs a frame length" : " needs a step") +
+                        " in seconds from 0.001 to 1, not '" + v + "'";
                 return false;
             }
-            o.dt = dt;
+            (a == "--dt" ? o.dt : o.simDt) = dt;
         } else if (a == "--clock") {
             if (!need(i, a, v)) return false;
             double c = 0;
@@ -111,6 +112,8 @@ std::string HelpText() {
   --scene N             start in scene N: 0 the play scene (default), 1 the central system
   --seed N              make all randomness reproducible
   --dt SECONDS          headless frame length, 0.001 to 1 (default 1/60)
+  --sim-dt SECONDS      headless step of a wait of a minute or more while no pointer is
+                        held, 0.001 to 1 (default 1; a value up to --dt keeps the frame step)
   --clock SECONDS       headless: start the game clock at this time (seconds since 1970,
                         up to 253370764800, the start of the year 9999)
   --screenshot FILE     render the game (windowed front, any display or SDL's offscreen

@@ -7,6 +7,8 @@ namespace app {
 
 // The shortest headless frame --dt accepts.
 inline constexpr float kMinFrameSeconds = 0.001f;
+// A headless `wait` at least this long is steady play: it runs at the simulation step.
+inline constexpr double kLongWaitSeconds = 60.0;
 
 struct Options {
     bool headless = false;
@@ -17,6 +19,7 @@ struct Options {
     std::string contentDir;  // --content-dir DIR
     std::optional<unsigned long long> seed;
     float dt = 1.0f / 60.0f;           // --dt SECONDS (headless frame length)
+    float simDt = 1.0f;                // --sim-dt SECONDS (headless step of long waits)
     std::optional<double> clockStart;  // --clock EPOCH_SECONDS (headless clock start)
     std::string screenshot;            // --screenshot FILE
     int frames = 120;                  // --frames N

@@ -247,8 +247,17 @@ void Protocol::Wait(const Args& a) {
     double until = session_.engine().time().time + s;
     // Game time may run slower than real time (time scale); never loop forever.
     long long guard = static_cast<long long>(std::ceil(s / session_.dt())) * 20 + 10;
-    while (session_.engine().time().time + 1e-9 < until && guard-- > 0)
-        session_.Frames(1);
+    // A long wait is steady play, whose state comes out the same at the coarser simulation
+    // step; its last part, shorter than one such step, and any frame with a pointer held keep
+    // the frame step.
+    const bool coarse = s >= kLongWaitSeconds && session_.simDt() > session_.dt();
+    while (session_.engine().time().time + 1e-9 < until && guard-- > 0) {
+        const eng::FrameTime& t = session_.engine().time();
+        const bool steady = coarse && !session_.engine().input().anyPointerHeld() &&
+                            t.timeScale > 0 &&
+                            until - t.time + 1e-9 >= session_.simDt() * t.timeScale;
+        session_.Frame(steady ? session_.simDt() : session_.dt());
+    }
     Answer({{"ok", true},
             {"frame", session_.engine().time().frameCount},
             {"time", session_.engine().time().time}});

@@ -1,8 +1,13 @@
 #include "economy/ResourceManager.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <variant>
 
@@ -47,11 +52,16 @@ int WriteRounded(double x, int decimals, char* out) {
     }
     // d.dddddddddddddde±XXX: the 15 significant digits and the decimal exponent.
     char sci[40];
-    std::snprintf(sci, sizeof sci, "%.14e", x);
+    const auto written =
+        std::to_chars(sci, sci + sizeof sci - 1, x, std::chars_format::scientific, 14);
+    *written.ptr = '\0';
     char digits[15];
     digits[0] = sci[0];
     std::memcpy(digits + 1, sci + 2, 14);
-    const int exponent = std::atoi(sci + 17);
+    int exponent = 0;
+    for (const char* e = sci + 18; e < written.ptr; ++e)
+        exponent = exponent * 10 + (*e - '0');
+    if (sci[17] == '-') exponent = -exponent;
 
     // The kept digits, as one integer scaled by 10^decimals.
     char kept[400];
@@ -182,7 +192,113 @@ float ResourceManager::GetMultiplier() const {
     return resourceGenerationMultiplier * prestigeMultiplier;
 }
 
+namespace {
+
+// 1000^i, correctly rounded.
+const std::array<double, ResourceManager::SuffixCount + 1>& Thousands() {
+    static const std::array<double, ResourceManager::SuffixCount + 1> t = [] {
+        std::array<double, ResourceManager::SuffixCount + 1> powers{};
+        for (std::size_t i = 0; i < powers.size(); ++i) {
+            const std::string text = "1e" + std::to_string(3 * i);
+            std::from_chars(text.data(), text.data() + text.size(), powers[i]);
+        }
+        return powers;
+    }();
+    return t;
+}
+
+// The suffix of v >= 1000 from its exponent and the amount in that unit by one division.
+// The text was always made from the amount after dividing by 1000 once per suffix, whose
+// rounding differs from one division's in the last bits; so only an amount whose text no such
+// difference can change is taken here: one clear of the unit's ends and of every rounding
+// point of its three decimals. Returns false for the rest, which the divisions decide.
+bool SuffixFromExponent(double v, int& unit, double& x) {
+    const auto& thousands = Thousands();
+    int binaryExponent = 0;
+    std::frexp(v, &binaryExponent);
+    int i = std::max(1, static_cast<int>((binaryExponent - 1) * 0.30102999566398120) / 3);
+    while (i < ResourceManager::SuffixCount && v >= thousands[static_cast<std::size_t>(i) + 1])
+        ++i;
+    if (i >= ResourceManager::SuffixCount) return false;
+    x = v / thousands[static_cast<std::size_t>(i)];
+    // Relative distance the divided amount may lie from this one, with the rounding of the
+    // text's first step to 15 digits on top.
+    const double tolerance = (i + 6) * 2.3e-16 + 2e-14;
+    if (!(x >= 1.0 + tolerance && x <= 1000.0 * (1.0 - tolerance))) return false;
+    const double thousandths = x * 1000.0;
+    const double fraction = thousandths - std::floor(thousandths);
+    if (std::fabs(fraction - 0.5) <= thousandths * tolerance) return false;
+    unit = i;
+    return true;
+}
+
+// The text of x in unit i: x rounded to whole numbers without a unit, else cut to four
+// characters after rounding to three decimals.
+std::string UnitText(double x, int i) {
+    if (std::isinf(x)) return "-Infinity";  // +inf ends in the exponent form
+    char buf[440];
+    int len = WriteRounded(x, i == 0 ? 0 : 3, buf);
+    if (i > 0 && std::memchr(buf, '.', static_cast<std::size_t>(len))) {
+        // A cut, not a rounding: it may leave 10.0 or 1000.
+        if (len > 4) len = 4;
+        if (buf[len - 1] == '.') --len;
+    }
+    const std::string& unit = ResourceManager::suffix[static_cast<std::size_t>(i)];
+    std::string text;
+    text.reserve(static_cast<std::size_t>(len) + unit.size());
+    text.append(buf, static_cast<std::size_t>(len));
+    text.append(unit);
+    return text;
+}
+
+
+// Where an amount lies clear of every rounding point of its text, its rounded digits are plain
+// integer arithmetic: `thousandths` rounded half up, written like WriteRounded writes them.
+std::string QuickText(double scaled, int decimals, bool negative, int unit) {
+    const auto n = static_cast<std::uint64_t>(std::floor(scaled + 0.5));
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    int len = static_cast<int>(end - digits);
+    char out[32];
+    int outLen = 0;
+    if (negative && n != 0) out[outLen++] = '-';
+    const int intLen = len - decimals;  // at least one: the amount is 1 or more with decimals
+    std::memcpy(out + outLen, digits, static_cast<std::size_t>(intLen));
+    outLen += intLen;
+    int fracLen = decimals;
+    while (fracLen > 0 && digits[intLen + fracLen - 1] == '0')
+        --fracLen;
+    if (fracLen > 0) {
+        out[outLen++] = '.';
+        std::memcpy(out + outLen, digits + intLen, static_cast<std::size_t>(fracLen));
+        outLen += fracLen;
+        // A cut, not a rounding: it may leave 10.0 or 1000.
+        if (outLen > 4) outLen = 4;
+        if (out[outLen - 1] == '.') --outLen;
+    }
+    std::string text(out, static_cast<std::size_t>(outLen));
+    text += ResourceManager::suffix[static_cast<std::size_t>(unit)];
+    return text;
+}
+
+}  // namespace
+
 std::string ResourceManager::CurrencyToString(double valueToConvert) {
+    int i = 0;
+    double x = 0.0;
+    if (valueToConvert >= 1000.0 && valueToConvert < std::numeric_limits<double>::infinity()) {
+        if (SuffixFromExponent(valueToConvert, i, x)) return QuickText(x * 1000.0, 3, false, i);
+    } else if (std::fabs(valueToConvert) < 1e15) {
+        // Below a thousand (and every negative amount): whole numbers, unless a half is near.
+        const double magnitude = std::fabs(valueToConvert);
+        const double fraction = magnitude - std::floor(magnitude);
+        if (std::fabs(fraction - 0.5) > magnitude * 2e-14 + 1e-300)
+            return QuickText(magnitude, 0, std::signbit(valueToConvert), 0);
+    }
+    return CurrencyToStringByDivision(valueToConvert);
+}
+
+std::string ResourceManager::CurrencyToStringByDivision(double valueToConvert) {
     if (std::isnan(valueToConvert)) return "NaN";
     int i = 0;
     double x = valueToConvert;
@@ -191,21 +307,7 @@ std::string ResourceManager::CurrencyToString(double valueToConvert) {
         ++i;
         if (i == SuffixCount) return ExponentForm(valueToConvert);
     }
-    if (std::isinf(x)) return "-Infinity";  // +inf ends in the exponent form above
-
-    char buf[440];
-    int len = WriteRounded(x, i == 0 ? 0 : 3, buf);
-    if (std::memchr(buf, '.', static_cast<std::size_t>(len))) {
-        // A cut, not a rounding: it may leave 10.0 or 1000.
-        if (len > 4) len = 4;
-        if (buf[len - 1] == '.') --len;
-    }
-    const std::string& unit = suffix[static_cast<std::size_t>(i)];
-    std::string text;
-    text.reserve(static_cast<std::size_t>(len) + unit.size());
-    text.append(buf, static_cast<std::size_t>(len));
-    text.append(unit);
-    return text;
+    return UnitText(x, i);
 }
 
 // --- amounts ---------------------------------------------------------------------------------

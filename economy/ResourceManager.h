@@ -54,6 +54,9 @@ public:
     double GetGenerationRate() const;
     float GetMultiplier() const;
     static std::string CurrencyToString(double valueToConvert);
+    // The same text found by dividing by 1000 once per suffix: the plain form, which
+    // CurrencyToString answers from the exponent wherever that gives the same text.
+    static std::string CurrencyToStringByDivision(double valueToConvert);
 
     void AddResource(double amount, Resource type);
     // Matter with a single-precision amount (the debug panel).

@@ -5,6 +5,11 @@
 
 namespace eng {
 
+std::uint32_t detail::NewComponentTypeId() {
+    static std::uint32_t next = 0;
+    return next++;
+}
+
 // A copy starts life unattached: no owner, hooks not yet run, its own life token.
 Component::Component(const Component& other) : enabled_(other.enabled_) {}
 

@@ -1,6 +1,9 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +116,9 @@ public:
     // come over by the default copy, so a component writes no copy constructor.
     virtual void OnCloned() {}
     virtual std::string TypeName() const = 0;
+    // A number of its own for every concrete class (ENG_COMPONENT), so that look-ups by type
+    // cost an index rather than a dynamic_cast.
+    virtual std::uint32_t ConcreteTypeId() const = 0;
 
     // Routines owned by this component.
     RoutineId StartRoutine(Routine routine);
@@ -139,6 +145,43 @@ private:
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
 
+namespace detail {
+std::uint32_t NewComponentTypeId();
+template <class T>
+std::uint32_t ComponentTypeId() {
+    static const std::uint32_t id = NewComponentTypeId();
+    return id;
+}
+}  // namespace detail
+
+// `c` as a T (a component class or an interface a component implements), or null. The answer
+// for a concrete class is found once by dynamic_cast and kept: the offset of its T part, which
+// is the same for every object of that class.
+template <class T>
+T* ComponentAs(Component* c) {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNot = PTRDIFF_MIN + 1;
+        static std::vector<std::ptrdiff_t> offsets;
+        if (!c) return nullptr;
+        const std::uint32_t id = c->ConcreteTypeId();
+        if (id >= offsets.size()) offsets.resize(id + 1, kUnknown);
+        std::ptrdiff_t& offset = offsets[id];
+        if (offset == kUnknown) {
+            U* t = dynamic_cast<U*>(c);
+            offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot;
+        }
+        if (offset == kNot) return nullptr;
+        return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<const T>(const_cast<Component*>(c));
+}
+
 }  // namespace eng
 
 // Put at the top of every concrete component class.
@@ -149,4 +192,7 @@ public:                                                      \
     }                                                        \
     std::string TypeName() const override {                  \
         return #T;                                           \
+    }                                                        \
+    std::uint32_t ConcreteTypeId() const override {          \
+        return eng::detail::ComponentTypeId<T>();            \
     }

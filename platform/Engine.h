@@ -99,7 +99,7 @@ public:
             [&](GameObject* go) {
                 for (auto& c : go->components_)
                     if (!c->destroyed_)
-                        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
             },
             includeInactive);
         return out;
@@ -111,7 +111,7 @@ public:
             [&](GameObject* go) {
                 for (auto& c : go->components_)
                     if (!c->destroyed_)
-                        if (auto* t = dynamic_cast<T*>(c.get())) {
+                        if (auto* t = ComponentAs<T>(c.get())) {
                             found = t;
                             return true;
                         }

@@ -91,7 +91,7 @@ GameObject* HandlerFor(GameObject* start, H** handlerOut = nullptr) {
         if (!go->activeInHierarchy()) continue;
         for (auto& c : go->components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<H*>(c.get())) {
+            if (auto* h = ComponentAs<H>(c.get())) {
                 if (handlerOut) *handlerOut = h;
                 return go;
             }
@@ -106,7 +106,7 @@ void Execute(GameObject* go, F&& call) {
     std::vector<H*> handlers;
     for (auto& c : go->components())
         if (c->isActiveAndEnabled())
-            if (auto* h = dynamic_cast<H*>(c.get())) handlers.push_back(h);
+            if (auto* h = ComponentAs<H>(c.get())) handlers.push_back(h);
     Ref<GameObject> alive(go);
     for (H* h : handlers) {
         if (!alive) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/Engine.h"
 
@@ -77,26 +78,8 @@ vec3 BoxCollider::ClosestPoint(vec3 p) const {
 }
 
 namespace {
-struct Obb {
-    vec3 c;
-    vec3 axis[3];
-    vec3 half;
-};
-Obb MakeObb(const BoxCollider& b) {
-    const Transform& t = b.transform();
-    mat4 m = t.localToWorldMatrix();
-    Obb o;
-    o.c = vec3(m * vec4(b.center, 1.0f));
-    for (int i = 0; i < 3; ++i) {
-        vec3 col = vec3(m[i]);
-        float len = glm::length(col);
-        o.axis[i] = len > 0 ? col / len : vec3(0);
-        o.half[i] = std::max(b.size[i] * 0.5f * len, 1e-4f);
-    }
-    return o;
-}
-bool ObbOverlap(const Obb& a, const Obb& b) {
-    vec3 d = b.c - a.c;
+bool ObbOverlap(const ColliderWorld& a, const ColliderWorld& b) {
+    vec3 d = b.center - a.center;
     vec3 axes[15];
     int count = 0;
     for (int i = 0; i < 3; ++i) {
@@ -119,28 +102,73 @@ bool ObbOverlap(const Obb& a, const Obb& b) {
     }
     return true;
 }
+
+// The box's closest point to p, as BoxCollider::ClosestPoint computes it.
+vec3 ClosestPoint(const ColliderWorld& box, const BoxCollider& b, vec3 p) {
+    vec3 local = vec3(box.toLocal * vec4(p, 1.0f)) - b.center;
+    vec3 half = b.size * 0.5f;
+    vec3 clamped = glm::clamp(local, -half, half);
+    return vec3(box.toWorld * vec4(clamped + b.center, 1.0f));
+}
 }  // namespace
 
-bool Physics::Overlaps(const Collider& a, const Collider& b) {
-    auto* sa = dynamic_cast<const SphereCollider*>(&a);
-    auto* sb = dynamic_cast<const SphereCollider*>(&b);
-    auto* ba = dynamic_cast<const BoxCollider*>(&a);
-    auto* bb = dynamic_cast<const BoxCollider*>(&b);
-    if (sa && sb) {
-        float r = sa->worldRadius() + sb->worldRadius();
-        vec3 d = sa->worldCenter() - sb->worldCenter();
+ColliderWorld ColliderWorld::Of(Collider& c) {
+    ColliderWorld w;
+    w.collider = &c;
+    float extent = 0.0f;
+    if (auto* s = ComponentAs<SphereCollider>(&c)) {
+        w.sphere = true;
+        w.center = s->worldCenter();
+        w.radius = s->worldRadius();
+        extent = w.radius;
+    } else if (auto* b = ComponentAs<BoxCollider>(&c)) {
+        w.toWorld = b->transform().localToWorldMatrix();
+        w.toLocal = glm::inverse(w.toWorld);
+        w.center = vec3(w.toWorld * vec4(b->center, 1.0f));
+        for (int i = 0; i < 3; ++i) {
+            vec3 col = vec3(w.toWorld[i]);
+            float len = glm::length(col);
+            w.axis[i] = len > 0 ? col / len : vec3(0);
+            w.half[i] = std::max(b->size[i] * 0.5f * len, 1e-4f);
+            extent += w.half[i] * std::fabs(w.axis[i].x);
+        }
+        w.radius = glm::length(w.half);
+    }
+    const float pad = 1e-3f * (std::fabs(w.center.x) + extent) + 1e-3f;
+    w.minX = w.center.x - extent - pad;
+    w.maxX = w.center.x + extent + pad;
+    // A broken placement is tested against everything, as it was before there was a sweep.
+    if (!(w.minX <= w.maxX)) {
+        w.minX = -std::numeric_limits<float>::infinity();
+        w.maxX = std::numeric_limits<float>::infinity();
+    }
+    return w;
+}
+
+bool ColliderWorld::Overlaps(const ColliderWorld& a, const ColliderWorld& b) {
+    if (a.sphere && b.sphere) {
+        float r = a.radius + b.radius;
+        vec3 d = a.center - b.center;
         return glm::dot(d, d) <= r * r;
     }
-    if (sa && bb) std::swap(sa, sb), std::swap(ba, bb);
-    if (ba && sb) {
-        vec3 c = sb->worldCenter();
-        vec3 p = ba->ClosestPoint(c);
-        float r = sb->worldRadius();
+    const ColliderWorld* box = a.sphere ? &b : &a;
+    const ColliderWorld* ball = a.sphere ? &a : &b;
+    const auto* boxCollider = ComponentAs<BoxCollider>(box->collider);
+    if (!boxCollider) return false;
+    if (ball->sphere) {
+        vec3 c = ball->center;
+        vec3 p = ClosestPoint(*box, *boxCollider, c);
+        float r = ball->radius;
         vec3 d = p - c;
         return glm::dot(d, d) <= r * r;
     }
-    if (ba && bb) return ObbOverlap(MakeObb(*ba), MakeObb(*bb));
-    return false;
+    if (!ComponentAs<BoxCollider>(ball->collider)) return false;
+    return ObbOverlap(a, b);
+}
+
+bool Physics::Overlaps(const Collider& a, const Collider& b) {
+    return ColliderWorld::Overlaps(ColliderWorld::Of(const_cast<Collider&>(a)),
+                                   ColliderWorld::Of(const_cast<Collider&>(b)));
 }
 
 void Physics::Register(Collider* c) {
@@ -167,19 +195,39 @@ bool Physics::AreOverlapping(const Collider* a, const Collider* b) const {
 }
 
 void Physics::UpdateOverlaps() {
-    // Kept between frames so that steady play does not allocate here.
-    scratch_.clear();
-    std::vector<Collider*>& cs = collidersCopy_;
-    cs = colliders_;
-    for (std::size_t i = 0; i < cs.size(); ++i)
-        for (std::size_t j = i + 1; j < cs.size(); ++j) {
-            Collider* a = cs[i];
-            Collider* b = cs[j];
+    // Every collider's world data once, then a sweep along x: only pairs whose extents meet
+    // there are tested, in the order of the collider list (the order events are raised in).
+    world_.clear();
+    for (Collider* c : colliders_)
+        world_.push_back(ColliderWorld::Of(*c));
+    byMinX_.clear();
+    for (std::uint32_t i = 0; i < world_.size(); ++i)
+        byMinX_.push_back(i);
+    std::sort(byMinX_.begin(), byMinX_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return world_[a].minX < world_[b].minX || (world_[a].minX == world_[b].minX && a < b);
+    });
+    touching_.clear();
+    for (std::size_t k = 0; k < byMinX_.size(); ++k) {
+        const ColliderWorld& first = world_[byMinX_[k]];
+        for (std::size_t m = k + 1; m < byMinX_.size(); ++m) {
+            const ColliderWorld& second = world_[byMinX_[m]];
+            if (second.minX > first.maxX) break;
+            Collider* a = first.collider;
+            Collider* b = second.collider;
             if (a->gameObject() == b->gameObject()) continue;
             if (!a->isTrigger && !b->isTrigger) continue;
-            if (Overlaps(*a, *b))
-                scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+            std::uint32_t i = byMinX_[k], j = byMinX_[m];
+            if (ColliderWorld::Overlaps(world_[std::min(i, j)], world_[std::max(i, j)]))
+                touching_.push_back({std::min(i, j), std::max(i, j)});
         }
+    }
+    std::sort(touching_.begin(), touching_.end());
+    scratch_.clear();
+    for (auto [i, j] : touching_) {
+        Collider* a = world_[i].collider;
+        Collider* b = world_[j].collider;
+        scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+    }
     std::vector<std::pair<Collider*, Collider*>>& entered = entered_;
     std::vector<std::pair<Collider*, Collider*>>& exited = exited_;
     entered.clear();
@@ -194,7 +242,8 @@ void Physics::UpdateOverlaps() {
         if (std::find(colliders_.begin(), colliders_.end(), self) == colliders_.end()) return;
         if (std::find(colliders_.begin(), colliders_.end(), other) == colliders_.end()) return;
         GameObject* go = self->gameObject();
-        std::vector<Ref<Component>> comps;
+        std::vector<Ref<Component>>& comps = notified_;
+        comps.clear();
         for (auto& c : go->components())
             comps.emplace_back(c.get());
         for (auto& r : comps)
@@ -245,11 +294,11 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit,
 std::vector<Collider*> Physics::OverlapSphere(vec3 center, float radius) const {
     std::vector<Collider*> out;
     for (Collider* c : colliders_) {
-        if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+        if (auto* s = ComponentAs<SphereCollider>(c)) {
             float r = s->worldRadius() + radius;
             vec3 d = s->worldCenter() - center;
             if (glm::dot(d, d) <= r * r) out.push_back(c);
-        } else if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+        } else if (auto* b = ComponentAs<BoxCollider>(c)) {
             vec3 d = b->ClosestPoint(center) - center;
             if (glm::dot(d, d) <= radius * radius) out.push_back(c);
         }

@@ -46,6 +46,26 @@ public:
     vec3 ClosestPoint(vec3 p) const;
 };
 
+// A collider's placement in the world, read once a frame so that every pair it is tested in
+// uses the same numbers without walking its transform chain again.
+struct ColliderWorld {
+    Collider* collider = nullptr;
+    bool sphere = false;
+    // Sphere: its world centre and radius. Box: the centre of the box and its corner's
+    // distance, for the broad phase only.
+    vec3 center{0.0f};
+    float radius = 0.0f;
+    // Box only.
+    mat4 toWorld{1.0f}, toLocal{1.0f};
+    vec3 axis[3]{};
+    vec3 half{0.0f};
+    // Extent along x, padded a little so that rounding never hides a touching pair.
+    float minX = 0.0f, maxX = 0.0f;
+
+    static ColliderWorld Of(Collider& c);
+    static bool Overlaps(const ColliderWorld& a, const ColliderWorld& b);
+};
+
 class Physics {
 public:
     explicit Physics(Engine& engine) : engine_(engine) {}
@@ -67,8 +87,12 @@ private:
     Engine& engine_;
     std::vector<Collider*> colliders_;
     std::vector<std::pair<Collider*, Collider*>> pairs_;
+    // Kept between frames so that steady play does not allocate.
     std::vector<std::pair<Collider*, Collider*>> scratch_, entered_, exited_;
-    std::vector<Collider*> collidersCopy_;
+    std::vector<ColliderWorld> world_;
+    std::vector<std::uint32_t> byMinX_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> touching_;
+    std::vector<Ref<Component>> notified_;
 };
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
@@ -16,15 +17,43 @@ mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
+bool Transform::WorldStillHolds() const {
+    if (!worldKept_) return false;
+    const Transform* t = this;
+    for (const Placement& p : worldFrom_) {
+        if (t != p.transform ||
+            std::memcmp(&t->localPosition, &p.position, sizeof p.position) != 0 ||
+            std::memcmp(&t->localRotation, &p.rotation, sizeof p.rotation) != 0 ||
+            std::memcmp(&t->localScale, &p.scale, sizeof p.scale) != 0)
+            return false;
+        t = t->parent_;
+    }
+    return t == nullptr;
+}
+
 mat4 Transform::localToWorldMatrix() const {
+    if (WorldStillHolds()) return world_;
+    // Made from the transform up, in this order, as it always was: the same bits every time.
+    worldFrom_.clear();
+    worldFrom_.push_back({this, localPosition, localRotation, localScale});
     mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_)
+    for (const Transform* p = parent_; p; p = p->parent_) {
         m = p->localMatrix() * m;
+        worldFrom_.push_back({p, p->localPosition, p->localRotation, p->localScale});
+    }
+    world_ = m;
+    worldKept_ = true;
+    inverseKept_ = false;
     return m;
 }
 
 mat4 Transform::worldToLocalMatrix() const {
-    return glm::inverse(localToWorldMatrix());
+    const mat4 world = localToWorldMatrix();
+    if (!inverseKept_) {
+        worldInverse_ = glm::inverse(world);
+        inverseKept_ = true;
+    }
+    return worldInverse_;
 }
 
 vec3 Transform::position() const {

@@ -69,9 +69,27 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // The world matrix is kept with the local placement of every transform up the chain that
+    // it was made from: while all of them read the same (bit for bit) and the chain is the same,
+    // the kept matrix is the one the chain would give again, and it is answered without any
+    // matrix being made. The public fields may be written anywhere, so a change is found by
+    // looking rather than by a flag that every writer would have to raise.
+    struct Placement {
+        const Transform* transform;
+        vec3 position;
+        quat rotation;
+        vec3 scale;
+    };
+    bool WorldStillHolds() const;
+
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable std::vector<Placement> worldFrom_;
+    mutable mat4 world_{1.0f};
+    mutable mat4 worldInverse_{1.0f};
+    mutable bool worldKept_ = false;
+    mutable bool inverseKept_ = false;
 };
 
 }  // namespace eng

@@ -51,10 +51,9 @@ struct Noise {
 struct Track {
     std::vector<float> l, r;
     bool circular = false;
+    static std::size_t FramesOf(float seconds) { return static_cast<std::size_t>(seconds * kRate); }
     explicit Track(float seconds, bool loopTrack = false)
-        : l(static_cast<std::size_t>(seconds * kRate), 0.0f),
-          r(l.size(), 0.0f),
-          circular(loopTrack) {}
+        : l(FramesOf(seconds), 0.0f), r(l.size(), 0.0f), circular(loopTrack) {}
     std::size_t frames() const { return l.size(); }
     void Add(std::int64_t i, float a, float b) {
         auto n = static_cast<std::int64_t>(l.size());
@@ -160,7 +159,7 @@ void AddNoise(Track& tr, const SoundLayer& layer) {
 
 // Scales to the given peak and turns into 16-bit samples. The peak stays well below full
 // scale, so nothing clips.
-std::shared_ptr<AudioClip> Finish(const std::string& name, Track& tr, float peak) {
+std::vector<std::int16_t> Finish(Track& tr, float peak) {
     float top = 0.0f;
     for (std::size_t i = 0; i < tr.frames(); ++i)
         top = std::max({top, std::fabs(tr.l[i]), std::fabs(tr.r[i])});
@@ -174,7 +173,7 @@ std::shared_ptr<AudioClip> Finish(const std::string& name, Track& tr, float peak
         out[2 * i] = conv(tr.l[i]);
         out[2 * i + 1] = conv(tr.r[i]);
     }
-    return std::make_shared<AudioClip>(name, std::move(out));
+    return out;
 }
 
 // The echo: each channel hears the other one `delay` later, fed back into itself.
@@ -232,15 +231,20 @@ SoundLayer SoundSynth::Bell(float start, float freq, float amp, float decay, flo
 }
 
 std::shared_ptr<AudioClip> SoundSynth::Render(const std::string& name, const SoundTake& take) {
-    Track tr(take.length, take.loop);
-    for (const SoundLayer& layer : take.layers) {
-        if (layer.kind == SoundLayer::Kind::Noise)
-            AddNoise(tr, layer);
-        else
-            AddTone(tr, layer);
-    }
-    AddEcho(tr, take.echo);
-    return Finish(name, tr, take.peak);
+    // The samples wait until something plays the clip on a real device; the silent one needs
+    // only the length.
+    const std::size_t frames = Track::FramesOf(take.length);
+    return std::make_shared<AudioClip>(name, frames, [take] {
+        Track tr(take.length, take.loop);
+        for (const SoundLayer& layer : take.layers) {
+            if (layer.kind == SoundLayer::Kind::Noise)
+                AddNoise(tr, layer);
+            else
+                AddTone(tr, layer);
+        }
+        AddEcho(tr, take.echo);
+        return Finish(tr, take.peak);
+    });
 }
 
 void SoundSynth::SetRecipes(SoundRecipes recipes) {

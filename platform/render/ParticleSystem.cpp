@@ -49,7 +49,7 @@ void ParticleSystem::ForEachChildSystem(F&& f) const {
                 GameObject* go = child->gameObject();
                 if (!go->activeSelf()) continue;
                 for (const auto& c : go->components())
-                    if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) fn(*ps);
+                    if (auto* ps = ComponentAs<ParticleSystem>(c.get())) fn(*ps);
                 Walk(*child);
             }
         }

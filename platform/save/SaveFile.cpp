@@ -452,6 +452,7 @@ bool SaveFile::Exists() const {
 
 SaveLoadResult SaveFile::Load(TaggedStore& out) {
     SaveLoadResult result;
+    knowsGood_ = false;
     const std::pair<const fs::path*, SaveLoadResult::Source> candidates[] = {
         {&file, SaveLoadResult::Source::Main}, {&backup, SaveLoadResult::Source::Backup}};
     for (const auto& [path, source] : candidates) {
@@ -471,6 +472,8 @@ SaveLoadResult SaveFile::Load(TaggedStore& out) {
             if (source == SaveLoadResult::Source::Backup && IsRegularFile(file))
                 Quarantine(file, nullptr, result);
             result.source = source;
+            knowsGood_ = source == SaveLoadResult::Source::Main && dropped.empty();
+            if (knowsGood_) knownGood_ = text;
             out = std::move(loaded);
             return result;
         }
@@ -524,7 +527,7 @@ bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
         }
     }
 
-    const std::string text = Serialize(store);
+    std::string text = Serialize(store);
     const fs::path tmp = WithSuffix(file, ".tmp");
     if (!WriteTemporaryFile(tmp, text, problem)) return fail(tmp);
 
@@ -532,26 +535,41 @@ bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
     // must not replace a good backup.
     std::string previous;
     std::string ignored;
-    TaggedStore check;
-    std::vector<std::string> dropped;
-    if (ReadWholeFile(file, previous, ignored) == FileReadStatus::Ok &&
-        Parse(previous, check, ignored, &dropped) && dropped.empty()) {
+    const bool readable = ReadWholeFile(file, previous, ignored) == FileReadStatus::Ok;
+    bool linked = false;
+    if (readable && knowsGood_ && previous == knownGood_) {
         const fs::path backupTmp = WithSuffix(backup, ".tmp");
-        if (WriteTemporaryFile(backupTmp, previous, ignored) &&
-            ::rename(backupTmp.c_str(), backup.c_str()) == 0) {
-            SyncDirectory(dir);
-        } else {
-            // The new file still goes in atomically; only the extra copy is missing.
-            ::unlink(backupTmp.c_str());
-        }
+        // unlink removes a planted link itself; link then refuses anything put back meanwhile.
+        ::unlink(backupTmp.c_str());
+        linked = ::link(file.c_str(), backupTmp.c_str()) == 0 &&
+                 ::rename(backupTmp.c_str(), backup.c_str()) == 0;
+        if (!linked) ::unlink(backupTmp.c_str());
     }
+    if (readable && !linked) CopyToBackup(previous);
 
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        knowsGood_ = false;
         problem = ErrnoText("cannot replace", file, errno);
         return fail(tmp);
     }
+    // One flush of the folder covers both renames: whichever of them a crash keeps, the main
+    // file and the backup each hold a whole save whose bytes were flushed before.
     SyncDirectory(dir);
+    knownGood_ = std::move(text);
+    knowsGood_ = true;
     return true;
+}
+
+void SaveFile::CopyToBackup(const std::string& previous) {
+    std::string ignored;
+    TaggedStore check;
+    std::vector<std::string> dropped;
+    if (!Parse(previous, check, ignored, &dropped) || !dropped.empty()) return;
+    const fs::path backupTmp = WithSuffix(backup, ".tmp");
+    if (!WriteTemporaryFile(backupTmp, previous, ignored) ||
+        ::rename(backupTmp.c_str(), backup.c_str()) != 0)
+        // The new file still goes in atomically; only the extra copy is missing.
+        ::unlink(backupTmp.c_str());
 }
 
 bool SaveFile::Delete() {

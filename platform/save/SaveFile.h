@@ -12,9 +12,13 @@ namespace eng {
 // The save file on disk: JSON with a format id, a version and the tags in store order.
 //
 // Commit writes `<file>.tmp` (always a new file, never through a link), flushes it to disk,
-// copies the previous main file (when it loads whole) to `<file>.bak` the same way, then renames
-// the new file over the main one, so that a crash at any instant leaves the main file or the
-// backup loadable with either the old or the new content.
+// keeps the previous main file (when it loads whole) as `<file>.bak`, then renames the new file
+// over the main one and flushes the folder, so that a crash at any instant leaves the main file
+// or the backup loadable with either the old or the new content. The text this object last
+// wrote or loaded whole is kept: a main file that still holds exactly it is known good and
+// already on the disk, so it becomes the backup by a second name (a hard link renamed into
+// place) without being parsed or copied. Any other main file is checked and copied to the
+// backup only when it loads whole.
 //
 // Load drops a malformed tag alone and keeps the rest. A file that is not a save at all (not
 // JSON, another format, nested too deep) is skipped for the backup. Whatever the next commit
@@ -45,8 +49,14 @@ private:
     static bool Quarantine(const std::filesystem::path& path, const std::string* text,
                            SaveLoadResult& result);
 
+    // Keeps `previous`, the main file's bytes, as the backup by a copy, when they load whole.
+    void CopyToBackup(const std::string& previous);
+
     std::filesystem::path file;
     std::filesystem::path backup;
+    // The main file's text as this object last wrote it or loaded it whole.
+    std::string knownGood_;
+    bool knowsGood_ = false;
 };
 
 }  // namespace eng

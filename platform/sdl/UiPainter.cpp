@@ -213,9 +213,9 @@ void UiPainter::DrawCanvas(Canvas& canvas, const mat4& viewProj, int w, int h) {
         vec4 color = g->EffectiveColor();
         if (color.a <= 0.001f) continue;
         batch_.SetClip(ClipOf(item));
-        if (auto* image = dynamic_cast<Image*>(g))
+        if (auto* image = ComponentAs<Image>(g))
             DrawImage(*image, color);
-        else if (auto* text = dynamic_cast<Text*>(g))
+        else if (auto* text = ComponentAs<Text>(g))
             DrawText(*text, color, viewProj, w, h);
     }
     batch_.SetClip(ClipRect{});

@@ -4,10 +4,14 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSynth.h"
+#include "platform/sdl/FramePacing.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/InputTranslator.h"
@@ -18,6 +22,21 @@
 namespace eng::sdl {
 
 namespace {
+
+// A real device plays what it is given at once: the sounds' samples are rendered on a thread
+// of their own from the start, so a first play does not wait for them (a play that comes
+// sooner renders its own sound, or waits for the thread to finish it).
+void RenderSoundsAhead() {
+    static std::jthread renderer;
+    if (renderer.joinable()) return;
+    renderer = std::jthread([](std::stop_token stop) {
+        for (const std::string& name : SoundSynth::Names())
+            for (const auto& clip : SoundSynth::Make(name)) {
+                if (stop.stop_requested()) return;
+                clip->samples();
+            }
+    });
+}
 
 // Puts the SDL device under the engine's sound, keeping the volumes the game has set.
 void InstallDevice(Engine& engine) {
@@ -38,6 +57,7 @@ void InstallDevice(Engine& engine) {
             if (old->GetFloat(param, db)) volumes.emplace_back(param, db);
         }
     AudioSystem& system = AudioSystem::Install(engine, device);
+    RenderSoundsAhead();
     for (const auto& [param, db] : volumes) {
         system.mixer().ExposeParameter(param, db);
         system.mixer().SetFloat(param, db);
@@ -82,7 +102,7 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
     SDL_StartTextInput();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    bool minimised = false;
+    FramePacing pacing;
     while (!engine.quitRequested()) {
         FrontActions actions;
         SDL_Event e;
@@ -92,10 +112,30 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
             inspector.ProcessEvent(e);
             input.Translate(e, engine, actions);
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                    e.window.event == SDL_WINDOWEVENT_SHOWN)
-                    minimised = false;
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        pacing.SetMinimised(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        pacing.SetMinimised(false);
+                        pacing.Exposed();
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        pacing.SetHidden(true);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        pacing.SetHidden(false);
+                        pacing.SetMinimised(false);
+                        pacing.Exposed();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        pacing.Exposed();
+                        break;
+                    default:
+                        break;
+                }
             }
         }
         if (actions.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
@@ -114,13 +154,17 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
         // A long stall (a dragged window, a debugger) counts as a quarter second.
         engine.Step(std::clamp(dt, 0.0f, 0.25f));
         if (engine.quitRequested()) break;
-        if (minimised) {
-            SDL_Delay(50);
+        const FramePacing::Plan plan =
+            pacing.Next(static_cast<double>(now) / freq, engine.applicationPaused());
+        if (plan.draw) {
+            renderer.Render(engine, 0, drawW, drawH);
+            inspector.Draw(engine);
+            window.Swap();
+        }
+        if (plan.waitMs > 0) {
+            SDL_WaitEventTimeout(nullptr, plan.waitMs);
             continue;
         }
-        renderer.Render(engine, 0, drawW, drawH);
-        inspector.Draw(engine);
-        window.Swap();
         // Without vsync, hold the loop near 60 frames a second.
         if (SDL_GL_GetSwapInterval() == 0) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;

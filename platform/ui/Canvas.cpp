@@ -251,7 +251,7 @@ void Canvas::Visit(Transform& t, int& index, F& f) {
     GameObject* go = t.gameObject();
     if (!go->activeSelf()) return;
     for (auto& c : go->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
+        auto* g = ComponentAs<Graphic>(c.get());
         if (!g || !g->isActiveAndEnabled()) continue;
         g->drawOrder_ = index++;
         f(*g);

@@ -10,7 +10,7 @@ void ForEachGroup(const GameObject& go, F&& f) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         const GameObject* g = t->gameObject();
         for (auto& c : g->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* group = ComponentAs<const CanvasGroup>(c.get());
             if (!group || !group->isActiveAndEnabled()) continue;
             if (!f(*group)) return;
             if (group->ignoreParentGroups) return;

@@ -40,9 +40,9 @@ T* Enabled(const GameObject& go) {
 // A component other than the stock controls that takes presses or clicks.
 bool HasOtherPressHandler(const GameObject& go) {
     for (auto& c : go.components()) {
-        if (!c->isActiveAndEnabled() || dynamic_cast<const Selectable*>(c.get())) continue;
-        if (dynamic_cast<const IPointerClickHandler*>(c.get()) ||
-            dynamic_cast<const IPointerDownHandler*>(c.get()))
+        if (!c->isActiveAndEnabled() || ComponentAs<const Selectable>(c.get())) continue;
+        if (ComponentAs<const IPointerClickHandler>(c.get()) ||
+            ComponentAs<const IPointerDownHandler>(c.get()))
             return true;
     }
     return false;

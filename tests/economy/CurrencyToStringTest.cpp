@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "economy/ResourceManager.h"
 
@@ -93,3 +94,40 @@ TEST(CurrencyToString, SuffixTableRunsFromKiloToBZ) {
 }
 
 }  // namespace
+
+// The text taken from the exponent must be the one the divisions give: around every suffix's
+// first amount and around rounding points of every unit, step by step through the doubles, and
+// over amounts spread across the whole range.
+TEST(CurrencyToString, TheExponentGivesTheTextOfTheDivisionsAtEveryBoundary) {
+    std::vector<double> amounts;
+    auto around = [&](double v, int steps) {
+        double up = v, down = v;
+        for (int k = 0; k < steps; ++k) {
+            amounts.push_back(up);
+            amounts.push_back(down);
+            up = std::nextafter(up, HUGE_VAL);
+            down = std::nextafter(down, 0.0);
+        }
+    };
+    double thousand = 1.0;
+    for (int i = 0; i <= ResourceManager::SuffixCount; ++i, thousand *= 1000.0) {
+        around(std::stod("1e" + std::to_string(3 * i)), 150);
+        around(thousand, 150);  // the product drifts from the power: its own neighbourhood
+        for (double point : {1.0005, 1.2345, 2.5005, 9.9995, 99.9995, 123.4565, 500.0005, 999.9995})
+            around(point * std::stod("1e" + std::to_string(3 * i)), 80);
+    }
+    // Below a thousand and every negative amount: whole numbers, rounded at the halves.
+    for (double half : {0.5, 1.5, 2.5, 12.5, 998.5, 999.5, 4503599627370495.5, 1e15 + 0.5})
+        for (double sign : {1.0, -1.0})
+            around(sign * half, 80);
+    for (double x = 1000.0; x < 1e250; x *= 1.0009765625)
+        amounts.push_back(x);
+    for (double x = 1e-3; x < 1e300; x *= 1.0078125) {
+        amounts.push_back(-x);
+        if (x < 1000.0) amounts.push_back(x);
+    }
+    for (double v : amounts)
+        ASSERT_EQ(ResourceManager::CurrencyToString(v),
+                  ResourceManager::CurrencyToStringByDivision(v))
+            << std::hexfloat << v;
+}

@@ -1,5 +1,7 @@
 #include "platform/audio/SoundSynth.h"
 
+#include "platform/audio/NullAudioDevice.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -53,6 +55,26 @@ TEST(SoundSynth, MakesEveryVariantOfARecipeToItsPeak) {
     // Made once: asked again, the same recordings.
     EXPECT_EQ(SoundSynth::Make("Blip")[0], clips[0]);
     EXPECT_TRUE(SoundSynth::Make("Kazoo").empty());
+}
+
+TEST(SoundSynth, AMadeSoundHasItsLengthAtOnceAndItsSamplesOnlyWhenAsked) {
+    SoundSynth::SetRecipes({{"Blip", {Blip(600.0f)}}});
+    auto clip = SoundSynth::Make("Blip").at(0);
+    EXPECT_FALSE(clip->rendered());
+    EXPECT_EQ(clip->frames(), static_cast<std::size_t>(0.2f * AudioClip::kSampleRate));
+    EXPECT_NEAR(clip->length(), 0.2f, 1e-6f);
+    // The silent device plays it for its length without its samples.
+    NullAudioDevice device;
+    const VoiceId voice = device.Play(clip, 1.0f, false, "SFX");
+    EXPECT_TRUE(device.IsPlaying(voice));
+    device.Update(0.25f);
+    EXPECT_FALSE(device.IsPlaying(voice));
+    EXPECT_FALSE(clip->rendered());
+    // Asked for, the samples are the take's, one frame per frame counted.
+    EXPECT_EQ(clip->samples(), SoundSynth::Render("Blip", Blip(600.0f))->samples());
+    EXPECT_TRUE(clip->rendered());
+    EXPECT_EQ(clip->samples().size(), clip->frames() * 2);
+    EXPECT_NEAR(Peak(*clip), 0.4 * 32767, 2);
 }
 
 TEST(SoundSynth, TheSameRecipeGivesTheSameSamplesAndAChangedOneIsMadeAgain) {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -519,6 +521,63 @@ TEST_F(SaveFileTest, DeleteRemovesMainAndBackup) {
     EXPECT_FALSE(result.movedAside);
     EXPECT_TRUE(result.problems.empty()) << "no file is not a problem";
     EXPECT_TRUE(file.Delete()) << "deleting nothing succeeds";
+}
+
+// What becomes the backup at a commit, whatever happened to the main file since this object
+// last wrote or loaded it: the file it knows, by its bytes; a file rewritten or replaced since,
+// only when it loads whole.
+TEST_F(SaveFileTest, TheBackupIsTheMainFileAsItStandsWhenItLoadsWhole) {
+    struct Case {
+        const char* name;
+        bool loadFirst;  // a new object that loaded the file, rather than the one that wrote it
+        std::function<void(const fs::path&)> meanwhile;
+        TaggedStore expectedBackup;
+    };
+    const std::string good = SaveFile::Serialize(Store(7, "replaced"));
+    const std::vector<Case> cases = {
+        {"left alone", false, [](const fs::path&) {}, Store(2, "main")},
+        {"left alone, loaded", true, [](const fs::path&) {}, Store(2, "main")},
+        {"rewritten in place, broken, same size", false,
+         [](const fs::path& p) {
+             std::string bytes = ReadBytes(p);
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(static_cast<std::streamoff>(bytes.size() / 2));
+             f << '\x01';
+         },
+         Store(1, "first")},
+        {"rewritten in place, broken, loaded", true,
+         [](const fs::path& p) { WriteBytes(p, "broken"); }, Store(1, "first")},
+        {"replaced by another good save", false,
+         [&](const fs::path& p) {
+             WriteBytes(p.string() + ".other", good);
+             fs::rename(p.string() + ".other", p);
+         },
+         Store(7, "replaced")},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::optional<SaveFile> file(std::in_place, path);
+        ASSERT_TRUE(file->Commit(Store(1, "first")));
+        ASSERT_TRUE(file->Commit(Store(2, "main")));
+        if (c.loadFirst) {
+            file.emplace(path);
+            TaggedStore loaded;
+            ASSERT_EQ(file->Load(loaded).source, SaveLoadResult::Source::Main) << c.name;
+        }
+        c.meanwhile(path);
+        ASSERT_TRUE(file->Commit(Store(3, "after"))) << c.name;
+
+        TaggedStore fromBackup;
+        std::string problem;
+        ASSERT_TRUE(SaveFile::Parse(ReadBytes(file->BackupPath()), fromBackup, problem))
+            << c.name << ": " << problem;
+        EXPECT_EQ(fromBackup, c.expectedBackup) << c.name;
+        TaggedStore loaded;
+        ASSERT_EQ(SaveFile(path).Load(loaded).source, SaveLoadResult::Source::Main) << c.name;
+        EXPECT_EQ(loaded, Store(3, "after")) << c.name;
+        EXPECT_FALSE(fs::exists(file->BackupPath().string() + ".tmp")) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "platform/sdl/FramePacing.h"
+
+namespace eng::sdl {
+
+FramePacing::Plan FramePacing::Next(double now, bool gamePaused) {
+    Plan plan;
+    if (minimised_ || hidden_) {
+        plan.draw = false;
+        plan.waitMs = kIdleWaitMs;
+        return plan;
+    }
+    if (gamePaused) {
+        plan.draw = exposed_ || !drawnOnce_ || now - lastDraw_ >= kIdleDrawSeconds;
+        plan.waitMs = kIdleWaitMs;
+    }
+    if (plan.draw) {
+        exposed_ = false;
+        drawnOnce_ = true;
+        lastDraw_ = now;
+    }
+    return plan;
+}
+
+}  // namespace eng::sdl

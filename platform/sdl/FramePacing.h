@@ -1,0 +1,31 @@
+#pragma once
+// When the window draws. In front and shown it draws every pass of the loop; unfocused (the
+// game is paused), it draws once a second and when the system asks for its picture again;
+// minimised or hidden it draws nothing. Whenever it does not draw every pass, the loop sleeps
+// until an event comes or kIdleWaitMs pass, so an idle window costs next to no processor time.
+namespace eng::sdl {
+
+class FramePacing {
+public:
+    static constexpr int kIdleWaitMs = 100;
+    static constexpr double kIdleDrawSeconds = 1.0;
+
+    void SetMinimised(bool value) { minimised_ = value; }
+    void SetHidden(bool value) { hidden_ = value; }
+    // The window's picture was lost (uncovered, resized): the next pass draws.
+    void Exposed() { exposed_ = true; }
+
+    struct Plan {
+        bool draw = true;
+        int waitMs = 0;  // sleep until an event comes or this long passes; 0: no sleep
+    };
+    // The plan for a pass at `now` seconds; a drawing plan counts as drawn.
+    Plan Next(double now, bool gamePaused);
+
+private:
+    bool minimised_ = false, hidden_ = false, exposed_ = false;
+    bool drawnOnce_ = false;
+    double lastDraw_ = 0.0;
+};
+
+}  // namespace eng::sdl
