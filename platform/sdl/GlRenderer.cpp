@@ -188,7 +188,6 @@ void GlRenderer::DrawFog(const PendingEffect& effect) {
     glViewport(a.x, a.y, a.width, a.height);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
     // Blended over what is there; the target's alpha stays as it was.
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -202,6 +201,7 @@ void GlRenderer::DrawFog(const PendingEffect& effect) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 }
 
