@@ -12,9 +12,10 @@ class Camera;
 class Transform;
 }  // namespace eng
 
-// The highlight fog: darkens the whole picture except a soft, slightly pulsing round hole
+// The highlight fog: darkens the whole screen except a soft, slightly pulsing round hole
 // around what the player should touch. The hole eases to its radius; Hide opens it past the
-// screen. Sits on the camera whose picture it darkens.
+// screen. Sits on the camera whose picture it darkens; coversOverlaysBelow says which of the
+// interface it darkens too.
 //
 // Reveal coordinates: y = screen y / height; x runs from a to 1 - a across the width, with
 // a = (1 - width / height) / 2, so one unit is the picture's height both ways and (0.5, 0.5) is

@@ -74,8 +74,7 @@ bool GlRenderer::Init(const std::string& contentDir, std::string* error) {
     if (!atlas_.Load(FontPath(contentDir, false), FontPath(contentDir, true), error)) return false;
     InstallTextMeasure(contentDir);
     if (!uiBatch_.Init(atlas_) || !scene_.Init() || !sky_.Init() ||
-        !fog_.Build("fog", shaders::kScreenVertex, shaders::kFogFragment) ||
-        !copy_.Build("copy", shaders::kScreenVertex, shaders::kCopyFragment)) {
+        !fog_.Build("fog", shaders::kScreenVertex, shaders::kFogFragment)) {
         if (error) *error = "Shaders failed to build (see the log)";
         return false;
     }
@@ -86,6 +85,7 @@ bool GlRenderer::Init(const std::string& contentDir, std::string* error) {
     ui_->SetTextureLookup(
         [this](const std::string& name, int* w, int* h) { return targets_.Find(name, w, h); });
     cameras_.reserve(16);
+    pendingEffects_.reserve(4);
     ready_ = true;
     return true;
 }
@@ -158,8 +158,12 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, PixelRect picture, in
     ++stats_.cameras;
 }
 
-void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, unsigned target, PixelRect picture) {
-    const int w = picture.width, h = picture.height;
+void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, PixelRect picture, int targetW,
+                              int targetH) {
+    // A camera that cleared drew the whole target, so its effects darken all of it.
+    const bool cleared =
+        cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor;
+    const PixelRect area = cleared ? PixelRect{0, 0, targetW, targetH} : picture;
     for (ImageEffect* e : RenderRegistry::Of(engine).imageEffects()) {
         if (!e->ShouldDraw() || e->camera() != &cam || !e->material) continue;
         Material& m = *e->material;
@@ -169,30 +173,36 @@ void GlRenderer::ApplyEffects(Engine& engine, Camera& cam, unsigned target, Pixe
                 Log::Warning("Image effect not drawn: " + m.shader);
             continue;
         }
-        // Read from a copy of the picture while drawing over it.
-        if (!targets_.EnsureCopy(w, h)) return;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, targets_.copyFbo());
-        glBlitFramebuffer(picture.x, picture.y, picture.x + w, picture.y + h, 0, 0, w, h,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(picture.x, picture.y, w, h);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        fog_.Use();
-        fog_.Set("uScene", 0);
-        fog_.Set("uHighlight", m.GetVector("_Highlight", vec4(0.5f, 0.5f, 2.0f, 0.05f)));
-        fog_.Set("uScreen", vec2(static_cast<float>(w), static_cast<float>(h)));
-        auto it = m.colors().find("_FogColor");
-        fog_.Set("uFogColor", it != m.colors().end() ? it->second : kFogColor);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, targets_.copyColor());
-        glBindVertexArray(sky_.emptyVao());
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-        glDepthMask(GL_TRUE);
+        PendingEffect pending{e, area, picture};
+        if (e->coversOverlaysBelow == ImageEffect::kNoOverlays)
+            DrawFog(pending);
+        else
+            pendingEffects_.push_back(pending);
     }
+}
+
+void GlRenderer::DrawFog(const PendingEffect& effect) {
+    const Material& m = *effect.effect->material;
+    const PixelRect& a = effect.area;
+    const PixelRect& p = effect.picture;
+    glViewport(a.x, a.y, a.width, a.height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    // Blended over what is there; the target's alpha stays as it was.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    fog_.Use();
+    fog_.Set("uHighlight", m.GetVector("_Highlight", vec4(0.5f, 0.5f, 2.0f, 0.05f)));
+    fog_.Set("uPicture", vec4(static_cast<float>(p.x), static_cast<float>(p.y),
+                              static_cast<float>(p.width), static_cast<float>(p.height)));
+    auto it = m.colors().find("_FogColor");
+    fog_.Set("uFogColor", it != m.colors().end() ? it->second : kFogColor);
+    glBindVertexArray(sky_.emptyVao());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
@@ -240,12 +250,24 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
             picture.height = std::min(picture.height, h - picture.y);
             if (picture.width <= 0 || picture.height <= 0) picture = PixelRect{0, 0, w, h};
             RenderCamera(engine, *cam, picture, w, h, true);
-            ApplyEffects(engine, *cam, target, picture);
+            ApplyEffects(engine, *cam, picture, w, h);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
-    ui_->DrawOverlays(engine, w, h);
+    // Effects over part of the interface go between the overlays they cover and the rest.
+    ui_->CollectOverlays(engine);
+    std::stable_sort(pendingEffects_.begin(), pendingEffects_.end(),
+                     [](const PendingEffect& a, const PendingEffect& b) {
+                         return a.effect->coversOverlaysBelow < b.effect->coversOverlaysBelow;
+                     });
+    for (const PendingEffect& e : pendingEffects_) {
+        ui_->DrawOverlaysBelow(e.effect->coversOverlaysBelow, w, h);
+        DrawFog(e);
+    }
+    pendingEffects_.clear();
+    glViewport(0, 0, w, h);
+    ui_->DrawRemainingOverlays(w, h);
     stats_.uiGraphics = ui_->drawnGraphics();
     stats_.uiDrawCalls = uiBatch_.drawCalls();
     scene_.EndFrame(frame_);

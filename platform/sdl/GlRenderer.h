@@ -1,7 +1,8 @@
 #pragma once
 // Draws an engine's state with OpenGL: cameras by depth (texture cameras first), each with
 // its sky, stars, world, camera-placed and world canvases and full-screen effects; then the
-// overlay interface. Also installs the interface's text measure with the real font metrics.
+// overlay interface (an effect may also cover the overlays below a sorting order). Also installs
+// the interface's text measure with the real font metrics.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 namespace eng {
 class Engine;
 class Camera;
+class ImageEffect;
 }  // namespace eng
 
 namespace eng::sdl {
@@ -62,7 +64,15 @@ private:
     // clears its picture clears the whole target (the sky continues around the picture).
     void RenderCamera(Engine& engine, Camera& cam, PixelRect picture, int targetW, int targetH,
                       bool toScreen);
-    void ApplyEffects(Engine& engine, Camera& cam, unsigned target, PixelRect picture);
+    // An effect to draw over `area`, its highlight placed within the camera's `picture`.
+    struct PendingEffect {
+        ImageEffect* effect = nullptr;
+        PixelRect area, picture;
+    };
+    // Draws the camera's effects that leave the interface alone; keeps the others for the
+    // overlay pass.
+    void ApplyEffects(Engine& engine, Camera& cam, PixelRect picture, int targetW, int targetH);
+    void DrawFog(const PendingEffect& effect);
     void DrawExternal(int kind, void* item, const CameraView& view);
 
     static bool measureInstalled_;
@@ -74,9 +84,10 @@ private:
     RenderTargets targets_;
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<WorldTextPainter> worldText_;
-    ShaderProgram fog_, copy_;
+    ShaderProgram fog_;
     CameraView view_;
     std::vector<Camera*> cameras_;
+    std::vector<PendingEffect> pendingEffects_;
     std::int64_t frame_ = 0;
     RenderStats stats_;
     std::unordered_set<std::string> warned_;

@@ -78,11 +78,6 @@ unsigned RenderTargets::Find(std::string_view name, int* w, int* h) const {
     return best->color;
 }
 
-bool RenderTargets::EnsureCopy(int w, int h) {
-    if (copy_.fbo && copy_.width == w && copy_.height == h) return true;
-    return Make(copy_, w, h, false);
-}
-
 void RenderTargets::Trim(std::int64_t frame) {
     for (auto it = targets_.begin(); it != targets_.end();) {
         if ((*it)->owner.expired() || frame - (*it)->lastUsed > 300) {
@@ -99,7 +94,6 @@ void RenderTargets::Release() {
     for (auto& t : targets_)
         Free(*t);
     targets_.clear();
-    Free(copy_);
 }
 
 }  // namespace eng::sdl

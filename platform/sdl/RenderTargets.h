@@ -1,7 +1,6 @@
 #pragma once
 // Framebuffers: one per RenderTexture that a camera draws into (found again by name for
-// "rt:<name>" sprites and textures), plus the screen-sized copy that full-screen effects
-// read from while they draw over the picture.
+// "rt:<name>" sprites and textures).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,11 +28,6 @@ public:
     // A texture drawn into recently, by name; 0 when there is none.
     unsigned Find(std::string_view name, int* width, int* height) const;
 
-    // The copy buffer at the picture's size.
-    bool EnsureCopy(int width, int height);
-    unsigned copyFbo() const { return copy_.fbo; }
-    unsigned copyColor() const { return copy_.color; }
-
     void Trim(std::int64_t frame);
     void Release();
 
@@ -41,7 +35,6 @@ private:
     static bool Make(Target& t, int w, int h, bool depth);
     static void Free(Target& t);
     std::vector<std::unique_ptr<Target>> targets_;
-    Target copy_;
 };
 
 }  // namespace eng::sdl

@@ -500,33 +500,25 @@ void main() {
 }
 )";
 
-// Highlight fog: darkens outside a soft circle given in reveal coordinates.
+// Highlight fog: darkens outside a soft circle given in reveal coordinates of the camera's
+// picture (which may be smaller than the area the fog covers). Blended with (one, one minus
+// source alpha): the scene is mixed towards the fog colour, the rim added on top.
 inline constexpr std::string_view kFogFragment = R"(
-in vec2 vUv;
-uniform sampler2D uScene;
 uniform vec4 uHighlight;  // x, y, radius, softness
-uniform vec2 uScreen;
+uniform vec4 uPicture;    // x, y, width, height in target pixels
 uniform vec4 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec4 scene = texture(uScene, vUv);
-    float aspect = uScreen.x / uScreen.y;
-    vec2 rev = vec2((1.0 - aspect) * 0.5 + aspect * vUv.x, vUv.y);
+    float h = max(uPicture.w, 1.0);
+    vec2 p = gl_FragCoord.xy - uPicture.xy;
+    vec2 rev = vec2((1.0 - uPicture.z / h) * 0.5 + p.x / h, p.y / h);
     float d = length(rev - uHighlight.xy);
-    float soft = max(uHighlight.w, 1.5 / uScreen.y);
+    float soft = max(uHighlight.w, 1.5 / h);
     float outside = smoothstep(uHighlight.z - soft * 0.5, uHighlight.z + soft * 0.5, d);
     float rim = exp(-pow((d - uHighlight.z) / (soft + 0.004), 2.0)) * 0.12;
-    vec3 dark = mix(scene.rgb, uFogColor.rgb, uFogColor.a);
-    vec3 col = mix(scene.rgb, dark, outside) + vec3(0.6, 0.75, 1.0) * rim;
-    fragColor = vec4(col, 1.0);
+    float k = outside * clamp(uFogColor.a, 0.0, 1.0);
+    fragColor = vec4(uFogColor.rgb * k + vec3(0.6, 0.75, 1.0) * rim, k);
 }
-)";
-
-inline constexpr std::string_view kCopyFragment = R"(
-in vec2 vUv;
-uniform sampler2D uScene;
-out vec4 fragColor;
-void main() { fragColor = texture(uScene, vUv); }
 )";
 
 }  // namespace eng::sdl::shaders

@@ -247,18 +247,36 @@ void UiPainter::DrawCanvasInView(Canvas& canvas, const CameraView& view) {
     batch_.End();
 }
 
-void UiPainter::DrawOverlays(Engine& engine, int width, int height) {
+void UiPainter::CollectOverlays(Engine& engine) {
     UseIcons(engine);
     overlays_.clear();
+    nextOverlay_ = 0;
     for (Canvas* c : Canvas::ActiveCanvases(engine)) {
         if (!c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
         bool overlay = c->renderMode == Canvas::RenderMode::Overlay ||
                        (c->renderMode == Canvas::RenderMode::CameraPlaced && !c->eventCamera());
         if (overlay) overlays_.push_back(c);
     }
-    if (overlays_.empty()) return;
     std::stable_sort(overlays_.begin(), overlays_.end(),
                      [](Canvas* a, Canvas* b) { return a->CanvasOrder() < b->CanvasOrder(); });
+}
+
+void UiPainter::DrawOverlaysBelow(int order, int width, int height) {
+    // Overlays share one rank, so they are sorted by their sortingOrder as the canvas order
+    // clamps it: the ones below `order` are the next run of the list.
+    std::size_t end = nextOverlay_;
+    while (end < overlays_.size() &&
+           std::clamp(overlays_[end]->sortingOrder, -32768, 32767) < order)
+        ++end;
+    DrawOverlayRange(end, width, height);
+}
+
+void UiPainter::DrawRemainingOverlays(int width, int height) {
+    DrawOverlayRange(overlays_.size(), width, height);
+}
+
+void UiPainter::DrawOverlayRange(std::size_t end, int width, int height) {
+    if (nextOverlay_ >= end) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -267,8 +285,8 @@ void UiPainter::DrawOverlays(Engine& engine, int width, int height) {
     mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height),
                             -100000.0f, 100000.0f);
     batch_.Begin(ortho, &atlas_);
-    for (Canvas* c : overlays_)
-        DrawCanvas(*c, ortho, width, height);
+    for (; nextOverlay_ < end; ++nextOverlay_)
+        DrawCanvas(*overlays_[nextOverlay_], ortho, width, height);
     batch_.End();
     glDepthMask(GL_TRUE);
 }

@@ -50,8 +50,13 @@ public:
     void AddWorldCanvases(Engine& engine, const CameraView& view, ScenePainter& scene);
     // Draws one canvas through a camera (the ScenePainter calls back with it).
     void DrawCanvasInView(Canvas& canvas, const CameraView& view);
-    // Every overlay canvas (and camera-placed ones without a camera), on top of everything.
-    void DrawOverlays(Engine& engine, int width, int height);
+    // Overlay canvases (and camera-placed ones without a camera) go on top of everything, in
+    // canvas order. CollectOverlays finds this frame's; DrawOverlaysBelow draws those not drawn
+    // yet whose sortingOrder is below `order`, so an effect over part of the interface can go
+    // between; DrawRemainingOverlays draws the rest.
+    void CollectOverlays(Engine& engine);
+    void DrawOverlaysBelow(int order, int width, int height);
+    void DrawRemainingOverlays(int width, int height);
 
     // Icon names are looked up in `icons` (none known without it).
     static SpriteLook ParseSprite(const std::string& sprite, const IconTable* icons = nullptr);
@@ -61,6 +66,8 @@ public:
 
 private:
     void DrawCanvas(Canvas& canvas, const mat4& viewProj, int width, int height);
+    // The collected overlays from the next one not drawn up to (not including) `end`.
+    void DrawOverlayRange(std::size_t end, int width, int height);
     void DrawImage(const Image& image, const vec4& color);
     void DrawText(const Text& text, const vec4& color, const mat4& viewProj, int w, int h);
     const SpriteLook& Look(const std::string& sprite);
@@ -73,6 +80,7 @@ private:
     TextPainter text_;
     TextureLookup textures_;
     std::vector<Canvas*> overlays_;
+    std::size_t nextOverlay_ = 0;
     std::unordered_map<std::string, SpriteLook> looks_;
     const IconTable* icons_ = nullptr;
     std::uint64_t iconsId_ = 0;

@@ -154,8 +154,9 @@ void BuildTutorial(PlaySceneContext& ctx) {
     }
     SolarSystemManager* solar = engine.FindObjectOfType<SolarSystemManager>(true);
 
-    // The fog darkens the main camera's picture.
+    // The fog darkens the main camera's picture and the interface under the instruction box.
     auto* fog = ctx.camera->gameObject()->AddComponent<UIFogTest>();
+    fog->coversOverlaysBelow = kTutorialSorting;
     fog->material = eng::Material::Create(eng::Material::kFog, eng::vec4(1.0f));
     fog->material->SetColor("_FogColor", content.fogColor);
     fog->radius = content.fogRadius;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include "platform/ScreenArea.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -311,6 +312,80 @@ TEST_F(OffscreenRendererTest, FogDarkensEverythingButTheHighlight) {
     fog->SetEnabled(false);
     Render();
     EXPECT_LT(Distance(Pixel(100, 100), before), 0.03f);
+}
+
+// A fog that covers the overlays below a sorting order darkens those outside its hole, leaves
+// those inside it alone, and stays under the overlays from that order on.
+TEST_F(OffscreenRendererTest, FogCoversTheOverlaysBelowItsOrder) {
+    struct Case {
+        int covers;
+        bool hudDark, boxDark;
+    };
+    const Case cases[] = {
+        {ImageEffect::kNoOverlays, false, false},
+        {50, true, false},
+        {51, true, true},
+    };
+    Camera* cam = MakeCamera(vec3(0, 0, -10), CameraClear::SolidColor, vec4(0.3f, 0.3f, 0.3f, 1));
+    Canvas* hud = MakeCanvas(Canvas::RenderMode::Overlay, nullptr, "Hud");
+    Canvas* box = MakeCanvas(Canvas::RenderMode::Overlay, nullptr, "Box");
+    engine.Build([&] {
+        hud->sortingOrder = 10;
+        box->sortingOrder = 50;
+    });
+    const vec4 white(1.0f);
+    // One control in the hole at the centre, one far from it; the box on its own canvas.
+    Image* inside = MakeImage(hud->transform(), vec2(0.5f), vec2(0), vec2(120, 120), white);
+    Image* outside =
+        MakeImage(hud->transform(), vec2(0.5f, 0.0f), vec2(0, 200), vec2(300, 120), white);
+    Image* instruction =
+        MakeImage(box->transform(), vec2(0.5f, 1.0f), vec2(0, -250), vec2(600, 160), white);
+    ImageEffect* fog = nullptr;
+    engine.Build([&] {
+        fog = cam->gameObject()->AddComponent<ImageEffect>();
+        fog->material = Material::Create(Material::kFog);
+        fog->material->SetVector("_Highlight", vec4(0.5f, 0.5f, 0.12f, 0.01f));
+    });
+    auto centre = [](const Image* img) {
+        vec2 lo, hi;
+        Box(*img->rectTransform(), lo, hi);
+        return (lo + hi) * 0.5f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("covers below " + std::to_string(c.covers));
+        fog->coversOverlaysBelow = c.covers;
+        Render();
+        EXPECT_GT(Luma(Pixel(centre(inside))), 0.97f);
+        EXPECT_EQ(Luma(Pixel(centre(outside))) < 0.5f, c.hudDark);
+        EXPECT_EQ(Luma(Pixel(centre(instruction))) < 0.5f, c.boxDark);
+        // The scene outside the hole is dark whichever overlays the fog covers.
+        EXPECT_LT(Luma(Pixel(40, 480)), 0.15f);
+    }
+}
+
+// A camera that clears draws the whole window, so its fog darkens all of it, also outside the
+// centred picture of a game made for another shape; the hole is placed within the picture.
+TEST_F(OffscreenRendererTest, FogCoversTheWindowAroundACentredPicture) {
+    // A square game in the 540 x 960 window: the picture is 540 x 540, 210 pixels up.
+    engine.Build([&] { ScreenArea::SetShape(engine, {1.0f, 1.0f}); });
+    Camera* cam = MakeCamera(vec3(0, 0, -10), CameraClear::SolidColor, vec4(0.8f, 0.8f, 0.8f, 1));
+    ASSERT_EQ(cam->pixelRect(), (PixelRect{0, 210, 540, 540}));
+    Render();
+    const vec3 before = Pixel(270, 100);
+    ASSERT_GT(Luma(before), 0.7f);
+    engine.Build([&] {
+        auto* fog = cam->gameObject()->AddComponent<ImageEffect>();
+        fog->material = Material::Create(Material::kFog);
+        // At the middle of the picture's bottom edge.
+        fog->material->SetVector("_Highlight", vec4(0.5f, 0.0f, 0.1f, 0.01f));
+    });
+    Render();
+    EXPECT_LT(Distance(Pixel(270, 215), before), 0.03f);  // in the hole
+    EXPECT_LT(Distance(Pixel(270, 170), before), 0.03f);  // the hole goes on below the picture
+    EXPECT_LT(Luma(Pixel(270, 400)), 0.3f);               // the picture outside it
+    EXPECT_LT(Luma(Pixel(270, 60)), 0.3f);                // below the picture
+    EXPECT_LT(Luma(Pixel(270, 900)), 0.3f);               // above it
+    EXPECT_LT(Luma(Pixel(500, 215)), 0.3f);               // beside the hole
 }
 
 TEST_F(OffscreenRendererTest, LinesAndParticlesAreDrawn) {
