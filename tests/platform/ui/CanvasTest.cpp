@@ -1,10 +1,15 @@
 #include "platform/ui/Canvas.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
+#include "platform/ui/LayoutElement.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/UiLayout.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace eng::uitest {
@@ -115,6 +120,126 @@ TEST_F(CanvasTest, DrawListIsDepthFirstAndCarriesMaskClipping) {
 
     inside->gameObject()->SetActive(false);
     EXPECT_EQ(canvas->CollectDrawList().size(), 3u);
+}
+
+// A row across the canvas: a caption sized to its text, then an icon, laid out by a group;
+// beside the row a free badge placed by its own fields.
+class CanvasLayoutTest : public UiFixture {
+protected:
+    void SetUp() override {
+        canvas = MakeCanvas();
+        engine.Build([&] {
+            GameObject* rowGo = engine.CreateObject("Row", &canvas->transform());
+            row = rowGo->AddComponent<RectTransform>();
+            row->Stretch(0, 1700, 0, 0);
+            group = rowGo->AddComponent<HorizontalLayoutGroup>();
+            group->spacing = 10;
+            group->childControlWidth = true;
+            group->childForceExpandWidth = false;
+            caption = MakeText("Caption", row->transform(), "Matter");
+            caption->fontSize = 40;
+            icon = MakeImage("Icon", row->transform(), vec2(0), vec2(80, 80));
+            iconSize = icon->gameObject()->AddComponent<LayoutElement>();
+            iconSize->preferredWidth = 80;
+            badge = MakeRect("Badge", canvas->transform(), vec2(500, 500), vec2(60, 60));
+            fitter = badge->gameObject()->AddComponent<ContentSizeFitter>();
+            MakeText("Count", badge->transform(), "12");
+        });
+    }
+    // World boxes (min x, min y, max x, max y) of every rect under the canvas.
+    std::vector<vec4> Boxes() {
+        std::vector<vec4> out;
+        std::function<void(Transform&)> walk = [&](Transform& t) {
+            if (auto* rt = t.gameObject()->GetComponent<RectTransform>()) {
+                vec3 c[4];
+                rt->GetWorldCorners(c);
+                out.emplace_back(c[0].x, c[0].y, c[2].x, c[2].y);
+            }
+            for (Transform* k : t.children())
+                walk(*k);
+        };
+        walk(canvas->transform());
+        return out;
+    }
+    float IconLeft() {
+        vec3 c[4];
+        icon->rectTransform()->GetWorldCorners(c);
+        return c[0].x;
+    }
+
+    Canvas* canvas = nullptr;
+    RectTransform* row = nullptr;
+    HorizontalLayoutGroup* group = nullptr;
+    Text* caption = nullptr;
+    Image* icon = nullptr;
+    LayoutElement* iconSize = nullptr;
+    RectTransform* badge = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+};
+
+TEST_F(CanvasLayoutTest, ATextWhoseWidthChangesMovesItsSiblingsInTheSameFrame) {
+    Step();
+    // Half a pixel per canvas unit; the row starts at the screen's left edge.
+    EXPECT_NEAR(IconLeft(), (caption->PreferredWidth() + 10) * 0.5f, 1e-3f);
+    float before = IconLeft();
+    caption->SetText("Matter per second");
+    Step();
+    EXPECT_GT(IconLeft(), before);
+    EXPECT_NEAR(IconLeft(), (caption->PreferredWidth() + 10) * 0.5f, 1e-3f);
+}
+
+// Each change is seen by the next frame: the tree then stands where an unconditional pass puts
+// it, and the change moved something (or was undone, for a hand-moved laid-out element).
+TEST_F(CanvasLayoutTest, EveryChangeUnderTheCanvasIsLaidOutByTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"text value", [&] { caption->SetText("Matter per second"); }, true},
+        {"font size", [&] { caption->fontSize = 60; }, true},
+        {"group spacing", [&] { group->spacing = 30; }, true},
+        {"group padding", [&] { group->padding.left = 25; }, true},
+        {"group off, spacing changed",
+         [&] {
+             group->SetEnabled(false);
+             group->spacing = 50;
+         },
+         false},
+        {"group on again", [&] { group->SetEnabled(true); }, true},
+        {"element size", [&] { iconSize->preferredWidth = 120; }, true},
+        {"free rect moved", [&] { badge->anchoredPosition = vec2(300, 400); }, true},
+        {"free rect resized", [&] { badge->sizeDelta = vec2(90, 90); }, true},
+        {"fitter switched on",
+         [&] { fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize; }, true},
+        {"laid-out element moved by hand", [&] { caption->transform().localPosition.x += 200.0f; },
+         false},
+        {"caption hidden", [&] { caption->gameObject()->SetActive(false); }, true},
+        {"caption shown", [&] { caption->gameObject()->SetActive(true); }, true},
+        {"screen size", [&] { engine.SetScreenSize(720, 960); }, true},
+        // An element that leaves the layout keeps the place it had.
+        {"element ignores layout", [&] { iconSize->ignoreLayout = true; }, false},
+        {"child added",
+         [&] {
+             engine.Build([&] { MakeImage("Extra", row->transform(), vec2(0), vec2(40, 40)); });
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Step();
+        std::vector<vec4> before = Boxes();
+        c.change();
+        Step();
+        std::vector<vec4> after = Boxes();
+        UiLayout::LayoutTree(canvas->transform());
+        EXPECT_EQ(after, Boxes());
+        if (c.moves)
+            EXPECT_NE(after, before);
+        else
+            EXPECT_EQ(after, before);
+    }
 }
 
 }  // namespace
