@@ -53,7 +53,8 @@ eng::DateTime DailyRewardManager::Today() const {
 }
 
 void DailyRewardManager::Start() {
-    currentDate = Today();
+    // Load may have run first and set the day to the latest saved one.
+    currentDate = std::max(currentDate, Today());
     if (CentralController* cc = CentralController::Instance())
         slowHandle_ = cc->OnSlowUpdate.Subscribe([this] { SlowUpdate(); });
     icons.clear();
@@ -180,7 +181,10 @@ void DailyRewardManager::Load(LoadDataWrapper loadedData) {
     const eng::DateTime today = Today();
     const eng::DateTime saved = daily::DateOf(
         SaveManager::GetDateTime(loadedData.LoadData("timeLeft", ""), eng::DateTime{today}));
-    if (saved == today) {
+    // A clock set back to a day before the latest saved one offers nothing, and the days count
+    // on from the saved one: setting it back and forth cannot offer the same day twice.
+    currentDate = std::max(saved, today);
+    if (today <= saved) {
         ShowOpenButton(false);
         return;
     }

@@ -6,6 +6,7 @@
 #include <variant>
 #include <sstream>
 
+#include "bonuses/BonusManager.h"
 #include "core/ISaveLoad.h"
 #include "core/SaveManager.h"
 #include "economy/ResourceManager.h"
@@ -24,10 +25,11 @@
 namespace reliability {
 namespace {
 
-// Keys whose negative values mean something: -1 is "none" for a node's level and orbit, the
-// spinner turns either way, and volumes are decibels (-80 is silent).
+// Keys whose negative values mean something: -1 is "none" for a node's level and orbit and for
+// the tutorial's current step (an index, not an amount), the spinner turns either way, and
+// volumes are decibels (-80 is silent).
 bool Signed(const std::string& key) {
-    static const std::set<std::string> keys{"level", "orbit", "speed", "angle"};
+    static const std::set<std::string> keys{"level", "orbit", "speed", "angle", "current"};
     const std::string volume = "Volume";
     return keys.count(key) || (key.size() >= volume.size() &&
                                key.compare(key.size() - volume.size(), volume.size(), volume) == 0);
@@ -175,6 +177,40 @@ eng::TaggedStore SavedStore(eng::Engine& engine, bool carried) {
         s->Save(wrapper);
     store.Remove("timeLeft");
     return store;
+}
+
+namespace {
+
+// "a,b" with two numbers.
+bool Pair(const eng::SaveValue* v, double& a, double& b) {
+    const auto* text = v ? std::get_if<std::string>(v) : nullptr;
+    if (!text) return false;
+    const std::size_t comma = text->find(',');
+    return comma != std::string::npos && eng::ParseDouble(text->substr(0, comma), a) &&
+           eng::ParseDouble(text->substr(comma + 1), b);
+}
+
+}  // namespace
+
+eng::TaggedStore WithoutStartMoves(const eng::TaggedStore& saved, eng::TaggedStore loaded,
+                                   double frame, bool newDay) {
+    double kindWas = 0, tWas = 0, kindNow = 0, tNow = 0;
+    const std::string boost = "ExtraBoostData";
+    if (Pair(saved.Find(boost), kindWas, tWas) && Pair(loaded.Find(boost), kindNow, tNow) &&
+        kindWas >= 0) {
+        const double slack = 1e-4;  // the seconds are saved as floats
+        const bool ticked =
+            kindNow == kindWas && tNow >= tWas - slack && tNow <= tWas + frame + slack;
+        const bool ended = kindNow < 0 && tWas + frame + slack >= BonusManager::kExtraBoostSeconds;
+        if (ticked || ended) loaded.Set(boost, *saved.Find(boost));
+    }
+    double levelWas = 0, daysWas = 0, levelNow = 0, daysNow = 0;
+    const std::string daily = "rewards";
+    if (newDay && Pair(saved.Find(daily), levelWas, daysWas) &&
+        Pair(loaded.Find(daily), levelNow, daysNow) && levelNow == levelWas &&
+        (daysNow == daysWas + 1 || daysNow == 0))
+        loaded.Set(daily, *saved.Find(daily));
+    return loaded;
 }
 
 std::string StoreDifferences(const eng::TaggedStore& a, const eng::TaggedStore& b, bool added) {
