@@ -130,6 +130,8 @@ void DailyRewardManager::Claim() {
     if (!waiting_) return;
     waiting_ = false;
     if (const DailyReward* next = NextReward()) ClaimReward(*next);
+    // Written at once: a player who saw the reward keeps it whatever happens next.
+    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
     if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
     ShowOpenButton(false);
     if (GameStateManager* gsm = GameStateManager::Instance()) gsm->ReturnToBaseState();
