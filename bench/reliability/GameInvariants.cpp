@@ -204,6 +204,24 @@ eng::TaggedStore WithoutStartMoves(const eng::TaggedStore& saved, eng::TaggedSto
         const bool ended = kindNow < 0 && tWas + frame + slack >= BonusManager::kExtraBoostSeconds;
         if (ticked || ended) loaded.Set(boost, *saved.Find(boost));
     }
+    // No boost: the seconds after the comma mean nothing.
+    if (Pair(saved.Find(boost), kindWas, tWas) && Pair(loaded.Find(boost), kindNow, tNow) &&
+        kindWas < 0 && kindNow < 0)
+        loaded.Set(boost, *saved.Find(boost));
+    // A finished tutorial step waiting for its "continue" resumes at the step after it.
+    const std::string tutorial = "tutorialInfo";
+    const auto* tutWas = std::get_if<std::string>(saved.Find(tutorial));
+    const auto* tutNow = std::get_if<std::string>(loaded.Find(tutorial));
+    if (tutWas && tutNow) {
+        const std::size_t a = tutWas->find(':'), b = tutNow->find(':');
+        const auto done = [](const std::string& text, std::size_t colon, const std::string& step) {
+            return ("," + text.substr(colon + 1) + ",").find("," + step + ",") != std::string::npos;
+        };
+        if (a != std::string::npos && b != std::string::npos &&
+            tutWas->substr(a) == tutNow->substr(b) && done(*tutWas, a, tutWas->substr(0, a)) &&
+            !done(*tutNow, b, tutNow->substr(0, b)))
+            loaded.Set(tutorial, *tutWas);
+    }
     double levelWas = 0, daysWas = 0, levelNow = 0, daysNow = 0;
     const std::string daily = "rewards";
     if (newDay && Pair(saved.Find(daily), levelWas, daysWas) &&
