@@ -88,13 +88,17 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults) {
     NodeManager* board = NodeManager::Instance();
     SolarSystemManager* solar = SolarSystemManager::Instance();
     if (!board || !solar) return;
+    const bool swallowing =
+        (SunBehaviour::Instance() && SunBehaviour::Instance()->PlayingLevelUp());
 
     // Planets on the board are the active ones; pooled copies wait inactive, and one on its way
-    // out (thrown away, shrinking) no longer takes the pointer and belongs to no node.
+    // out (thrown away, shrinking) no longer takes the pointer and belongs to no node; one the
+    // sun is swallowing at a level-up has its behaviour stopped and belongs to no node.
     std::vector<PlanetBehaviour*> planets;
     for (PlanetBehaviour* p : engine.FindObjectsOfType<PlanetBehaviour>(true)) {
         const auto* sphere = p->GetComponent<eng::SphereCollider>();
-        const bool leaving = sphere && !sphere->raycastTarget && !p->GetNode();
+        const bool leaving =
+            !p->GetNode() && ((sphere && !sphere->raycastTarget) || (swallowing && !p->enabled()));
         if (p->gameObject()->activeInHierarchy() && !leaving) planets.push_back(p);
     }
     for (PlanetBehaviour* p : planets) {
@@ -114,8 +118,6 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults) {
             faults.push_back("node " + std::to_string(i) + " holds a planet that is not in play");
     }
 
-    const bool swallowing =
-        (SunBehaviour::Instance() && SunBehaviour::Instance()->PlayingLevelUp());
     const BlackholeCollapse* collapse = nullptr;
     for (BlackholeCollapse* c : engine.FindObjectsOfType<BlackholeCollapse>(true))
         collapse = c;
