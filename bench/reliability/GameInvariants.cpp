@@ -52,8 +52,8 @@ void Walk(const nlohmann::json& j, const std::string& at, const std::string& key
     }
 }
 
-bool Near(double a, double b) {
-    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+bool Near(double a, double b, double relative = 1e-9) {
+    return std::fabs(a - b) <= relative * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
 std::string Text(double v) {
@@ -159,7 +159,8 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults) {
         if (!Near(sun->Progress(), mass))
             faults.push_back("the sun's progress is " + Text(sun->Progress()) +
                              " but the rings hold mass " + Text(mass));
-    if (ledger && !Near(ledger->resourceGenerationRate, rate))
+    // The ledger adds each planet's share as a float (ring speeds and modifiers are floats).
+    if (ledger && !Near(ledger->resourceGenerationRate, rate, 1e-6))
         faults.push_back("the rate is " + Text(ledger->resourceGenerationRate) +
                          " but the orbiting planets make " + Text(rate));
 }
