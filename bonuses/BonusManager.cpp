@@ -12,6 +12,7 @@
 #include "core/GameEvents.h"
 #include "core/GameStateManager.h"
 #include "core/MessageHandler.h"
+#include "core/SaveManager.h"
 #include "core/Timer.h"
 #include "core/TutorialGate.h"
 #include "economy/ResourceManager.h"
@@ -194,6 +195,11 @@ void BonusManager::OpenOffer(BonusType type, BonusBehaviour* carrier) {
     GameEvents::Raise(engine(), BonusTapped{CarrierOf(type), static_cast<int>(type)});
 }
 
+void BonusManager::SaveReward() {
+    // Written at once: a player who saw the reward keeps it whatever happens next.
+    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+}
+
 void BonusManager::Message(const std::string& text) const {
     if (MessageHandler* mh = MessageHandler::Instance()) mh->ShowMessage(text);
 }
@@ -215,11 +221,13 @@ void BonusManager::Resolve(BonusType type, BonusBehaviour* carrier, bool adWatch
         if (gsm) gsm->ReturnToBaseState();
         ApplyEffect(type, adWatched, spawnLevel);
         if (carrier) carrier->gameObject()->SetActive(false);
+        SaveReward();
         return;
     }
     ApplyEffect(type, adWatched, spawnLevel);
     if (gsm) gsm->ReturnToBaseState();
     if (carrier) carrier->DisableBonus();
+    SaveReward();
 }
 
 void BonusManager::ApplyEffect(BonusType type, bool adWatched, int spawnLevel) {
@@ -284,6 +292,7 @@ void BonusManager::ActivateExtraBoostWithAd(int toActivate) {
         *taken = true;
         m->ActivateExtraBoost(toActivate);
         if (m->extraBonusUI) m->extraBonusUI->SetActive(false);
+        m->SaveReward();
     });
 }
 
@@ -347,10 +356,9 @@ void BonusManager::Load(LoadDataWrapper loadedData) {
         eng::Log::Error(kSaveTag + ": '" + text + "' is no running boost; no extra boost restored");
         return;
     }
-    if (elapsed > 0.0f) {
-        ActivateExtraBoost(value);
-        if (extraBoostTimer) extraBoostTimer->t = elapsed;
-    }
+    // "0,0" is a boost saved the moment it was bought: it runs whole.
+    ActivateExtraBoost(value);
+    if (extraBoostTimer) extraBoostTimer->t = elapsed;
 }
 
 // Headless.

@@ -107,6 +107,7 @@ private:
     void ApplyEffect(BonusType type, bool adWatched, int spawnLevel);
     void EndExtraBoost();
     void Message(const std::string& text) const;
+    void SaveReward();
 
     eng::Ref<BonusBehaviour> currentBonus_;
     BonusType currentKind_ = BonusType::ResourceAmount;

@@ -53,7 +53,8 @@ eng::DateTime DailyRewardManager::Today() const {
 }
 
 void DailyRewardManager::Start() {
-    currentDate = Today();
+    // Load may have run first and set the day to the latest saved one.
+    currentDate = std::max(currentDate, Today());
     if (CentralController* cc = CentralController::Instance())
         slowHandle_ = cc->OnSlowUpdate.Subscribe([this] { SlowUpdate(); });
     icons.clear();
@@ -129,6 +130,8 @@ void DailyRewardManager::Claim() {
     if (!waiting_) return;
     waiting_ = false;
     if (const DailyReward* next = NextReward()) ClaimReward(*next);
+    // Written at once: a player who saw the reward keeps it whatever happens next.
+    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
     if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
     ShowOpenButton(false);
     if (GameStateManager* gsm = GameStateManager::Instance()) gsm->ReturnToBaseState();
@@ -180,7 +183,10 @@ void DailyRewardManager::Load(LoadDataWrapper loadedData) {
     const eng::DateTime today = Today();
     const eng::DateTime saved = daily::DateOf(
         SaveManager::GetDateTime(loadedData.LoadData("timeLeft", ""), eng::DateTime{today}));
-    if (saved == today) {
+    // A clock set back to a day before the latest saved one offers nothing, and the days count
+    // on from the saved one: setting it back and forth cannot offer the same day twice.
+    currentDate = std::max(saved, today);
+    if (today <= saved) {
         ShowOpenButton(false);
         return;
     }

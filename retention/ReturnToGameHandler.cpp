@@ -83,6 +83,8 @@ void ReturnToGameHandler::Offer(double timeAway) {
         const float factor = adWatched ? kAdFactor : kClaimFactor;
         if (ResourceManager* rm = ResourceManager::Instance())
             rm->AddResource(Output(generationTime) * static_cast<double>(factor), Resource::Matter);
+        // Written at once: a player who saw the payout keeps it whatever happens next.
+        if (SaveManager* saves = SaveManager::Instance()) saves->Save();
         if (gsm) gsm->ChangeGameState(GameState::Game);
         if (BonusBehaviour* r = ref.get()) r->engine().Destroy(r->gameObject());
     };

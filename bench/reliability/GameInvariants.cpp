@@ -6,6 +6,7 @@
 #include <variant>
 #include <sstream>
 
+#include "bonuses/BonusManager.h"
 #include "core/ISaveLoad.h"
 #include "core/SaveManager.h"
 #include "economy/ResourceManager.h"
@@ -24,10 +25,11 @@
 namespace reliability {
 namespace {
 
-// Keys whose negative values mean something: -1 is "none" for a node's level and orbit, the
-// spinner turns either way, and volumes are decibels (-80 is silent).
+// Keys whose negative values mean something: -1 is "none" for a node's level and orbit and for
+// the tutorial's current step (an index, not an amount), the spinner turns either way, and
+// volumes are decibels (-80 is silent).
 bool Signed(const std::string& key) {
-    static const std::set<std::string> keys{"level", "orbit", "speed", "angle"};
+    static const std::set<std::string> keys{"level", "orbit", "speed", "angle", "current"};
     const std::string volume = "Volume";
     return keys.count(key) || (key.size() >= volume.size() &&
                                key.compare(key.size() - volume.size(), volume.size(), volume) == 0);
@@ -50,8 +52,8 @@ void Walk(const nlohmann::json& j, const std::string& at, const std::string& key
     }
 }
 
-bool Near(double a, double b) {
-    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+bool Near(double a, double b, double relative = 1e-9) {
+    return std::fabs(a - b) <= relative * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
 std::string Text(double v) {
@@ -86,13 +88,17 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults) {
     NodeManager* board = NodeManager::Instance();
     SolarSystemManager* solar = SolarSystemManager::Instance();
     if (!board || !solar) return;
+    const bool swallowing =
+        (SunBehaviour::Instance() && SunBehaviour::Instance()->PlayingLevelUp());
 
     // Planets on the board are the active ones; pooled copies wait inactive, and one on its way
-    // out (thrown away, shrinking) no longer takes the pointer and belongs to no node.
+    // out (thrown away, shrinking) no longer takes the pointer and belongs to no node; one the
+    // sun is swallowing at a level-up has its behaviour stopped and belongs to no node.
     std::vector<PlanetBehaviour*> planets;
     for (PlanetBehaviour* p : engine.FindObjectsOfType<PlanetBehaviour>(true)) {
         const auto* sphere = p->GetComponent<eng::SphereCollider>();
-        const bool leaving = sphere && !sphere->raycastTarget && !p->GetNode();
+        const bool leaving =
+            !p->GetNode() && ((sphere && !sphere->raycastTarget) || (swallowing && !p->enabled()));
         if (p->gameObject()->activeInHierarchy() && !leaving) planets.push_back(p);
     }
     for (PlanetBehaviour* p : planets) {
@@ -112,8 +118,6 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults) {
             faults.push_back("node " + std::to_string(i) + " holds a planet that is not in play");
     }
 
-    const bool swallowing =
-        (SunBehaviour::Instance() && SunBehaviour::Instance()->PlayingLevelUp());
     const BlackholeCollapse* collapse = nullptr;
     for (BlackholeCollapse* c : engine.FindObjectsOfType<BlackholeCollapse>(true))
         collapse = c;
@@ -155,7 +159,8 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults) {
         if (!Near(sun->Progress(), mass))
             faults.push_back("the sun's progress is " + Text(sun->Progress()) +
                              " but the rings hold mass " + Text(mass));
-    if (ledger && !Near(ledger->resourceGenerationRate, rate))
+    // The ledger adds each planet's share as a float (ring speeds and modifiers are floats).
+    if (ledger && !Near(ledger->resourceGenerationRate, rate, 1e-6))
         faults.push_back("the rate is " + Text(ledger->resourceGenerationRate) +
                          " but the orbiting planets make " + Text(rate));
 }
@@ -175,6 +180,58 @@ eng::TaggedStore SavedStore(eng::Engine& engine, bool carried) {
         s->Save(wrapper);
     store.Remove("timeLeft");
     return store;
+}
+
+namespace {
+
+// "a,b" with two numbers.
+bool Pair(const eng::SaveValue* v, double& a, double& b) {
+    const auto* text = v ? std::get_if<std::string>(v) : nullptr;
+    if (!text) return false;
+    const std::size_t comma = text->find(',');
+    return comma != std::string::npos && eng::ParseDouble(text->substr(0, comma), a) &&
+           eng::ParseDouble(text->substr(comma + 1), b);
+}
+
+}  // namespace
+
+eng::TaggedStore WithoutStartMoves(const eng::TaggedStore& saved, eng::TaggedStore loaded,
+                                   double frame, bool newDay) {
+    double kindWas = 0, tWas = 0, kindNow = 0, tNow = 0;
+    const std::string boost = "ExtraBoostData";
+    if (Pair(saved.Find(boost), kindWas, tWas) && Pair(loaded.Find(boost), kindNow, tNow) &&
+        kindWas >= 0) {
+        const double slack = 1e-4;  // the seconds are saved as floats
+        const bool ticked =
+            kindNow == kindWas && tNow >= tWas - slack && tNow <= tWas + frame + slack;
+        const bool ended = kindNow < 0 && tWas + frame + slack >= BonusManager::kExtraBoostSeconds;
+        if (ticked || ended) loaded.Set(boost, *saved.Find(boost));
+    }
+    // No boost: the seconds after the comma mean nothing.
+    if (Pair(saved.Find(boost), kindWas, tWas) && Pair(loaded.Find(boost), kindNow, tNow) &&
+        kindWas < 0 && kindNow < 0)
+        loaded.Set(boost, *saved.Find(boost));
+    // A finished tutorial step waiting for its "continue" resumes at the step after it.
+    const std::string tutorial = "tutorialInfo";
+    const auto* tutWas = std::get_if<std::string>(saved.Find(tutorial));
+    const auto* tutNow = std::get_if<std::string>(loaded.Find(tutorial));
+    if (tutWas && tutNow) {
+        const std::size_t a = tutWas->find(':'), b = tutNow->find(':');
+        const auto done = [](const std::string& text, std::size_t colon, const std::string& step) {
+            return ("," + text.substr(colon + 1) + ",").find("," + step + ",") != std::string::npos;
+        };
+        if (a != std::string::npos && b != std::string::npos &&
+            tutWas->substr(a) == tutNow->substr(b) && done(*tutWas, a, tutWas->substr(0, a)) &&
+            !done(*tutNow, b, tutNow->substr(0, b)))
+            loaded.Set(tutorial, *tutWas);
+    }
+    double levelWas = 0, daysWas = 0, levelNow = 0, daysNow = 0;
+    const std::string daily = "rewards";
+    if (newDay && Pair(saved.Find(daily), levelWas, daysWas) &&
+        Pair(loaded.Find(daily), levelNow, daysNow) && levelNow == levelWas &&
+        (daysNow == daysWas + 1 || daysNow == 0))
+        loaded.Set(daily, *saved.Find(daily));
+    return loaded;
 }
 
 std::string StoreDifferences(const eng::TaggedStore& a, const eng::TaggedStore& b, bool added) {

@@ -31,6 +31,15 @@ std::vector<std::string> CheckGame(eng::Engine& engine, const nlohmann::json& st
 // saved objects write, not the tags of the other scene that the file carries along.
 eng::TaggedStore SavedStore(eng::Engine& engine, bool carried = true);
 
+// `loaded` with what a start legitimately moves put back to `saved`, so a comparison sees all
+// else: the first frame after the load may run a running extra boost (ExtraBoostData
+// "kind,seconds") up to `frame` seconds on, or end it when it had less than that left; and on a
+// new day the daily streak (the second number of "rewards") moves on or starts over; with no
+// boost, its seconds; a finished tutorial step waiting for its "continue" ("2:0,1,2") resumes at
+// a step not yet done, with the same steps done.
+eng::TaggedStore WithoutStartMoves(const eng::TaggedStore& saved, eng::TaggedStore loaded,
+                                   double frame, bool newDay);
+
 // The tags that differ from `a` to `b`, each with both values (" tag 'old' -> 'new'"); tags only
 // `b` has count when `added` is true. Empty when they are the same.
 std::string StoreDifferences(const eng::TaggedStore& a, const eng::TaggedStore& b,

@@ -12,11 +12,13 @@
 #include "app/GameSession.h"
 #include "app/Protocol.h"
 #include "bench/reliability/GameInvariants.h"
+#include "core/SaveManager.h"
 #include "platform/Log.h"
 #include "platform/clock/DateTime.h"
 #include "platform/clock/ManualClock.h"
 #include "platform/save/NumberText.h"
 #include "platform/save/SaveFile.h"
+#include "retention/DailyCalendar.h"
 
 namespace reliability {
 namespace {
@@ -92,10 +94,15 @@ private:
     }
 
     // Restarts as `restart` does, or into `scene`, with the clock moved `seconds` (either way);
-    // the game must come back as it was saved (the other scene adds the tags of its own objects).
+    // the game must come back as it was saved (the other scene adds the tags of its own objects),
+    // but for what the first frame legitimately moves.
     void Restart(int scene, double seconds) {
         const eng::TaggedStore saved = SavedStore(session_->engine());
         const double now = Clock();
+        // Days count from the latest moment the game saved, which a restart saves again.
+        eng::DateTime latest = eng::DateTime::FromEpochSeconds(static_cast<long long>(now));
+        if (SaveManager* saves = SaveManager::Instance())
+            latest = std::max(latest, saves->timeLeft);
         const int before = session_->engine().activeSceneIndex();
         protocol_.reset();
         session_.reset();
@@ -106,7 +113,11 @@ private:
         if (play_.trace) play_.trace(result_.gameSeconds, last_);
         StartSession();
         jump_ = seconds;
-        const eng::TaggedStore loaded = SavedStore(session_->engine());
+        const bool newDay =
+            daily::DateOf(latest) != daily::DateOf(eng::DateTime::FromEpochSeconds(
+                                         static_cast<long long>(*options_.clockStart)));
+        const eng::TaggedStore loaded =
+            WithoutStartMoves(saved, SavedStore(session_->engine()), options_.dt, newDay);
         const std::string changed = StoreDifferences(saved, loaded, scene == before);
         if (!changed.empty()) Fault("the game came back changed:" + changed);
     }

@@ -278,7 +278,7 @@ TEST_F(BonusSchedule, OnlyARunningBoostIsRestoredFromTheSave) {
     struct Case {
         const char* saved;
         float left;
-    } cases[] = {{"0,300", 600.0f}, {"-1,300", 0.0f}, {"0,0", 0.0f},
+    } cases[] = {{"0,300", 600.0f}, {"-1,300", 0.0f}, {"0,0", 900.0f},
                  {"0", 0.0f},       {"7,300", 0.0f},  {"0,NaN", 0.0f},
                  {"x,300", 0.0f},   {"0,-5", 0.0f},   {"0,900", 0.0f}};
     for (const Case& c : cases) {

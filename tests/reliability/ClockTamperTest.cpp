@@ -1,9 +1,11 @@
 // Moving the clock back or far ahead, between starts and while the game runs, never grants
 // more time away than truly passed: time away counts from the latest moment the game has
 // saved, so a clock set back earns nothing and cannot make the same hours count twice.
-// Offline earnings and daily rewards are paid from this time away (SaveManager::OnReturnToGame).
+// Offline earnings are paid from this time away (SaveManager::OnReturnToGame). Daily rewards
+// count calendar days from the day of that latest moment: a day earlier than it offers nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <sstream>
 #include <ostream>
@@ -18,6 +20,7 @@
 #include "platform/clock/DateTime.h"
 #include "platform/clock/ManualClock.h"
 #include "tests/TempDir.h"
+#include "tutorial/TutorialManager.h"
 
 namespace {
 
@@ -88,6 +91,64 @@ TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
     // Time away is only counted above two minutes, and a few frames pass between the moves.
     EXPECT_LE(granted, GetParam().passed + 10.0);
     EXPECT_GE(granted, GetParam().passed - 130.0);
+}
+
+// The daily reward is offered once for each new calendar day the clock reaches past the latest
+// day ever saved, however the clock is moved; each offer is claimed as a player would.
+TEST_P(ClockTamperTest, DailyRewardsNeverExceedTheNewDaysReached) {
+    TempDir dir;
+    app::Options options;
+    options.headless = true;
+    options.dataDir = dir.path().string();
+    options.clockStart = kStart;
+    options.seed = 3;
+    std::ostringstream out, err;
+    auto session = std::make_unique<app::GameSession>(options, true);
+    session->Start();
+    eng::TaggedStore none;  // a save from before the tutorial: past it
+    TutorialManager::Instance()->Load(LoadDataWrapper(none));
+    auto protocol = std::make_unique<app::Protocol>(*session, out, err);
+    protocol->Execute("press \"SplashCanvas/Splash\"");
+    protocol->Execute("wait 1");
+    const auto dayOf = [](double t) { return static_cast<long long>(std::floor(t / kDay)); };
+    long long latestDay = dayOf(kStart);
+    int newDays = 0, claimed = 0;
+    for (const Move& m : GetParam().moves) {
+        eng::ManualClock* clock = session->manualClock();
+        const double to = std::clamp(clock->NowEpochSeconds() + m.seconds, 0.0,
+                                     eng::DateTime::kLatestEpochSeconds);
+        if (m.restart) {
+            protocol.reset();
+            session->Stop();
+            clock->Set(to);
+            session->Start();
+            protocol = std::make_unique<app::Protocol>(*session, out, err);
+            protocol->Execute("press \"SplashCanvas/Splash\"");
+        } else {
+            protocol->Execute("pause");
+            clock->Set(to);
+            protocol->Execute("resume");
+        }
+        protocol->Execute("wait 3");  // past the slow tick that notices a new day
+        const bool newDay = dayOf(to) > latestDay;
+        if (newDay) {
+            ++newDays;
+            latestDay = dayOf(to);
+        }
+        const bool offered = protocol->State()["daily"]["waiting"].get<bool>();
+        if (m.restart && newDay) {
+            EXPECT_TRUE(offered) << "a start on a new day offers the reward";
+        }
+        if (offered) {
+            ASSERT_TRUE(protocol->Execute("press HUD/DailyHud/OpenDaily"));
+            ASSERT_TRUE(protocol->Execute("press \"HUD/DailyPanel/Panel/ClaimDaily\""));
+            EXPECT_FALSE(protocol->State()["daily"]["waiting"].get<bool>());
+            ++claimed;
+        }
+    }
+    EXPECT_EQ(protocol->State()["daily"]["rewardLevel"].get<int>(), claimed);
+    // While running only the next day is noticed; a restart notices any later one.
+    EXPECT_LE(claimed, newDays);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,13 +16,16 @@
 #include "app/Protocol.h"
 #include "progression/SunBehaviour.h"
 #include "tests/TempDir.h"
+#include "tutorial/TutorialManager.h"
 
 #include <memory>
 #include <sstream>
 
 namespace {
 
-// A game with a planet in the first ring and more on the grid, in its own folder.
+// A game past the tutorial with a planet in the first ring and more on the grid, in its own
+// folder. Past the tutorial, the first ring opens at once instead of sliding the camera out,
+// and the books are only checked once nothing is settling.
 struct SmallGame {
     TempDir dir;
     std::unique_ptr<app::GameSession> session;
@@ -37,6 +40,8 @@ struct SmallGame {
         options.seed = 5;
         session = std::make_unique<app::GameSession>(options, true);
         session->Start();
+        eng::TaggedStore none;  // a save from before the tutorial counts as past it
+        TutorialManager::Instance()->Load(LoadDataWrapper(none));
         protocol = std::make_unique<app::Protocol>(*session, out, err);
         for (const char* line : {"press \"SplashCanvas/Splash\"", "press HUD/QuickBuy",
                                  "press HUD/QuickBuy", "press HUD/QuickBuy"})
@@ -57,6 +62,7 @@ struct SmallGame {
 TEST(GameInvariantsTest, ASoundGamePasses) {
     SmallGame game;
     ASSERT_EQ(SolarSystemManager::Instance()->GetOrbit(0)->PlanetCount(), 1);
+    ASSERT_FALSE(SolarSystemManager::Instance()->Unlocking());
     EXPECT_EQ(game.Faults(), std::vector<std::string>{});
 }
 
@@ -95,6 +101,7 @@ TEST(GameInvariantsTest, EachBrokenBookIsFound) {
         SCOPED_TRACE(c.name);
         SmallGame game;
         ASSERT_EQ(SolarSystemManager::Instance()->GetOrbit(0)->PlanetCount(), 1);
+        ASSERT_FALSE(SolarSystemManager::Instance()->Unlocking());
         c.breakIt();
         std::string all;
         for (const std::string& f : game.Faults())

@@ -130,6 +130,16 @@ void WriteLastLevelSave(const fs::path& dataDir) {
           {"resources", text("1000,3,0")}}}}.dump();
 }
 
+// A saved game from before the tutorial (so past it) with 1000 Matter.
+void WritePastTutorialSave(const fs::path& dataDir) {
+    fs::create_directories(dataDir / "Pellion");
+    std::ofstream(dataDir / "Pellion" / "saveData.txt")
+        << json{{"format", "pellion-save"},
+                {"version", 1},
+                {"tags", {{"resources", {{"type", "string"}, {"value", "1000,0,0"}}}}}}
+               .dump();
+}
+
 double Antimatter(const json& state) {
     return state["resources"]["antimatter"].get<double>();
 }
@@ -171,6 +181,50 @@ std::string CollapseAllOrNothing(const json& before, const json& whole, const js
            " nor the payout of " + std::to_string(paid) + " on top";
 }
 
+// A reward of Matter is paid once or not at all, and kept once the player saw it: the next start
+// holds the old amount (only when not seen) or the old amount plus the payout, give or take
+// what the rings make in the seconds around it.
+std::string MatterOnce(const json& before, const json& whole, const json& after, bool seen) {
+    const auto matter = [](const json& s) { return s["resources"]["matter"].get<double>(); };
+    const double old = matter(before), paid = matter(whole) - old, now = matter(after);
+    if (!(paid > 100)) return "a claim that was not killed paid " + std::to_string(paid);
+    const double slack = 20.0 + 0.01 * paid;
+    if (std::fabs(now - old) <= slack)
+        return seen ? "the player saw the reward granted but it was lost" : "";
+    if (std::fabs(now - old - paid) <= slack) return "";
+    return "Matter " + std::to_string(now) + ": neither " + std::to_string(old) +
+           " nor the payout of " + std::to_string(paid) + " on top";
+}
+
+// The extra boost an advert bought runs after the next start once the player saw it, and never
+// for longer than one boost.
+std::string BoostOnce(const json&, const json& whole, const json& after, bool seen) {
+    const auto left = [](const json& s) { return s["bonus"]["extraBoost"].get<double>(); };
+    if (!(left(whole) > 0)) return "an advert that was not killed bought no boost";
+    if (left(after) > 900.0) return "the boost runs " + std::to_string(left(after)) + " s";
+    if (seen && !(left(after) > 0)) return "the player saw the boost granted but it was lost";
+    return "";
+}
+
+// A game with a planet in the first ring, restarted `away` later, past the splash card.
+std::vector<std::string> BackAfter(const std::string& away) {
+    return {"press \"SplashCanvas/Splash\"",
+            "press HUD/QuickBuy",
+            "press HUD/QuickBuy",
+            "drag node:8 orbit:0",
+            "wait 2",
+            "restart " + away,
+            "press \"SplashCanvas/Splash\"",
+            "wait 1"};
+}
+
+std::vector<std::string> DailyOpen() {
+    std::vector<std::string> lines = BackAfter("86400");
+    lines.insert(lines.end(), {"press \"HUD/WelcomeBack/Panel/Plain\"", "wait 1",
+                               "press HUD/DailyHud/OpenDaily"});
+    return lines;
+}
+
 // Saves one after another, so that kills land inside commits.
 std::vector<std::string> SavesInARow() {
     std::vector<std::string> lines;
@@ -204,6 +258,24 @@ const Scenario kScenarios[] = {
      {"wait 3", "press \"Blackhole\"", "press \"Collapse\"", "wait 10"},
      {"press \"Return\"", "wait 3"},
      nullptr},
+    {"claim of offline earnings",
+     nullptr,
+     BackAfter("3600"),
+     {"press \"HUD/WelcomeBack/Panel/Plain\"", "wait 1", "state"},
+     MatterOnce,
+     0},
+    {"daily reward claim",
+     nullptr,
+     DailyOpen(),
+     {"press \"HUD/DailyPanel/Panel/ClaimDaily\"", "wait 1", "state"},
+     MatterOnce,
+     0},
+    {"advert reward",
+     WritePastTutorialSave,
+     {"wait 3", "ad load ok", "wait 2", "press HUD/BoostHud/OpenBoost", "ad show reward"},
+     {"press HUD/BoostHud/ExtraBoostPanel/Panel/Advert", "wait 1", "state"},
+     BoostOnce,
+     2},
 };
 
 int KillRuns() {

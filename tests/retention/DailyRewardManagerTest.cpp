@@ -44,15 +44,14 @@ protected:
         });
         ledger->resourceGenerationRate = 5.0;
     }
-    // Loads as the save system would, from a save made `daysAgo` calendar days before today.
+    // Loads as the save system would, from a save made `daysAgo` calendar days before today
+    // (after it when negative: the clock was set back since).
     void LoadSavedDaysAgo(int daysAgo, const std::string& rewards = "") {
         eng::DateTime saved = clock->Now();
         saved.hour = 9;
         eng::DateTime t = saved;
-        for (int i = 0; i < daysAgo; ++i) {
-            t.day -= 1;
-            if (t.day == 0) FAIL() << "keep the test inside one month";
-        }
+        t.day -= daysAgo;
+        if (t.day < 1 || t.day > 28) FAIL() << "keep the test inside one month";
         eng::TaggedStore store;
         store.Set("timeLeft", SaveManager::SaveDateTime(t));
         if (!rewards.empty()) store.Set("rewards", rewards);
@@ -109,6 +108,9 @@ TEST_F(DailyRewardManagerTest, TheDayOfTheLastSaveDecidesTheOffer) {
         {"one day", 1, "4,2", true, 4, 3},
         {"two days", 2, "4,2", true, 4, 0},
         {"a broken saved text costs the place alone", 1, "four,2", true, 0, 1},
+        // The latest save is later than today: the clock was set back.
+        {"a clock set back a day", -1, "4,2", false, 4, 2},
+        {"a clock set back a week", -7, "4,2", false, 4, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +123,19 @@ TEST_F(DailyRewardManagerTest, TheDayOfTheLastSaveDecidesTheOffer) {
         EXPECT_EQ(daily->rewardLevel, c.rewardLevel);
         EXPECT_EQ(daily->consecutiveDays, c.consecutiveDays);
     }
+}
+
+TEST_F(DailyRewardManagerTest, AClockSetBackCountsTheDaysOnFromTheLatestSave) {
+    BuildDaily({R(RewardType::Resources, RewardTier::Basic)});
+    LoadSavedDaysAgo(-1, "4,2");  // saved on the 11th, the clock now says the 10th
+    // The clock reaching the saved day again offers nothing; the day after it does.
+    clock->Set(static_cast<double>(eng::DateTime{2026, 3, 11, 0, 0, 1}.ToEpochSeconds()));
+    daily->SlowUpdate();
+    EXPECT_FALSE(daily->waiting());
+    clock->Set(static_cast<double>(eng::DateTime{2026, 3, 12, 0, 0, 1}.ToEpochSeconds()));
+    daily->SlowUpdate();
+    EXPECT_TRUE(daily->waiting());
+    EXPECT_EQ(daily->consecutiveDays, 3);
 }
 
 TEST_F(DailyRewardManagerTest, TheRunningCheckNoticesMidnightOnTheSlowTick) {
