@@ -251,7 +251,6 @@ std::string UnitText(double x, int i) {
     return text;
 }
 
-
 // Where an amount lies clear of every rounding point of its text, its rounded digits are plain
 // integer arithmetic: `thousandths` rounded half up, written like WriteRounded writes them.
 std::string QuickText(double scaled, int decimals, bool negative, int unit) {
