@@ -103,6 +103,8 @@ void TutorialManager::HideHolder() {
 
 void TutorialManager::EndTutorial() {
     HideHolder();
+    // With no step there is nothing to point at: a fog left alone would close on its default.
+    if (fog) fog->Hide();
     currentStep_ = -1;
     SetActive(false);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "tests/solar/SolarFixture.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/UIFogTest.h"
 
 namespace {
 
@@ -71,6 +72,10 @@ TEST_F(FirstRingTest, AGameSavedBeforeTheTutorialKeepsItsRingAndPlanetsAndIsPast
     EXPECT_EQ(Tutorial()->currentStep(), -1);
     for (const TutorialStep& step : Tutorial()->tutorialSteps)
         EXPECT_TRUE(step.Completed);
+    // Nothing to point at: the highlight fog stays off rather than closing on a default hole.
+    ASSERT_NE(Tutorial()->fog, nullptr);
+    Seconds(5.0f);
+    EXPECT_FALSE(Tutorial()->fog->ShouldDraw());
 }
 
 }  // namespace
