@@ -25,6 +25,15 @@ const std::string& Component::name() const {
     return owner_->name;
 }
 
+void Component::Update() {
+    noUpdate_ = true;
+    if (owner_) owner_->engine().HierarchyChanged();
+}
+void Component::LateUpdate() {
+    noLateUpdate_ = true;
+    if (owner_) owner_->engine().HierarchyChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy() && awoken_;
 }

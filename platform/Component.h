@@ -94,8 +94,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the component as having none, so the frame loop stops calling it.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Trigger overlaps (sphere and box trigger volumes), raised on both sides.
@@ -142,6 +143,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
+    bool noUpdate_ = false;      // its Update is the empty default
+    bool noLateUpdate_ = false;  // its LateUpdate is the empty default
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
 

@@ -70,6 +70,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     GameObject* raw = go.get();
     raw->ownerIndex_ = objects_.size();
     objects_.push_back(std::move(go));
+    HierarchyChanged();
     if (parent) {
         raw->container_ = parent->gameObject()->container_;
         raw->transform_.parent_ = parent;
@@ -86,6 +87,7 @@ GameObject* Engine::CreateTemplate(std::string name) {
     raw->ownerIndex_ = objects_.size();
     raw->container_ = Container::Template;
     objects_.push_back(std::move(go));
+    HierarchyChanged();
     templateRoots_.push_back(&raw->transform_);
     return raw;
 }
@@ -100,6 +102,7 @@ GameObject* Engine::CloneRecursive(const GameObject* src, Transform* parent, Clo
     dst->transform_.localPosition = src->transform_.localPosition;
     dst->transform_.localRotation = src->transform_.localRotation;
     dst->transform_.localScale = src->transform_.localScale;
+    HierarchyChanged();
     map.Add(src, dst);
     map.Add(&src->transform_, &dst->transform_);
     for (auto& c : src->components_) {
@@ -173,6 +176,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
     if (it != sceneRoots_.end()) sceneRoots_.erase(it);
     persistentRoots_.push_back(&root->transform_);
     root->SetContainerRecursive(Container::Persistent);
+    HierarchyChanged();
 }
 
 void Engine::BeginBuild() {
@@ -250,6 +254,7 @@ void Engine::DestroyNow(GameObject* go) {
         if (wasAwake) c->OnDestroy();
     }
     if (!self) return;
+    HierarchyChanged();
     if (Transform* p = go->transform_.parent_) {
         auto& ch = p->children_;
         ch.erase(std::remove(ch.begin(), ch.end(), &go->transform_), ch.end());
@@ -260,6 +265,7 @@ void Engine::DestroyNow(GameObject* go) {
     for (Transform* ch : go->transform_.children_)
         ch->parent_ = nullptr;
     go->transform_.children_.clear();
+    HierarchyChanged();
     std::size_t idx = go->ownerIndex_;
     if (idx < objects_.size() && objects_[idx].get() == go) {
         if (idx + 1 != objects_.size()) {
@@ -288,6 +294,7 @@ void Engine::FlushDestroys() {
             auto& list = go->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            HierarchyChanged();
         }
         std::vector<GameObject*> objs;
         objs.swap(destroyQueue_);
@@ -312,6 +319,7 @@ void Engine::ClearScene() {
         if (r) DestroyNow(r.get());
     }
     sceneRoots_.clear();
+    HierarchyChanged();
     // Templates belong to the scene that made them.
     for (Transform* t : std::vector<Transform*>(templateRoots_))
         DestroyNow(t->gameObject());
@@ -437,6 +445,7 @@ void Engine::AddRoot(GameObject* go) {
     auto* list = RootList(go);
     if (std::find(list->begin(), list->end(), &go->transform_) == list->end())
         list->push_back(&go->transform_);
+    HierarchyChanged();
 }
 
 void Engine::RemoveRoot(GameObject* go) {
@@ -444,6 +453,7 @@ void Engine::RemoveRoot(GameObject* go) {
         auto it = std::find(list->begin(), list->end(), &go->transform_);
         if (it != list->end()) {
             list->erase(it);
+            HierarchyChanged();
             return;
         }
     }
@@ -500,6 +510,55 @@ void CollectActiveUnder(Transform* t, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
+void Engine::RefreshUpdateList() {
+    if (updateListStamp_ == hierarchyStamp_) return;
+    updateListStamp_ = hierarchyStamp_;
+    // Kept between frames so that steady play does not allocate here.
+    CollectActive(scratchActive_);
+    updateObjects_.clear();
+    updateComponents_.clear();
+    lateComponents_.clear();
+    for (GameObject* go : scratchActive_) {
+        UpdateObject entry{Ref<GameObject>(), static_cast<std::uint32_t>(updateComponents_.size()),
+                           0, static_cast<std::uint32_t>(lateComponents_.size()), 0};
+        for (auto& c : go->components_) {
+            if (c->destroyed_) continue;  // stays destroyed until it is removed
+            if (!c->noUpdate_) updateComponents_.push_back(c.get());
+            if (!c->noLateUpdate_) lateComponents_.push_back(c.get());
+        }
+        entry.updateCount =
+            static_cast<std::uint32_t>(updateComponents_.size()) - entry.firstUpdate;
+        entry.lateCount = static_cast<std::uint32_t>(lateComponents_.size()) - entry.firstLate;
+        if (entry.updateCount == 0 && entry.lateCount == 0) continue;
+        entry.object.Reset(go);
+        updateObjects_.push_back(std::move(entry));
+    }
+}
+
+void Engine::RunUpdateList(bool late) {
+    // Components are only ever removed from a live object at the end of a frame (or with the
+    // whole object), so the kept pointers hold while their object does. One that stops being
+    // usable during the frame (disabled, destroyed, its object deactivated) is passed over the
+    // way the walk over the tree would pass over it.
+    const std::vector<Component*>& list = late ? lateComponents_ : updateComponents_;
+    for (const UpdateObject& u : updateObjects_) {
+        GameObject* go = u.object.get();
+        if (!go || !go->activeInHierarchy()) continue;
+        std::uint32_t first = late ? u.firstLate : u.firstUpdate;
+        std::uint32_t end = first + (late ? u.lateCount : u.updateCount);
+        for (std::uint32_t i = first; i < end; ++i) {
+            Component* c = list[i];
+            if (c->started_ && c->enabled_ && !c->destroyed_ && c->enabledCalled_) {
+                if (late)
+                    c->LateUpdate();
+                else
+                    c->Update();
+            }
+            if (!u.object || !go->activeInHierarchy()) break;
+        }
+    }
+}
+
 void Engine::CollectActive(std::vector<GameObject*>& out) const {
     out.clear();
     for (std::size_t i = 0; i < sceneRoots_.size(); ++i)
@@ -527,31 +586,10 @@ void Engine::Step(float realDelta) {
     input_->ProcessEvents();
     physics_->UpdateOverlaps();
 
-    // Kept between frames so that steady play does not allocate here.
-    CollectActive(scratchActive_);
-    std::vector<Ref<GameObject>>& refs = scratchRefs_;
-    refs.clear();
-    for (GameObject* g : scratchActive_)
-        refs.emplace_back(g);
-    for (auto& r : refs) {
-        GameObject* go = r.get();
-        if (!go || !go->activeInHierarchy()) continue;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->enabledCalled_) c->Update();
-            if (!r || !go->activeInHierarchy()) break;
-        }
-    }
+    RefreshUpdateList();
+    RunUpdateList(false);
     ResumeRoutines();
-    for (auto& r : refs) {
-        GameObject* go = r.get();
-        if (!go || !go->activeInHierarchy()) continue;
-        for (std::size_t i = 0; i < go->components_.size(); ++i) {
-            Component* c = go->components_[i].get();
-            if (c->started_ && c->enabled_ && !c->destroyed_ && c->enabledCalled_) c->LateUpdate();
-            if (!r || !go->activeInHierarchy()) break;
-        }
-    }
+    RunUpdateList(true);
     beforeRender();
     FlushDestroys();
     input_->EndFrame();

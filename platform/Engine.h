@@ -13,6 +13,7 @@
 //   9. interface layout and image effects (hooks registered by the interface and renderer)
 //  10. deferred destroys
 // Rendering happens after Step, from the state it leaves.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,6 +41,12 @@ public:
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
+
+    // Raised by everything that changes the tree, activation, containers or component lists;
+    // what is worked out from those (activeInHierarchy, the frame's update list) is kept until
+    // the count moves.
+    void HierarchyChanged() { ++hierarchyStamp_; }
+    std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
 
     // The engine game code runs in (the most recently created one that is alive).
     static Engine* Current();
@@ -228,8 +235,20 @@ private:
     bool paused_ = false;
     bool quitRequested_ = false;
     Engine* previousCurrent_ = nullptr;
+    std::uint64_t hierarchyStamp_ = 1;
+    // The frame's update list: the objects active at the start of the frame, in tree order,
+    // each with the components that have an Update (or LateUpdate) of their own, in order.
+    // Made again only when the hierarchy stamp has moved since it was made.
+    struct UpdateObject {
+        Ref<GameObject> object;
+        std::uint32_t firstUpdate, updateCount, firstLate, lateCount;
+    };
+    void RefreshUpdateList();
+    void RunUpdateList(bool late);
+    std::uint64_t updateListStamp_ = 0;
+    std::vector<UpdateObject> updateObjects_;
+    std::vector<Component*> updateComponents_, lateComponents_;
     std::vector<GameObject*> scratchActive_;
-    std::vector<Ref<GameObject>> scratchRefs_;
 };
 
 }  // namespace eng

@@ -17,16 +17,25 @@ GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engi
 
 GameObject::~GameObject() = default;
 
+bool GameObject::chainActive() const {
+    std::uint64_t stamp = engine_->hierarchyStamp();
+    if (chainStamp_ != stamp) {
+        const Transform* p = transform_.parent();
+        chainActive_ = activeSelf_ && (!p || p->gameObject()->chainActive());
+        chainStamp_ = stamp;
+    }
+    return chainActive_;
+}
+
 bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return !isTemplate();
+    return chainActive() && !isTemplate();
 }
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    engine_->HierarchyChanged();
     bool now = activeInHierarchy();
     if (was != now) PropagateActive(now);
 }
@@ -35,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    engine_->HierarchyChanged();
     if (isTemplate()) return;
     if (engine_->building()) {
         engine_->QueueAwake(raw);
@@ -92,6 +102,7 @@ void GameObject::AdoptContainer(const GameObject* parent) {
 
 void GameObject::SetContainerRecursive(Container c) {
     container_ = c;
+    engine_->HierarchyChanged();
     for (Transform* ch : transform_.children())
         ch->gameObject()->SetContainerRecursive(c);
 }

@@ -93,11 +93,15 @@ private:
     void SetContainerRecursive(Container c);
     void PropagateActive(bool nowActive);
     void RunAwake(Component* c);
+    // Every activeSelf up the chain, kept while the engine's hierarchy stamp holds.
+    bool chainActive() const;
 
     Engine* engine_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    mutable bool chainActive_ = false;
+    mutable std::uint64_t chainStamp_ = 0;
     bool destroyPending_ = false;
     Container container_ = Container::Scene;
     std::size_t ownerIndex_ = 0;

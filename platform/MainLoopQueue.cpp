@@ -11,15 +11,14 @@ void MainLoopQueue::Post(Work work) {
 }
 
 void MainLoopQueue::Drain() {
-    std::vector<Source*> sources;
     std::int64_t drain;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         drain = drains_ + 1;
-        sources = sources_;
+        sourcesCopy_ = sources_;  // reuses its storage: no allocation in steady play
     }
     // Outside the lock: a source's worker posts while the main thread waits for it.
-    for (Source* s : sources)
+    for (Source* s : sourcesCopy_)
         s->BeforeDrain(drain, lockstep_);
     {
         std::lock_guard<std::mutex> lock(mutex_);

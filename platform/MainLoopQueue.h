@@ -44,6 +44,7 @@ private:
     std::vector<Work> posted_;
     std::vector<Work> running_;
     std::vector<Source*> sources_;
+    std::vector<Source*> sourcesCopy_;  // main thread only
     std::int64_t drains_ = 0;
     bool lockstep_ = false;
 };

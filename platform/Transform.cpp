@@ -178,6 +178,7 @@ void Transform::SetSiblingIndex(int index) {
     list->erase(it);
     index = std::clamp(index, 0, static_cast<int>(list->size()));
     list->insert(list->begin() + index, this);
+    owner_->engine().HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -242,6 +243,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         engine.RemoveRoot(owner_);
     }
     parent_ = newParent;
+    owner_->engine().HierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);
         owner_->AdoptContainer(parent_->owner_);

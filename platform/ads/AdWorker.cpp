@@ -55,7 +55,8 @@ bool AdWorker::HasDueJob() const {
 void AdWorker::BeforeDrain(std::int64_t drain, bool lockstep) {
     std::unique_lock<std::mutex> lock(mutex_);
     announced_ = drain;
-    wake_.notify_all();
+    // Waking the worker when nothing is due would cost two thread switches every frame.
+    if (HasDueJob()) wake_.notify_all();
     if (lockstep) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasDueJob()); });
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -327,4 +329,157 @@ TEST_F(EngineFixture, SingletonUsesAnExistingOneAndComplainsAboutTwo) {
         Log::Contains("[Singleton] Something went really wrong  - there should never be more than "
                       "1 singleton! Reopening the scene might fix it."));
     OnDemand::ResetForTests();
+}
+
+namespace {
+
+// Logs its name each Update; may act on the tree from inside its Update.
+class Updater : public Component {
+    ENG_COMPONENT(Updater)
+public:
+    std::string label;
+    std::function<void()> act;
+    void Update() override {
+        Trace(label);
+        if (act) {
+            auto once = std::move(act);
+            act = nullptr;
+            once();
+        }
+    }
+};
+
+// A component without an Update of its own, sitting between updaters.
+class Quiet : public Component {
+    ENG_COMPONENT(Quiet)
+};
+
+struct TreeChange {
+    const char* name;
+    // Runs before the frames (or, for `during`, from A's Update in the first frame).
+    std::function<void(Engine&, std::map<std::string, GameObject*>&)> change;
+    bool during;
+    std::vector<std::string> firstFrame, secondFrame;
+};
+
+void PrintTo(const TreeChange& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class UpdateOrderTest : public ::testing::TestWithParam<TreeChange> {};
+
+}  // namespace
+
+// The frame loop keeps its list of what to update between frames; every kind of change to the
+// tree must show in it: A and B are roots, C is A's child, D an inactive root.
+TEST_P(UpdateOrderTest, FollowsTheTree) {
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    Engine engine;
+    std::map<std::string, GameObject*> o;
+    Updater* a = nullptr;
+    engine.Build([&] {
+        for (const char* n : {"A", "B", "D"})
+            o[n] = engine.CreateObject(n);
+        o["C"] = engine.CreateObject("C", &o["A"]->transform());
+        for (const char* n : {"A", "B", "C", "D"}) {
+            o[n]->AddComponent<Quiet>();
+            auto* u = o[n]->AddComponent<Updater>();
+            u->label = n;
+            if (std::string(n) == "A") a = u;
+        }
+        o["D"]->SetActive(false);
+    });
+    // Two frames first, so that the list is made and the quiet components are known.
+    engine.Step(0.016f);
+    engine.Step(0.016f);
+    trace.clear();
+    const TreeChange& t = GetParam();
+    if (t.during)
+        a->act = [&] { t.change(engine, o); };
+    else
+        t.change(engine, o);
+    engine.Step(0.016f);
+    EXPECT_EQ(trace, t.firstFrame) << t.name;
+    trace.clear();
+    engine.Step(0.016f);
+    EXPECT_EQ(trace, t.secondFrame) << t.name;
+    g_trace = nullptr;
+}
+
+using V = std::vector<std::string>;
+using Objects = std::map<std::string, GameObject*>;
+const TreeChange kTreeChanges[] = {
+    TreeChange{"Nothing", [](Engine&, Objects&) {}, false, V{"A", "C", "B"}, V{"A", "C", "B"}},
+    TreeChange{"SiblingIndex", [](Engine&, Objects& o) { o["B"]->transform().SetSiblingIndex(0); },
+               false, V{"B", "A", "C"}, V{"B", "A", "C"}},
+    TreeChange{"Reparent",
+               [](Engine&, Objects& o) { o["C"]->transform().SetParent(&o["B"]->transform()); },
+               false, V{"A", "B", "C"}, V{"A", "B", "C"}},
+    TreeChange{"UnderAnInactiveParent",
+               [](Engine&, Objects& o) { o["C"]->transform().SetParent(&o["D"]->transform()); },
+               false, V{"A", "B"}, V{"A", "B"}},
+    TreeChange{"ParentOffAndOn",
+               [](Engine&, Objects& o) {
+                   o["A"]->SetActive(false);
+                   o["A"]->SetActive(true);
+               },
+               false, V{"A", "C", "B"}, V{"A", "C", "B"}},
+    TreeChange{"ParentOff", [](Engine&, Objects& o) { o["A"]->SetActive(false); }, false, V{"B"},
+               V{"B"}},
+    TreeChange{"ComponentDisabled",
+               [](Engine&, Objects& o) { o["C"]->GetComponent<Updater>()->SetEnabled(false); },
+               false, V{"A", "B"}, V{"A", "B"}},
+    TreeChange{"ComponentAdded",
+               [](Engine&, Objects& o) { o["A"]->AddComponent<Updater>()->label = "A2"; }, false,
+               V{"A", "A2", "C", "B"}, V{"A", "A2", "C", "B"}},
+    TreeChange{"ComponentDestroyed",
+               [](Engine& e, Objects& o) { e.Destroy(o["C"]->GetComponent<Updater>()); }, false,
+               V{"A", "B"}, V{"A", "B"}},
+    TreeChange{
+        "Cloned",
+        [](Engine& e, Objects& o) { e.Instantiate(o["B"])->GetComponent<Updater>()->label = "B'"; },
+        false, V{"A", "C", "B", "B'"}, V{"A", "C", "B", "B'"}},
+    // Changes made during the frame: what was active at its start is what updates in it.
+    TreeChange{"DeactivatedLaterInTheFrame", [](Engine&, Objects& o) { o["B"]->SetActive(false); },
+               true, V{"A", "C"}, V{"A", "C"}},
+    TreeChange{"ActivatedDuringTheFrame", [](Engine&, Objects& o) { o["D"]->SetActive(true); },
+               true, V{"A", "C", "B"}, V{"A", "C", "B", "D"}},
+    TreeChange{"DestroyedAtOnceDuringTheFrame",
+               [](Engine& e, Objects& o) { e.DestroyImmediate(o["C"]); }, true, V{"A", "B"},
+               V{"A", "B"}},
+    TreeChange{"OwnObjectDeactivatedDuringItsUpdate",
+               [](Engine&, Objects& o) { o["A"]->SetActive(false); }, true, V{"A", "B"}, V{"B"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Engine, UpdateOrderTest, ::testing::ValuesIn(kTreeChanges),
+                         [](const ::testing::TestParamInfo<TreeChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(EngineFixture, ActiveInHierarchyFollowsEveryAncestorAndContainer) {
+    GameObject* top = engine.CreateObject("top");
+    GameObject* mid = engine.CreateObject("mid", &top->transform());
+    GameObject* leaf = engine.CreateObject("leaf", &mid->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    top->SetActive(false);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    mid->transform().SetParent(nullptr);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    mid->SetActive(false);
+    top->SetActive(true);
+    EXPECT_FALSE(leaf->activeInHierarchy());
+    leaf->transform().SetParent(&top->transform());
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    engine.DontDestroyOnLoad(leaf);
+    EXPECT_TRUE(leaf->activeInHierarchy());
+    // A template and what is under it are never active; a clone of it is.
+    GameObject* shape = engine.CreateTemplate("shape");
+    GameObject* part = engine.CreateObject("part", &shape->transform());
+    EXPECT_FALSE(part->activeInHierarchy());
+    GameObject* copy = engine.Instantiate(shape);
+    EXPECT_TRUE(copy->activeInHierarchy());
+    EXPECT_TRUE(copy->transform().GetChild(0)->gameObject()->activeInHierarchy());
+    engine.DestroyImmediate(mid);
+    EXPECT_TRUE(top->activeInHierarchy());
 }
