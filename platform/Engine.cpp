@@ -159,6 +159,7 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    HierarchyChanged();  // look-ups kept by the stamp pass over it from now on
     StopRoutines(component);
     componentDestroyQueue_.push_back(component);
 }

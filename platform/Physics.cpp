@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/Engine.h"
@@ -105,7 +106,8 @@ bool ObbOverlap(const ColliderWorld& a, const ColliderWorld& b) {
 
 // The box's closest point to p, as BoxCollider::ClosestPoint computes it.
 vec3 ClosestPoint(const ColliderWorld& box, const BoxCollider& b, vec3 p) {
-    vec3 local = vec3(box.toLocal * vec4(p, 1.0f)) - b.center;
+    // Made here rather than for every box every frame: most boxes are never this close.
+    vec3 local = vec3(glm::inverse(box.toWorld) * vec4(p, 1.0f)) - b.center;
     vec3 half = b.size * 0.5f;
     vec3 clamped = glm::clamp(local, -half, half);
     return vec3(box.toWorld * vec4(clamped + b.center, 1.0f));
@@ -115,6 +117,8 @@ vec3 ClosestPoint(const ColliderWorld& box, const BoxCollider& b, vec3 p) {
 ColliderWorld ColliderWorld::Of(Collider& c) {
     ColliderWorld w;
     w.collider = &c;
+    w.localCenter = c.center;
+    w.trigger = c.isTrigger;
     float extent = 0.0f;
     if (auto* s = ComponentAs<SphereCollider>(&c)) {
         w.sphere = true;
@@ -122,8 +126,8 @@ ColliderWorld ColliderWorld::Of(Collider& c) {
         w.radius = s->worldRadius();
         extent = w.radius;
     } else if (auto* b = ComponentAs<BoxCollider>(&c)) {
+        w.localSize = b->size;
         w.toWorld = b->transform().localToWorldMatrix();
-        w.toLocal = glm::inverse(w.toWorld);
         w.center = vec3(w.toWorld * vec4(b->center, 1.0f));
         for (int i = 0; i < 3; ++i) {
             vec3 col = vec3(w.toWorld[i]);
@@ -133,7 +137,13 @@ ColliderWorld ColliderWorld::Of(Collider& c) {
             extent += w.half[i] * std::fabs(w.axis[i].x);
         }
         w.radius = glm::length(w.half);
+        // Whatever the axes (a sheared parent leaves them skewed), no point of the box lies
+        // further from its centre than the sum of its half-lengths.
+        w.bound = w.half.x + w.half.y + w.half.z;
+    } else {
+        w.bound = std::numeric_limits<float>::infinity();
     }
+    if (w.sphere) w.bound = w.radius;
     const float pad = 1e-3f * (std::fabs(w.center.x) + extent) + 1e-3f;
     w.minX = w.center.x - extent - pad;
     w.maxX = w.center.x + extent + pad;
@@ -151,6 +161,12 @@ bool ColliderWorld::Overlaps(const ColliderWorld& a, const ColliderWorld& b) {
         vec3 d = a.center - b.center;
         return glm::dot(d, d) <= r * r;
     }
+    // Bounding balls well apart: the exact tests below could only say no, at far more cost.
+    {
+        float r = (a.bound + b.bound) * (1.0f + 1e-4f) + 1e-4f;
+        vec3 d = a.center - b.center;
+        if (glm::dot(d, d) > r * r) return false;
+    }
     const ColliderWorld* box = a.sphere ? &b : &a;
     const ColliderWorld* ball = a.sphere ? &a : &b;
     const auto* boxCollider = ComponentAs<BoxCollider>(box->collider);
@@ -166,6 +182,15 @@ bool ColliderWorld::Overlaps(const ColliderWorld& a, const ColliderWorld& b) {
     return ObbOverlap(a, b);
 }
 
+bool ColliderWorld::SamePlacement(const ColliderWorld& a, const ColliderWorld& b) {
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    return a.collider == b.collider && a.sphere == b.sphere && a.trigger == b.trigger &&
+           same(a.center, b.center) && same(a.radius, b.radius) && same(a.toWorld, b.toWorld) &&
+           same(a.axis, b.axis) && same(a.half, b.half) && same(a.bound, b.bound) &&
+           same(a.minX, b.minX) && same(a.maxX, b.maxX) && same(a.localCenter, b.localCenter) &&
+           same(a.localSize, b.localSize);
+}
+
 bool Physics::Overlaps(const Collider& a, const Collider& b) {
     return ColliderWorld::Overlaps(ColliderWorld::Of(const_cast<Collider&>(a)),
                                    ColliderWorld::Of(const_cast<Collider&>(b)));
@@ -174,9 +199,11 @@ bool Physics::Overlaps(const Collider& a, const Collider& b) {
 void Physics::Register(Collider* c) {
     if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end())
         colliders_.push_back(c);
+    listChanged_ = true;
 }
 
 void Physics::Unregister(Collider* c) {
+    listChanged_ = true;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
     pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
                                 [&](auto& p) { return p.first == c || p.second == c; }),
@@ -184,6 +211,7 @@ void Physics::Unregister(Collider* c) {
 }
 
 void Physics::Reset() {
+    listChanged_ = true;
     colliders_.clear();
     pairs_.clear();
 }
@@ -200,6 +228,17 @@ void Physics::UpdateOverlaps() {
     world_.clear();
     for (Collider* c : colliders_)
         world_.push_back(ColliderWorld::Of(*c));
+    const bool remembered = !listChanged_ && previousWorld_.size() == world_.size();
+    listChanged_ = false;
+    unchanged_.assign(world_.size(), 0);
+    if (remembered)
+        for (std::size_t i = 0; i < world_.size(); ++i)
+            unchanged_[i] = ColliderWorld::SamePlacement(world_[i], previousWorld_[i]);
+    // pairs_ still holds last frame's touching pairs, ordered by address.
+    auto touchedBefore = [&](Collider* a, Collider* b) {
+        auto p = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+        return std::find(pairs_.begin(), pairs_.end(), p) != pairs_.end();
+    };
     byMinX_.clear();
     for (std::uint32_t i = 0; i < world_.size(); ++i)
         byMinX_.push_back(i);
@@ -217,10 +256,14 @@ void Physics::UpdateOverlaps() {
             if (a->gameObject() == b->gameObject()) continue;
             if (!a->isTrigger && !b->isTrigger) continue;
             std::uint32_t i = byMinX_[k], j = byMinX_[m];
-            if (ColliderWorld::Overlaps(world_[std::min(i, j)], world_[std::max(i, j)]))
-                touching_.push_back({std::min(i, j), std::max(i, j)});
+            bool touching =
+                unchanged_[i] && unchanged_[j]
+                    ? touchedBefore(a, b)
+                    : ColliderWorld::Overlaps(world_[std::min(i, j)], world_[std::max(i, j)]);
+            if (touching) touching_.push_back({std::min(i, j), std::max(i, j)});
         }
     }
+    previousWorld_ = world_;
     std::sort(touching_.begin(), touching_.end());
     scratch_.clear();
     for (auto [i, j] : touching_) {

@@ -56,14 +56,21 @@ struct ColliderWorld {
     vec3 center{0.0f};
     float radius = 0.0f;
     // Box only.
-    mat4 toWorld{1.0f}, toLocal{1.0f};
+    mat4 toWorld{1.0f};
     vec3 axis[3]{};
     vec3 half{0.0f};
+    // No point of the collider lies further than this from `center` (infinite if unknown).
+    float bound = 0.0f;
     // Extent along x, padded a little so that rounding never hides a touching pair.
     float minX = 0.0f, maxX = 0.0f;
+    // The collider's own fields that the tests read.
+    vec3 localCenter{0.0f}, localSize{0.0f};
+    bool trigger = false;
 
     static ColliderWorld Of(Collider& c);
     static bool Overlaps(const ColliderWorld& a, const ColliderWorld& b);
+    // Every number a test of this collider reads is the same, bit for bit.
+    static bool SamePlacement(const ColliderWorld& a, const ColliderWorld& b);
 };
 
 class Physics {
@@ -90,6 +97,12 @@ private:
     // Kept between frames so that steady play does not allocate.
     std::vector<std::pair<Collider*, Collider*>> scratch_, entered_, exited_;
     std::vector<ColliderWorld> world_;
+    // Last frame's placements, in the order of colliders_ as it was then. A pair of colliders
+    // that both stand exactly where they stood overlaps now as it did then, so its test is
+    // not made again (boxes side by side in a grid cost the most and never move).
+    std::vector<ColliderWorld> previousWorld_;
+    std::vector<char> unchanged_;
+    bool listChanged_ = true;
     std::vector<std::uint32_t> byMinX_;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> touching_;
     std::vector<Ref<Component>> notified_;

@@ -1,5 +1,6 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 
 namespace eng {
@@ -34,6 +35,24 @@ bool CanvasGroup::InteractableOf(const GameObject& go) {
         on = g.interactable;
         return on;
     });
+    return on;
+}
+
+bool CanvasGroupChain::Interactable(const GameObject& go) {
+    std::uint64_t stamp = go.engine().hierarchyStamp();
+    if (stamp != stamp_) {
+        stamp_ = stamp;
+        groups_.clear();
+        for (const Transform* t = &go.transform(); t; t = t->parent())
+            for (auto& c : t->gameObject()->components())
+                if (auto* group = ComponentAs<const CanvasGroup>(c.get())) groups_.push_back(group);
+    }
+    bool on = true;
+    for (const CanvasGroup* g : groups_) {
+        if (!g->isActiveAndEnabled()) continue;
+        on = g->interactable;
+        if (!on || g->ignoreParentGroups) break;
+    }
     return on;
 }
 

@@ -7,7 +7,7 @@
 namespace eng {
 
 bool Selectable::IsInteractable() const {
-    return interactable && CanvasGroup::InteractableOf(*gameObject());
+    return interactable && groups_.Interactable(*gameObject());
 }
 
 Selectable::State Selectable::currentState() const {

@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/MathUtil.h"
 #include "platform/Ref.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace eng {
 
@@ -55,6 +56,7 @@ public:
 private:
     bool pressed_ = false;
     bool hovered_ = false;
+    mutable CanvasGroupChain groups_;
 };
 
 }  // namespace eng

@@ -69,17 +69,54 @@ TEST(Physics, TheSweepFindsEveryOverlapOfTestingEveryPair) {
     wall->AddComponent<BoxCollider>()->size = vec3(2, 2, 2);
     for (GameObject* go : {left, right, wall})
         all.push_back(go->GetComponent<Collider>());
-    engine.Step(0.016f);
-
-    int overlapping = 0;
-    for (std::size_t i = 0; i < all.size(); ++i)
-        for (std::size_t j = i + 1; j < all.size(); ++j) {
-            bool expected = Physics::Overlaps(*all[i], *all[j]);
-            overlapping += expected;
-            EXPECT_EQ(engine.physics().AreOverlapping(all[i], all[j]), expected)
-                << all[i]->gameObject()->name << " / " << all[j]->gameObject()->name;
+    auto check = [&](const char* when) {
+        engine.Step(0.016f);
+        int overlapping = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                bool expected =
+                    (all[i]->isTrigger || all[j]->isTrigger) && Physics::Overlaps(*all[i], *all[j]);
+                overlapping += expected;
+                EXPECT_EQ(engine.physics().AreOverlapping(all[i], all[j]), expected)
+                    << when << ": " << all[i]->gameObject()->name << " / "
+                    << all[j]->gameObject()->name;
+            }
+        EXPECT_GT(overlapping, 20) << when;  // the scatter is dense enough to mean something
+    };
+    check("first frame");
+    check("nothing moved");
+    // Pairs whose colliders stand still are not tested again: every change a test reads must
+    // still show, whether made to the transform, a parent or the collider itself.
+    for (std::size_t i = 0; i < all.size(); i += 5) {
+        switch (i / 5 % 5) {
+            case 0:
+                all[i]->transform().localPosition.x += range(-2.0f, 2.0f);
+                break;
+            case 1:
+                if (auto* b = ComponentAs<BoxCollider>(all[i])) b->size *= 1.8f;
+                if (auto* sphere = ComponentAs<SphereCollider>(all[i])) sphere->radius *= 1.8f;
+                break;
+            case 2:
+                all[i]->center += vec3(0.7f, -0.4f, 0);
+                break;
+            case 3:
+                all[i]->transform().localRotation = Euler(vec3(0, 0, range(0.0f, 90.0f)));
+                break;
+            case 4:
+                all[i]->isTrigger = false;
+                break;
         }
-    EXPECT_GT(overlapping, 20);  // the scatter is dense enough to mean something
+    }
+    check("some changed");
+    tilted->transform().localScale = vec3(1.5f, 1.0f, 1.0f);
+    check("a parent changed");
+    // Pairs of plain colliders are not tracked; once a side is a trigger again they are.
+    for (std::size_t i = 0; i < 60; ++i)
+        all[i]->isTrigger = false;
+    check("plain colliders");
+    for (std::size_t i = 0; i < 60; ++i)
+        all[i]->isTrigger = true;
+    check("triggers again");
     EXPECT_TRUE(engine.physics().AreOverlapping(left->GetComponent<Collider>(),
                                                 right->GetComponent<Collider>()));
     EXPECT_TRUE(engine.physics().AreOverlapping(right->GetComponent<Collider>(),
