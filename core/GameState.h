@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FlagEnum.h"
+
 // What the screen is doing. The current state is always one value; masks combine them.
 enum class GameState : std::int32_t {
     None = 0,
@@ -21,16 +23,8 @@ enum class GameState : std::int32_t {
     UpgradeSummary = 8192,
     All = -1,
 };
-
-constexpr GameState operator|(GameState a, GameState b) {
-    return static_cast<GameState>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr GameState operator&(GameState a, GameState b) {
-    return static_cast<GameState>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
-}
-constexpr bool HasAll(GameState mask, GameState state) {
-    return (mask & state) == state;
-}
+template <>
+inline constexpr bool kFlagEnum<GameState> = true;
 
 // The enumeration's name for a value ("Shop"); combinations read "Game, DraggingPlanet".
 std::string GameStateName(GameState state);

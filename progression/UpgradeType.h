@@ -3,6 +3,8 @@
 // saved as one value).
 #include <cstdint>
 
+#include "platform/FlagEnum.h"
+
 enum class UpgradeType : std::int32_t {
     None = 0,
     UnlockOrbit = 1,
@@ -15,26 +17,12 @@ enum class UpgradeType : std::int32_t {
     ImprovedStarMultipliers = 128,
     All = -1,
 };
-
-constexpr UpgradeType operator|(UpgradeType a, UpgradeType b) {
-    return static_cast<UpgradeType>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr UpgradeType operator&(UpgradeType a, UpgradeType b) {
-    return static_cast<UpgradeType>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
-}
-constexpr UpgradeType operator~(UpgradeType a) {
-    return static_cast<UpgradeType>(~static_cast<std::int32_t>(a));
-}
-constexpr UpgradeType& operator|=(UpgradeType& a, UpgradeType b) {
-    return a = a | b;
-}
-constexpr UpgradeType& operator&=(UpgradeType& a, UpgradeType b) {
-    return a = a & b;
-}
+template <>
+inline constexpr bool kFlagEnum<UpgradeType> = true;
 
 // True when `value` holds every flag of `flag` (and `flag` is not None).
 constexpr bool HasFlag(UpgradeType value, UpgradeType flag) {
-    return flag != UpgradeType::None && (value & flag) == flag;
+    return flag != UpgradeType::None && HasAll(value, flag);
 }
 
 // The single flags in ascending order (1, 2, 4, ... 128).

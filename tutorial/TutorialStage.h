@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/FlagEnum.h"
+
 // What a tutorial step teaches. A step has exactly one stage; masks combine them.
 enum class TutorialStage : std::int32_t {
     None = 0,
@@ -16,16 +18,8 @@ enum class TutorialStage : std::int32_t {
     SpinnerSpin = 256,
     All = -1,
 };
-
-constexpr TutorialStage operator|(TutorialStage a, TutorialStage b) {
-    return static_cast<TutorialStage>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
-}
-constexpr TutorialStage operator&(TutorialStage a, TutorialStage b) {
-    return static_cast<TutorialStage>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
-}
-constexpr bool HasAll(TutorialStage mask, TutorialStage stage) {
-    return (mask & stage) == stage;
-}
+template <>
+inline constexpr bool kFlagEnum<TutorialStage> = true;
 
 // "Merging"; "None" for a value that is not a single stage.
 std::string TutorialStageName(TutorialStage stage);

@@ -5,9 +5,8 @@
 
 #include "bonuses/BonusDisplay.h"
 #include "bonuses/BonusManager.h"
-#include "platform/save/TaggedStore.h"
 #include "tests/e2e/ProtocolFixture.h"
-#include "tutorial/TutorialManager.h"
+#include "tests/tutorial/PastTutorial.h"
 
 // Adverts whose results the test delivers: Show keeps the callback, Deliver answers it.
 struct HandAds {
@@ -26,9 +25,7 @@ protected:
     // A player past the tutorial (as a save from before it loads): no step holds bonuses back.
     void StartGame(double clockStart, unsigned long long seed) {
         ProtocolFixture::StartGame(clockStart, seed);
-        eng::TaggedStore none;
-        if (TutorialManager* tutorial = TutorialManager::Instance())
-            tutorial->Load(LoadDataWrapper(none));
+        ASSERT_TRUE(LoadPastTheTutorial());
     }
     void SetUp() override {
         StartGame(1'760'000'000.0, 5);

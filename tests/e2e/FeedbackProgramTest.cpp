@@ -11,10 +11,9 @@
 #include "core/StatTracking.h"
 #include "core/TutorialGate.h"
 #include "platform/Content.h"
-#include "platform/save/TaggedStore.h"
 #include "tests/e2e/ProtocolFixture.h"
 #include "services/ServiceSettings.h"
-#include "tutorial/TutorialManager.h"
+#include "tests/tutorial/PastTutorial.h"
 #include "tests/platform/services/FormServer.h"
 
 namespace {
@@ -42,9 +41,7 @@ protected:
         protocol = std::make_unique<app::Protocol>(*session, out, err);
         // A player past the tutorial (as a save from before it loads): the badge waits while a
         // step shows, which has a case of its own.
-        eng::TaggedStore none;
-        if (TutorialManager* tutorial = TutorialManager::Instance())
-            tutorial->Load(LoadDataWrapper(none));
+        ASSERT_TRUE(LoadPastTheTutorial());
         // The test machine may have no network interface at all; the server is on loopback.
         Ok("network on");
     }

@@ -20,7 +20,7 @@
 #include "platform/clock/DateTime.h"
 #include "platform/clock/ManualClock.h"
 #include "tests/TempDir.h"
-#include "tutorial/TutorialManager.h"
+#include "tests/tutorial/PastTutorial.h"
 
 namespace {
 
@@ -105,8 +105,7 @@ TEST_P(ClockTamperTest, DailyRewardsNeverExceedTheNewDaysReached) {
     std::ostringstream out, err;
     auto session = std::make_unique<app::GameSession>(options, true);
     session->Start();
-    eng::TaggedStore none;  // a save from before the tutorial: past it
-    TutorialManager::Instance()->Load(LoadDataWrapper(none));
+    ASSERT_TRUE(LoadPastTheTutorial());
     auto protocol = std::make_unique<app::Protocol>(*session, out, err);
     protocol->Execute("press \"SplashCanvas/Splash\"");
     protocol->Execute("wait 1");

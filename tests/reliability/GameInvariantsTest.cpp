@@ -16,7 +16,7 @@
 #include "app/Protocol.h"
 #include "progression/SunBehaviour.h"
 #include "tests/TempDir.h"
-#include "tutorial/TutorialManager.h"
+#include "tests/tutorial/PastTutorial.h"
 
 #include <memory>
 #include <sstream>
@@ -40,8 +40,7 @@ struct SmallGame {
         options.seed = 5;
         session = std::make_unique<app::GameSession>(options, true);
         session->Start();
-        eng::TaggedStore none;  // a save from before the tutorial counts as past it
-        TutorialManager::Instance()->Load(LoadDataWrapper(none));
+        EXPECT_TRUE(LoadPastTheTutorial());
         protocol = std::make_unique<app::Protocol>(*session, out, err);
         for (const char* line : {"press \"SplashCanvas/Splash\"", "press HUD/QuickBuy",
                                  "press HUD/QuickBuy", "press HUD/QuickBuy"})

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "tests/spinner/SpinnerFixture.h"
 
 namespace {
@@ -11,6 +13,12 @@ struct DisplayCase {
     const char* shown;
     bool pressable;
 };
+
+// By its name, which names the test too: otherwise the case prints as its bytes, pointers and
+// all, into every test name the test runner lists.
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SpinnerUpgradeDisplayTest : public SpinnerFixture,
                                   public ::testing::WithParamInterface<DisplayCase> {};
@@ -33,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpinnerUpgradeDisplayTest,
                                            DisplayCase{"enough", 0, 1001.0, "1k", true},
                                            DisplayCase{"level2", 2, 100001.0, "100k", true},
                                            DisplayCase{"lastLevel", 3, 1e12, "MAX", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::PrintToStringParamName());
 
 TEST_F(SpinnerUpgradeUITest, PressPaysRaisesTheLevelAndShowsTheNextPrice) {
     Build(1001.0);

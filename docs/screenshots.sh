@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Makes the screenshots of the play scene, its window sizes, the level-up choice, the shop, the
+# spinner and the central system (docs/screenshots/) from the headless front: each starts from
+# a save written here, plays a few commands as a player would and ends in `screenshot FILE`.
+#   docs/screenshots.sh [PELLION [NAME...]]     (default build/ci/pellion, every shot below)
+# The clock starts just after midnight with the save from a minute before: a new day (the Daily
+# button shows) without a Welcome Back panel, which needs two minutes away.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-$root/build/ci/pellion}
+shift || true
+shots=$root/docs/screenshots
+clock=1749945630  # 2025-06-15 00:00:30 UTC
+work=$(mktemp -d "${TMPDIR:-/tmp}/pellion-shots-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# save NAME TAG=VALUE...: a data folder holding a save of the given tags (and the saved day
+# before the clock's); TAG is a name of a string tag or NAME:TYPE ("solarLevel:int").
+save() {
+    local d=$work/$1 first=1 kv tag type value
+    shift
+    rm -rf "$d"
+    mkdir -p "$d/Pellion"
+    {
+        echo '{"format": "pellion-save", "version": 1, "tags": {'
+        for kv in "$@" "timeLeft=2025:6:14:23:59:50"; do
+            [ $first = 1 ] || echo ','
+            first=0
+            tag=${kv%%=*} value=${kv#*=} type=string
+            if [[ $tag == *:* ]]; then
+                type=${tag#*:} tag=${tag%%:*}
+            else
+                value="\"$value\""
+            fi
+            printf '  "%s": {"type": "%s", "value": %s}' "$tag" "$type" "$value"
+        done
+        echo '}}'
+    } >"$d/Pellion/saveData.txt"
+    echo "$d"
+}
+
+# shoot FILE DATA SCRIPT [OPTION...]: runs SCRIPT (lines) on the save in DATA, then the shot.
+shoot() {
+    local file=$1 data=$2 script=$3
+    shift 3
+    printf '%s\nscreenshot %s\nquit\n' "$script" "$shots/$file" |
+        "$bin" --headless --data-dir "$data" --seed 1 --clock "$clock" "$@" >"$work/answers"
+    if grep -q '"ok":false' "$work/answers"; then
+        echo "$file: a command failed:" >&2
+        grep '"ok":false' "$work/answers" >&2
+        return 1
+    fi
+    echo "made $file"
+}
+
+# A sun well past its first threshold, one ring with two planets (their grid places wait for
+# them), six planets on the grid and 123m Matter.
+played() {
+    save "$1" resources=123000000,0,0 rewards=0,0 \
+        PlanetInformation=9,8,-1:11,9,-1:14,10,-1:3,4,-1:5,5,-1:7,6,-1:14,0,0:13,1,0 \
+        Stats="MaxPlanetLevel,14;PlanetsSpawned,40;MergesCompleted,30"
+}
+
+play() { shoot play.png "$(played play)" 'wait 3'; }
+hud() { shoot hud-540x960.png "$(played hud)" 'wait 3' --size 540x960; }
+landscape() {
+    shoot landscape-1280x720.png "$(played l1)" 'wait 3' --size 1280x720
+    shoot landscape-1920x1080.png "$(played l2)" 'wait 3' --size 1920x1080
+}
+portrait() { shoot portrait-400x700.png "$(played p)" 'wait 3' --size 400x700; }
+narrow() { shoot narrow-300x900.png "$(played n)" 'wait 3' --size 300x900; }
+levelup() { shoot level-up.png "$(played u)" $'wait 3\npress HUD/SunHud/LevelUpButton\nwait 2'; }
+spinner() { shoot spinner.png "$(played s)" $'wait 3\npress HUD/SpinnerHud/OpenSpinner\nwait 2'; }
+# Early play: five planet levels reached, Matter enough for the first four.
+shop() {
+    shoot shop.png "$(save shop resources=1490,0,0 rewards=0,0 Stats=MaxPlanetLevel,4)" \
+        $'wait 3\npress HUD/ShopHud/OpenShop\nwait 2'
+}
+# The central system at the second solar level with Antimatter to pour in.
+central() {
+    shoot central.png "$(save central resources=0,350,0 solarLevel:int=1 startingPlanetLevel:int=1)" 'wait 3' --scene 1
+}
+
+all=(play hud landscape portrait narrow levelup spinner shop central)
+[ $# -gt 0 ] || set -- "${all[@]}"
+for name in "$@"; do
+    "$name"
+done
