@@ -120,6 +120,11 @@ public:
     // A number of its own for every concrete class (ENG_COMPONENT), so that look-ups by type
     // cost an index rather than a dynamic_cast.
     virtual std::uint32_t ConcreteTypeId() const = 0;
+    // ConcreteTypeId, kept after the first ask: look-ups by type read it without a call.
+    std::uint32_t typeId() const {
+        if (typeId_ == 0) typeId_ = ConcreteTypeId() + 1;
+        return typeId_ - 1;
+    }
 
     // Routines owned by this component.
     RoutineId StartRoutine(Routine routine);
@@ -143,8 +148,9 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
-    bool noUpdate_ = false;      // its Update is the empty default
-    bool noLateUpdate_ = false;  // its LateUpdate is the empty default
+    mutable std::uint32_t typeId_ = 0;  // ConcreteTypeId + 1; 0 until asked
+    bool noUpdate_ = false;             // its Update is the empty default
+    bool noLateUpdate_ = false;         // its LateUpdate is the empty default
     std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
 
@@ -169,7 +175,7 @@ T* ComponentAs(Component* c) {
         constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNot = PTRDIFF_MIN + 1;
         static std::vector<std::ptrdiff_t> offsets;
         if (!c) return nullptr;
-        const std::uint32_t id = c->ConcreteTypeId();
+        const std::uint32_t id = c->typeId();
         if (id >= offsets.size()) offsets.resize(id + 1, kUnknown);
         std::ptrdiff_t& offset = offsets[id];
         if (offset == kUnknown) {

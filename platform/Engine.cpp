@@ -1,5 +1,6 @@
 #include "platform/Engine.h"
 
+#include <atomic>
 #include <algorithm>
 
 #include "platform/Camera.h"
@@ -38,7 +39,15 @@ Engine::~Engine() {
         if (r.handle) r.handle.destroy();
     routines_.clear();
     objects_.clear();
+    // The last set goes first: a service may use one that was there before it.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_[*it].reset();
     g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
+}
+
+std::size_t Engine::NewServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 // --- time facade -----------------------------------------------------------------------------

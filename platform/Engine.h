@@ -171,14 +171,18 @@ public:
 
     // --- services (save store, clock, adverts, ...)
     // -------------------------------------------------
+    // Services are found by a slot number per type (some are asked for many times a frame).
     template <class T>
     void SetService(std::shared_ptr<T> service) {
-        services_[std::type_index(typeid(T))] = std::move(service);
+        const std::size_t slot = ServiceSlot<T>();
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        if (!services_[slot]) serviceOrder_.push_back(slot);
+        services_[slot] = std::move(service);
     }
     template <class T>
     T* Service() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
 
     // --- internals used by GameObject / Component / Transform ---------------------------------
@@ -231,7 +235,14 @@ private:
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<Physics> physics_;
     std::vector<Camera*> cameras_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    static std::size_t NewServiceSlot();
+    template <class T>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NewServiceSlot();
+        return slot;
+    }
+    std::vector<std::shared_ptr<void>> services_;
+    std::vector<std::size_t> serviceOrder_;  // slots in the order they were first set
     bool paused_ = false;
     bool quitRequested_ = false;
     Engine* previousCurrent_ = nullptr;
