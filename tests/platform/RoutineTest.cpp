@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Routine.h"
 
 using namespace eng;
@@ -50,7 +51,10 @@ struct FrameCase {
     bool stopFirst;  // the first is stopped while it waits rather than run out
 };
 
-class RoutineFrames : public ::testing::TestWithParam<FrameCase> {};
+class RoutineFrames : public ::testing::TestWithParam<FrameCase> {
+protected:
+    Engine engine;  // current while the routines run, as in the game
+};
 
 TEST_P(RoutineFrames, FinishedFramesComeBackAndLiveOnesStayApart) {
     const FrameCase& c = GetParam();
