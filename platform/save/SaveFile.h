@@ -47,6 +47,8 @@ public:
     const std::filesystem::path& Path() const override { return file; }
 
     const std::filesystem::path& BackupPath() const { return backup; }
+    // Returns once the last commit's renames are on the disk.
+    void WaitForDisk() { folderSync_.Wait(); }
 
     // The file text for `store`, and back. Parse leaves `out` untouched and fills `problem` when
     // the text is not a complete save of this format; a malformed tag is left out and described
