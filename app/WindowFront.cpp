@@ -30,8 +30,8 @@ Loaded Load() {
     void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
-        out.error = "no windowed front (" + std::string(why != nullptr ? why : module.string()) +
-                    "); try --headless";
+        out.error =
+            "no windowed front (" + std::string(why != nullptr ? why : module.string()) + ")";
         return out;
     }
     using Entry = const eng::sdl::FrontFunctions* (*)();

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
 #ifdef PELLION_WINDOWED_FRONT
     const eng::sdl::FrontFunctions* front = app::WindowFront(&error);
     if (front == nullptr) {
-        std::cerr << "pellion: " << error << std::endl;
+        std::cerr << "pellion: " << error << "; try --headless" << std::endl;
         return 1;
     }
     app::GameSession session(options, false);
