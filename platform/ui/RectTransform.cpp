@@ -10,7 +10,7 @@ namespace eng {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? Of(*p->gameObject()) : nullptr;
 }
 
 vec2 RectTransform::size() const {
@@ -95,18 +95,17 @@ std::uint8_t RectTransform::FindParts() const {
     return parts_;
 }
 
-// A kind the object held may have been destroyed since: those are looked up every time.
-ContentSizeFitter* RectTransform::sizeFitter() const {
-    return Parts() & kFitter ? gameObject()->GetComponent<ContentSizeFitter>() : nullptr;
+ContentSizeFitter* RectTransform::FindFitter() const {
+    return gameObject()->GetComponent<ContentSizeFitter>();
 }
-LayoutGroup* RectTransform::layoutGroup() const {
-    return Parts() & kGroup ? gameObject()->GetComponent<LayoutGroup>() : nullptr;
+LayoutGroup* RectTransform::FindGroup() const {
+    return gameObject()->GetComponent<LayoutGroup>();
 }
-LayoutElement* RectTransform::layoutElement() const {
-    return Parts() & kElement ? gameObject()->GetComponent<LayoutElement>() : nullptr;
+LayoutElement* RectTransform::FindElement() const {
+    return gameObject()->GetComponent<LayoutElement>();
 }
-Text* RectTransform::text() const {
-    return Parts() & kText ? gameObject()->GetComponent<Text>() : nullptr;
+Text* RectTransform::FindText() const {
+    return gameObject()->GetComponent<Text>();
 }
 
 void RectTransform::OnCloned() {

@@ -33,7 +33,7 @@ struct Rect {
     }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
     ENG_COMPONENT(RectTransform)
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -56,6 +56,13 @@ public:
     }
     // The parent's rect, or null when the parent has no RectTransform.
     RectTransform* parentRect() const;
+    // The rect of `go` as GetComponent finds it, looked for first where objects hold it.
+    static RectTransform* Of(const GameObject& go) {
+        Component* first = go.GetComponent<Component>();
+        if (first && first->ConcreteTypeId() == detail::ComponentTypeId<RectTransform>())
+            return static_cast<RectTransform*>(first);
+        return go.GetComponent<RectTransform>();
+    }
 
     // Bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(vec3 out[4]) const;
@@ -101,10 +108,10 @@ public:
     // The layout parts of this element's object, as GetComponent finds them. Which kinds the
     // object holds at all is kept until its component list changes, so that the layout pass
     // looks only for what is there.
-    ContentSizeFitter* sizeFitter() const;
-    LayoutGroup* layoutGroup() const;
-    LayoutElement* layoutElement() const;
-    Text* text() const;
+    ContentSizeFitter* sizeFitter() const { return Parts() & kFitter ? FindFitter() : nullptr; }
+    LayoutGroup* layoutGroup() const { return Parts() & kGroup ? FindGroup() : nullptr; }
+    LayoutElement* layoutElement() const { return Parts() & kElement ? FindElement() : nullptr; }
+    Text* text() const { return Parts() & kText ? FindText() : nullptr; }
 
     void OnCloned() override;
 
@@ -117,6 +124,11 @@ private:
         return FindParts();
     }
     std::uint8_t FindParts() const;
+    // A kind the object held may have been destroyed since: those are looked up every time.
+    ContentSizeFitter* FindFitter() const;
+    LayoutGroup* FindGroup() const;
+    LayoutElement* FindElement() const;
+    Text* FindText() const;
 
     // The component list the kinds were found in: its length and its last component (a
     // list changes only at its end or by losing one, so these two tell when to look again).

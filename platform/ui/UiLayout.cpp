@@ -14,7 +14,7 @@ namespace {
 void LayoutNode(Transform& t, const RectTransform* parent, vec2 parentSize) {
     GameObject* go = t.gameObject();
     if (!go->activeSelf()) return;
-    RectTransform* rt = go->GetComponent<RectTransform>();
+    RectTransform* rt = RectTransform::Of(*go);
     vec2 size(0.0f);
     if (rt) {
         const vec2 within = parent ? parentSize : vec2(0.0f);
@@ -47,7 +47,7 @@ void LayoutNode(Transform& t, const RectTransform* parent, vec2 parentSize) {
 }  // namespace
 
 void UiLayout::LayoutTree(Transform& root) {
-    const RectTransform* rt = root.gameObject()->GetComponent<RectTransform>();
+    const RectTransform* rt = RectTransform::Of(*root.gameObject());
     const RectTransform* parent = rt ? rt->parentRect() : nullptr;
     LayoutNode(root, parent, parent ? parent->size() : vec2(0.0f));
 }
