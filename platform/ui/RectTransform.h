@@ -112,6 +112,15 @@ public:
     LayoutGroup* layoutGroup() const { return Parts() & kGroup ? FindGroup() : nullptr; }
     LayoutElement* layoutElement() const { return Parts() & kElement ? FindElement() : nullptr; }
     Text* text() const { return Parts() & kText ? FindText() : nullptr; }
+    // The two the layout pass asks every element for, with one look at the list.
+    struct LayoutParts {
+        ContentSizeFitter* fitter;
+        LayoutGroup* group;
+    };
+    LayoutParts layoutParts() const {
+        std::uint8_t parts = Parts();
+        return {parts & kFitter ? FindFitter() : nullptr, parts & kGroup ? FindGroup() : nullptr};
+    }
 
     void OnCloned() override;
 

@@ -18,7 +18,8 @@ void LayoutNode(Transform& t, const RectTransform* parent, vec2 parentSize) {
     vec2 size(0.0f);
     if (rt) {
         const vec2 within = parent ? parentSize : vec2(0.0f);
-        ContentSizeFitter* fitter = rt->sizeFitter();
+        const RectTransform::LayoutParts parts = rt->layoutParts();
+        ContentSizeFitter* fitter = parts.fitter;
         if (fitter && fitter->enabled()) {
             // Width first: a wrapped text's height depends on it.
             for (int axis = 0; axis < 2; ++axis) {
@@ -32,12 +33,11 @@ void LayoutNode(Transform& t, const RectTransform* parent, vec2 parentSize) {
         }
         if (parent) {
             vec2 p = rt->PivotPositionIn(RectTransform::RectOf(parentSize, parent->pivot));
-            Transform& own = rt->transform();
-            own.localPosition.x = p.x;
-            own.localPosition.y = p.y;
+            t.localPosition.x = p.x;
+            t.localPosition.y = p.y;
         }
         size = parent ? rt->SizeIn(parentSize) : rt->sizeDelta;
-        LayoutGroup* group = rt->layoutGroup();
+        LayoutGroup* group = parts.group;
         if (group && group->enabled()) group->SetLayout(*rt);
     }
     const std::vector<Transform*>& kids = t.children();
