@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ContentSizeFitter.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/LayoutGroup.h"
@@ -89,7 +90,8 @@ std::uint8_t RectTransform::FindParts() const {
     parts_ = static_cast<std::uint8_t>((go->GetComponent<ContentSizeFitter>() ? kFitter : 0) |
                                        (go->GetComponent<LayoutGroup>() ? kGroup : 0) |
                                        (go->GetComponent<LayoutElement>() ? kElement : 0) |
-                                       (go->GetComponent<Text>() ? kText : 0));
+                                       (go->GetComponent<Text>() ? kText : 0) |
+                                       (go->GetComponent<CanvasGroup>() ? kCanvasGroup : 0));
     partsListSize_ = list.size();
     partsListBack_.Reset(list.back().get());
     return parts_;

@@ -17,6 +17,7 @@
 
 namespace eng {
 
+class CanvasGroup;
 class ContentSizeFitter;
 class LayoutElement;
 class LayoutGroup;
@@ -112,6 +113,8 @@ public:
     LayoutGroup* layoutGroup() const { return Parts() & kGroup ? FindGroup() : nullptr; }
     LayoutElement* layoutElement() const { return Parts() & kElement ? FindElement() : nullptr; }
     Text* text() const { return Parts() & kText ? FindText() : nullptr; }
+    // Whether the object may hold a CanvasGroup (false: it holds none).
+    bool mayHoldCanvasGroup() const { return (Parts() & kCanvasGroup) != 0; }
     // The two the layout pass asks every element for, with one look at the list.
     struct LayoutParts {
         ContentSizeFitter* fitter;
@@ -125,7 +128,13 @@ public:
     void OnCloned() override;
 
 private:
-    enum Part : std::uint8_t { kFitter = 1, kGroup = 2, kElement = 4, kText = 8 };
+    enum Part : std::uint8_t {
+        kFitter = 1,
+        kGroup = 2,
+        kElement = 4,
+        kText = 8,
+        kCanvasGroup = 16
+    };
     std::uint8_t Parts() const {
         const auto& list = gameObject()->components();
         if (list.size() == partsListSize_ && partsListBack_.get() == list.back().get())
