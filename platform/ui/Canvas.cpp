@@ -134,14 +134,13 @@ bool Canvas::HasRay() const {
 
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::World) return 1.0f;
+    Camera* cam = renderMode == RenderMode::CameraPlaced ? eventCamera() : nullptr;
+    return ScaleIn(cam ? cam->pixelRect() : ScreenArea::Of(engine()));
+}
+
+float Canvas::ScaleIn(const PixelRect& area) const {
     if (!scaleWithScreenSize) return constantScaleFactor > 0.0f ? constantScaleFactor : 1.0f;
-    const PixelRect area = ScreenArea::Of(engine());
     float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
-    if (renderMode == RenderMode::CameraPlaced)
-        if (Camera* cam = eventCamera()) {
-            w = static_cast<float>(cam->pixelWidth());
-            h = static_cast<float>(cam->pixelHeight());
-        }
     if (w <= 0.0f || h <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         return 1.0f;
     float logW = std::log2(w / referenceResolution.x);
@@ -162,9 +161,9 @@ void Canvas::Place() {
     RectTransform* rt = rectTransform();
     if (!rt || renderMode == RenderMode::World) return;
     Transform& t = transform();
-    float sf = scaleFactor();
     Camera* cam = renderMode == RenderMode::CameraPlaced ? eventCamera() : nullptr;
     const PixelRect area = cam ? cam->pixelRect() : ScreenArea::Of(engine());
+    float sf = ScaleIn(area);
     float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
     rt->sizeDelta = vec2(w, h) / sf;
     vec3 position;

@@ -17,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/MathUtil.h"
 #include "platform/Ref.h"
+#include "platform/ScreenArea.h"
 
 namespace eng {
 
@@ -96,6 +97,8 @@ public:
     static void SortedRootCanvases(Engine& engine, std::vector<Canvas*>& out);
 
 private:
+    // scaleFactor for a canvas covering `area` (screen pixels).
+    float ScaleIn(const PixelRect& area) const;
     void Place();
     void Register();
     void Unregister();

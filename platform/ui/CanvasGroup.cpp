@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/ui/RectTransform.h"
 
 namespace eng {
 
@@ -10,6 +11,8 @@ template <class F>
 void ForEachGroup(const GameObject& go, F&& f) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         const GameObject* g = t->gameObject();
+        if (const RectTransform* rt = RectTransform::Of(*g); rt && !rt->mayHoldCanvasGroup())
+            continue;
         for (auto& c : g->components()) {
             auto* group = ComponentAs<const CanvasGroup>(c.get());
             if (!group || !group->isActiveAndEnabled()) continue;

@@ -9,7 +9,7 @@ void LayoutGroup::CollectChildren(const RectTransform& self,
                                   std::vector<RectTransform*>& out) const {
     out.clear();
     for (Transform* ch : self.transform().children()) {
-        RectTransform* rt = ch->gameObject()->GetComponent<RectTransform>();
+        RectTransform* rt = RectTransform::Of(*ch->gameObject());
         if (rt && LayoutUtility::TakesPartInLayout(*rt)) out.push_back(rt);
     }
 }

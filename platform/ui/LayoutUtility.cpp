@@ -11,15 +11,15 @@ namespace eng {
 
 namespace {
 const LayoutElement* ElementOf(const RectTransform& rt) {
-    const LayoutElement* le = rt.gameObject()->GetComponent<LayoutElement>();
+    const LayoutElement* le = rt.layoutElement();
     return le && le->enabled() ? le : nullptr;
 }
 const LayoutGroup* GroupOf(const RectTransform& rt) {
-    const LayoutGroup* g = rt.gameObject()->GetComponent<LayoutGroup>();
+    const LayoutGroup* g = rt.layoutGroup();
     return g && g->enabled() ? g : nullptr;
 }
 const Text* TextOf(const RectTransform& rt) {
-    const Text* t = rt.gameObject()->GetComponent<Text>();
+    const Text* t = rt.text();
     return t && t->enabled() ? t : nullptr;
 }
 }  // namespace

@@ -1,23 +1,26 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ContentSizeFitter.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/Text.h"
 
 namespace eng {
 
 RectTransform* RectTransform::parentRect() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return p ? Of(*p->gameObject()) : nullptr;
 }
 
 vec2 RectTransform::size() const {
-    vec2 s = sizeDelta;
-    if (const RectTransform* p = parentRect()) s += p->size() * (anchorMax - anchorMin);
-    return s;
+    const RectTransform* p = parentRect();
+    return p ? SizeIn(p->size()) : sizeDelta;
 }
 
 Rect RectTransform::rect() const {
-    vec2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    return RectOf(size(), pivot);
 }
 
 void RectTransform::GetLocalCorners(vec3 out[4]) const {
@@ -38,10 +41,7 @@ void RectTransform::GetWorldCorners(vec3 out[4]) const {
 vec2 RectTransform::LocalPivotPosition() const {
     const RectTransform* p = parentRect();
     if (!p) return vec2(transform().localPosition);
-    Rect pr = p->rect();
-    vec2 aMin = pr.min() + pr.size() * anchorMin;
-    vec2 aMax = pr.min() + pr.size() * anchorMax;
-    return aMin + (aMax - aMin) * pivot + anchoredPosition;
+    return PivotPositionIn(p->rect());
 }
 
 void RectTransform::ApplyPosition() {
@@ -58,10 +58,8 @@ void RectTransform::SetOffsets(vec2 min, vec2 max) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float s) {
-    int i = static_cast<int>(axis);
-    float parentSize = 0.0f;
-    if (const RectTransform* p = parentRect()) parentSize = p->size()[i];
-    sizeDelta[i] = s - parentSize * (anchorMax[i] - anchorMin[i]);
+    const RectTransform* p = parentRect();
+    SetSizeInParent(axis, s, p ? p->size() : vec2(0.0f));
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float s) {
@@ -84,6 +82,38 @@ void RectTransform::SetFixed(vec2 anchor, vec2 pivotPoint, vec2 position, vec2 f
     pivot = pivotPoint;
     anchoredPosition = position;
     sizeDelta = fixedSize;
+}
+
+std::uint8_t RectTransform::FindParts() const {
+    const GameObject* go = gameObject();
+    const auto& list = go->components();
+    parts_ = static_cast<std::uint8_t>((go->GetComponent<ContentSizeFitter>() ? kFitter : 0) |
+                                       (go->GetComponent<LayoutGroup>() ? kGroup : 0) |
+                                       (go->GetComponent<LayoutElement>() ? kElement : 0) |
+                                       (go->GetComponent<Text>() ? kText : 0) |
+                                       (go->GetComponent<CanvasGroup>() ? kCanvasGroup : 0));
+    partsListSize_ = list.size();
+    partsListBack_.Reset(list.back().get());
+    return parts_;
+}
+
+ContentSizeFitter* RectTransform::FindFitter() const {
+    return gameObject()->GetComponent<ContentSizeFitter>();
+}
+LayoutGroup* RectTransform::FindGroup() const {
+    return gameObject()->GetComponent<LayoutGroup>();
+}
+LayoutElement* RectTransform::FindElement() const {
+    return gameObject()->GetComponent<LayoutElement>();
+}
+Text* RectTransform::FindText() const {
+    return gameObject()->GetComponent<Text>();
+}
+
+void RectTransform::OnCloned() {
+    partsListSize_ = 0;
+    partsListBack_.Reset(nullptr);
+    parts_ = 0;
 }
 
 }  // namespace eng

@@ -7,10 +7,21 @@
 // the fields into Transform.localPosition, so world corners are current after a pass.
 // An element without a RectTransform parent (a canvas root, or under a plain 3D object) has
 // size sizeDelta and keeps the position it is given.
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 
 namespace eng {
+
+class CanvasGroup;
+class ContentSizeFitter;
+class LayoutElement;
+class LayoutGroup;
+class Text;
 
 struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
@@ -23,7 +34,7 @@ struct Rect {
     }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
     ENG_COMPONENT(RectTransform)
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
@@ -38,14 +49,33 @@ public:
     // x, y, width, height in local space, relative to the pivot.
     Rect rect() const;
     vec2 size() const;
+    // The size inside a parent rect `parentSize` long (what size() reads up the chain).
+    vec2 SizeIn(vec2 parentSize) const { return sizeDelta + parentSize * (anchorMax - anchorMin); }
+    // The rect of an element `size` long pivoted at `pivotPoint`.
+    static Rect RectOf(vec2 size, vec2 pivotPoint) {
+        return {-pivotPoint.x * size.x, -pivotPoint.y * size.y, size.x, size.y};
+    }
     // The parent's rect, or null when the parent has no RectTransform.
     RectTransform* parentRect() const;
+    // The rect of `go` as GetComponent finds it, looked for first where objects hold it.
+    static RectTransform* Of(const GameObject& go) {
+        Component* first = go.GetComponent<Component>();
+        if (first && first->ConcreteTypeId() == detail::ComponentTypeId<RectTransform>())
+            return static_cast<RectTransform*>(first);
+        return go.GetComponent<RectTransform>();
+    }
 
     // Bottom-left, top-left, top-right, bottom-right.
     void GetLocalCorners(vec3 out[4]) const;
     void GetWorldCorners(vec3 out[4]) const;
     // The pivot's position in the parent's local space that the fields ask for.
     vec2 LocalPivotPosition() const;
+    // The same inside a parent whose rect is `parent`.
+    vec2 PivotPositionIn(const Rect& parent) const {
+        vec2 aMin = parent.min() + parent.size() * anchorMin;
+        vec2 aMax = parent.min() + parent.size() * anchorMax;
+        return aMin + (aMax - aMin) * pivot + anchoredPosition;
+    }
     // Writes LocalPivotPosition into Transform.localPosition (keeping z); no-op without a rect
     // parent. The layout pass calls it for every element.
     void ApplyPosition();
@@ -57,6 +87,11 @@ public:
 
     // Makes the rect `size` long along `axis` whatever the anchors; the pivot stays put.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
+    // The same inside a parent `parentSize` long (zero without a rect parent).
+    void SetSizeInParent(Axis axis, float size, vec2 parentSize) {
+        int i = static_cast<int>(axis);
+        sizeDelta[i] = size - parentSize[i] * (anchorMax[i] - anchorMin[i]);
+    }
     // Anchors to one parent edge, `inset` from it, `size` long across it.
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 
@@ -70,6 +105,54 @@ public:
 
     // A local point (relative to the pivot) inside the rect.
     bool ContainsLocal(vec2 p) const { return rect().Contains(p); }
+
+    // The layout parts of this element's object, as GetComponent finds them. Which kinds the
+    // object holds at all is kept until its component list changes, so that the layout pass
+    // looks only for what is there.
+    ContentSizeFitter* sizeFitter() const { return Parts() & kFitter ? FindFitter() : nullptr; }
+    LayoutGroup* layoutGroup() const { return Parts() & kGroup ? FindGroup() : nullptr; }
+    LayoutElement* layoutElement() const { return Parts() & kElement ? FindElement() : nullptr; }
+    Text* text() const { return Parts() & kText ? FindText() : nullptr; }
+    // Whether the object may hold a CanvasGroup (false: it holds none).
+    bool mayHoldCanvasGroup() const { return (Parts() & kCanvasGroup) != 0; }
+    // The two the layout pass asks every element for, with one look at the list.
+    struct LayoutParts {
+        ContentSizeFitter* fitter;
+        LayoutGroup* group;
+    };
+    LayoutParts layoutParts() const {
+        std::uint8_t parts = Parts();
+        return {parts & kFitter ? FindFitter() : nullptr, parts & kGroup ? FindGroup() : nullptr};
+    }
+
+    void OnCloned() override;
+
+private:
+    enum Part : std::uint8_t {
+        kFitter = 1,
+        kGroup = 2,
+        kElement = 4,
+        kText = 8,
+        kCanvasGroup = 16
+    };
+    std::uint8_t Parts() const {
+        const auto& list = gameObject()->components();
+        if (list.size() == partsListSize_ && partsListBack_.get() == list.back().get())
+            return parts_;
+        return FindParts();
+    }
+    std::uint8_t FindParts() const;
+    // A kind the object held may have been destroyed since: those are looked up every time.
+    ContentSizeFitter* FindFitter() const;
+    LayoutGroup* FindGroup() const;
+    LayoutElement* FindElement() const;
+    Text* FindText() const;
+
+    // The component list the kinds were found in: its length and its last component (a
+    // list changes only at its end or by losing one, so these two tell when to look again).
+    mutable std::size_t partsListSize_ = 0;
+    mutable Ref<Component> partsListBack_;
+    mutable std::uint8_t parts_ = 0;
 };
 
 }  // namespace eng

@@ -242,5 +242,79 @@ TEST_F(CanvasLayoutTest, EveryChangeUnderTheCanvasIsLaidOutByTheNextFrame) {
     }
 }
 
+// Layout components that come or go count from the next pass, including one destroyed this
+// frame (gone for the pass, though still on the object) and one put in the place of another.
+TEST_F(CanvasLayoutTest, LayoutComponentsAddedOrDestroyedCountFromTheNextPass) {
+    LayoutElement* captionSize = nullptr;
+    RectMask2D* mask = nullptr;
+    float captionWidth = 0.0f;  // the caption's slot the case expects
+    auto addCaptionSize = [&](float width) {
+        captionSize = caption->gameObject()->AddComponent<LayoutElement>();
+        captionSize->preferredWidth = width;
+        captionWidth = width;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool laidOut;  // whether a group places the row after the change
+    };
+    const Case cases[] = {
+        {"a mask added",
+         [&] {
+             mask = caption->gameObject()->AddComponent<RectMask2D>();
+             captionWidth = caption->PreferredWidth();
+         },
+         true},
+        // The list is as long as before, with a layout part where the mask was.
+        {"the mask traded for an element",
+         [&] {
+             engine.Destroy(mask);
+             Step();
+             addCaptionSize(140);
+         },
+         true},
+        {"element destroyed as the text changes",
+         [&] {
+             engine.Destroy(captionSize);
+             caption->SetText("Matter per second");
+             captionWidth = caption->PreferredWidth();
+         },
+         true},
+        {"element added", [&] { addCaptionSize(300); }, true},
+        {"element replaced by another",
+         [&] {
+             engine.Destroy(captionSize);
+             Step();
+             addCaptionSize(260);
+         },
+         true},
+        {"group destroyed as the slot changes",
+         [&] {
+             engine.Destroy(group);
+             captionSize->preferredWidth = 500;
+         },
+         false},
+        {"group added",
+         [&] {
+             group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+             group->spacing = 10;
+             group->childForceExpandWidth = false;
+             captionWidth = 500;
+         },
+         true},
+    };
+    Step();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float before = IconLeft();
+        c.change();
+        Step();
+        if (c.laidOut)
+            EXPECT_NEAR(IconLeft(), (captionWidth + 10) * 0.5f, 1e-3f);
+        else
+            EXPECT_EQ(IconLeft(), before);  // the icon keeps its place
+    }
+}
+
 }  // namespace
 }  // namespace eng::uitest
