@@ -25,16 +25,16 @@ void AudioManager::OnDestroy() {
     UnregisterInstance(this);
 }
 
-void AudioManager::Play(const std::string& effectName) {
+void AudioManager::Play(std::string_view effectName) {
     eng::Camera* camera = engine().mainCamera();
     Play(effectName, camera ? camera->transform().position() : eng::vec3(0.0f), 1.0f);
 }
 
-void AudioManager::Play(const std::string& effectName, eng::vec3 position) {
+void AudioManager::Play(std::string_view effectName, eng::vec3 position) {
     Play(effectName, position, 1.0f);
 }
 
-void AudioManager::Play(const std::string& effectName, eng::vec3 position, float volume) {
+void AudioManager::Play(std::string_view effectName, eng::vec3 position, float volume) {
     auto it = sfxLookup.find(effectName);
     if (it == sfxLookup.end() || it->second.empty()) return;
     ObjectPool* pool = ObjectPool::Instance();

@@ -1,12 +1,13 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/MathUtil.h"
 #include "platform/SingleInstance.h"
+#include "platform/StringMap.h"
 
 namespace eng {
 class AudioClip;
@@ -23,13 +24,13 @@ class AudioManager : public eng::Component, public eng::SingleInstance<AudioMana
     ENG_COMPONENT(AudioManager)
 public:
     std::vector<SoundEffect> Effects;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<eng::AudioClip>>> sfxLookup;
+    eng::StringMap<std::vector<std::shared_ptr<eng::AudioClip>>> sfxLookup;
 
     // At the main camera's position, volume 1.
-    void Play(const std::string& effectName);
-    void Play(const std::string& effectName, eng::vec3 position);
+    void Play(std::string_view effectName);
+    void Play(std::string_view effectName, eng::vec3 position);
     // A name that is not in the lookup plays nothing.
-    void Play(const std::string& effectName, eng::vec3 position, float volume);
+    void Play(std::string_view effectName, eng::vec3 position, float volume);
 
     void Awake() override;
     void OnDestroy() override;

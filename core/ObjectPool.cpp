@@ -20,7 +20,7 @@ void ObjectPool::OnDestroy() {
     UnregisterInstance(this);
 }
 
-const PoolableObject* ObjectPool::Definition(const std::string& id) const {
+const PoolableObject* ObjectPool::Definition(std::string_view id) const {
     for (const PoolableObject& d : objectsToPool)
         if (d.id == id) return &d;
     return nullptr;
@@ -44,13 +44,15 @@ eng::GameObject* ObjectPool::MakeActive(const PoolableObject& definition) {
     return made;
 }
 
-eng::GameObject* ObjectPool::GetFromPool(const std::string& toGet) {
+eng::GameObject* ObjectPool::GetFromPool(std::string_view toGet) {
     const PoolableObject* definition = Definition(toGet);
     if (!definition) {
         eng::Log::Warning("Object does not exist");
         return nullptr;
     }
-    auto& idle = pool[toGet];
+    auto found = pool.find(toGet);
+    if (found == pool.end()) found = pool.emplace(std::string(toGet), IdleList{}).first;
+    auto& idle = found->second;
     if (idle.empty()) return MakeActive(*definition);
     eng::GameObject* object = idle.front().get();
     idle.erase(idle.begin());
@@ -82,7 +84,7 @@ void ObjectPool::ReturnToPool(eng::GameObject* toReturn, bool changeParent) {
     toReturn->SetActive(false);
 }
 
-int ObjectPool::IdleCount(const std::string& id) const {
+int ObjectPool::IdleCount(std::string_view id) const {
     auto it = pool.find(id);
     if (it == pool.end()) return 0;
     return static_cast<int>(

@@ -1,11 +1,12 @@
 #pragma once
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Ref.h"
 #include "platform/SingleInstance.h"
+#include "platform/StringMap.h"
 
 namespace eng {
 class GameObject;
@@ -24,12 +25,13 @@ class ObjectPool : public eng::Component, public eng::SingleInstance<ObjectPool>
     ENG_COMPONENT(ObjectPool)
 public:
     std::vector<PoolableObject> objectsToPool;
+    using IdleList = std::vector<eng::Ref<eng::GameObject>>;
     // id -> idle objects, oldest first.
-    std::unordered_map<std::string, std::vector<eng::Ref<eng::GameObject>>> pool;
+    eng::StringMap<IdleList> pool;
 
     // An active object detached from the holder (the caller positions and re-parents it), or
     // null with "Object does not exist" for an unknown id. A dry pool grows by one.
-    eng::GameObject* GetFromPool(const std::string& toGet);
+    eng::GameObject* GetFromPool(std::string_view toGet);
     void ReturnToPool(eng::GameObject* toReturn);
     // changeParent false: for objects that return while their parent is being switched off.
     void ReturnToPool(eng::GameObject* toReturn, bool changeParent);
@@ -37,12 +39,12 @@ public:
     eng::GameObject* CreateObjectForPool(const PoolableObject& definition);
 
     // Idle objects under `id` (0 for an unknown id).
-    int IdleCount(const std::string& id) const;
+    int IdleCount(std::string_view id) const;
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    const PoolableObject* Definition(const std::string& id) const;
+    const PoolableObject* Definition(std::string_view id) const;
     eng::GameObject* MakeActive(const PoolableObject& definition);
 };

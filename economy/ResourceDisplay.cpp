@@ -21,13 +21,13 @@ void ResourceDisplay::OnDestroy() {
 void ResourceDisplay::UpdateDisplay() {
     ResourceManager* ledger = ResourceManager::Instance();
     if (!ledger || !resourceDisplay) return;
-    std::string text = ResourceManager::CurrencyToString(ledger->GetResourceAmount(toDisplay));
+    buffer_ = ResourceManager::CurrencyToString(ledger->GetResourceAmount(toDisplay));
     if (displayGenerationRate) {
-        text += " (";
-        text += ResourceManager::CurrencyToString(ledger->GetGenerationRate());
-        text += "/sec)";
+        buffer_ += " (";
+        buffer_ += ResourceManager::CurrencyToString(ledger->GetGenerationRate());
+        buffer_ += "/sec)";
     }
-    resourceDisplay->SetText(std::move(text));
+    resourceDisplay->SetText(buffer_);
 }
 
 void ResourceDisplay::References(eng::ReferenceVisitor& refs) {

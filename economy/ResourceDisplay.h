@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "economy/ResourceManager.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -24,5 +26,7 @@ public:
 
 private:
     eng::EventHandle updateHandle_ = 0;
+    // The text is built here, so an update made on every payout reuses one buffer.
+    std::string buffer_;
     eng::Ref<ResourceManager> subscribedTo_;
 };

@@ -1,12 +1,70 @@
 #include "platform/Routine.h"
 
+#include <array>
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace eng {
+
+namespace {
+
+// Size classes of kFrameGrain bytes; larger frames go straight to the heap.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// Plain, so it may still be read while the thread's caches are being torn down.
+thread_local bool t_cacheClosed = false;
+
+struct FrameCache {
+    std::array<FreeFrame*, kFrameClasses> free{};
+    ~FrameCache() {
+        t_cacheClosed = true;
+        for (FreeFrame*& head : free)
+            while (FreeFrame* f = head) {
+                head = f->next;
+                ::operator delete(f);
+            }
+    }
+};
+
+thread_local FrameCache t_frames;
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain - 1;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= kFrameClasses || t_cacheClosed) return ::operator new(size);
+    FreeFrame*& head = t_frames.free[c];
+    if (FreeFrame* f = head) {
+        head = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    // A frame ending after its thread's cache has gone (a static torn down at exit) is freed.
+    if (c >= kFrameClasses || t_cacheClosed) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = t_frames.free[c];
+    t_frames.free[c] = f;
+}
 
 void Routine::promise_type::unhandled_exception() {
     failed = true;

@@ -4,6 +4,7 @@
 // A component owns the routines it starts (Component::StartRoutine); stopping a component's
 // routines stops only its own, and deactivating its object stops them.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -32,6 +33,10 @@ public:
         ~promise_type() {
             if (child) child.destroy();
         }
+        // Frames are kept for reuse, per thread and by size: a routine started on every
+        // payout costs no heap allocation once one of its size has finished.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

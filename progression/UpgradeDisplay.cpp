@@ -121,6 +121,8 @@ void UpgradeDisplay::UpdateMultiplierDisplay() {
     if (!multiplierLabel) return;
     ResourceManager* ledger = ResourceManager::Instance();
     float multiplier = ledger ? ledger->GetMultiplier() : 1.0f;
-    multiplierLabel->SetText("<b>Total Multiplier</b> : " + eng::FormatFloat(multiplier * 100.0f) +
-                             "%");
+    multiplierText_ = "<b>Total Multiplier</b> : ";
+    multiplierText_ += eng::FormatFloat(multiplier * 100.0f);
+    multiplierText_ += '%';
+    multiplierLabel->SetText(multiplierText_);
 }

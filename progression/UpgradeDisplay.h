@@ -3,6 +3,7 @@
 // Matter multiplier.
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -47,4 +48,6 @@ private:
     bool initialised = false;
     eng::Ref<ResourceManager> ledger_;
     eng::EventHandle updateHandle_ = 0;
+    // The multiplier's text is rebuilt on every payout: one buffer for it.
+    std::string multiplierText_;
 };

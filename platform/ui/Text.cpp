@@ -71,9 +71,9 @@ vec2 Text::Measure(const std::string& text, float size, bool boldFace) {
     return fn ? fn(text, size, boldFace) : DefaultMeasure(text, size, boldFace);
 }
 
-void Text::SetText(std::string value) {
+void Text::SetText(std::string_view value) {
     if (value == text_) return;
-    text_ = std::move(value);
+    text_.assign(value);
     ++revision_;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Graphic.h"
@@ -45,8 +46,9 @@ public:
     float bestFitMinSize = 10.0f;
 
     const std::string& text() const { return text_; }
-    // Marks the text for rebuilding only when the value changes.
-    void SetText(std::string value);
+    // Marks the text for rebuilding only when the value changes. The value is copied into the
+    // text's own buffer, so a text that changes every payout stops allocating once grown.
+    void SetText(std::string_view value);
     // Counts every change of the value (renderers cache by it).
     std::uint64_t revision() const { return revision_; }
 
