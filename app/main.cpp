@@ -11,8 +11,8 @@
 #include "platform/Log.h"
 #include "scenes/ContentCheck.h"
 #include "scenes/EngineData.h"
-#if defined(PELLION_HAS_WINDOW) && __has_include("platform/sdl/WindowedFront.h")
-#include "platform/sdl/WindowedFront.h"
+#ifdef PELLION_HAS_WINDOW
+#include "app/WindowFront.h"
 #define PELLION_WINDOWED_FRONT 1
 #endif
 
@@ -52,14 +52,12 @@ int main(int argc, char** argv) {
 #ifdef PELLION_WINDOWED_FRONT
         protocol.screenshot = [&options](eng::Engine& engine, const std::string& file,
                                          std::string* err) {
-            static eng::sdl::OffscreenRenderer renderer;
-            static bool ready = false;
+            const eng::sdl::FrontFunctions* front = app::WindowFront(err);
+            if (front == nullptr) return false;
             eng::sdl::WindowOptions wo;
             wo.width = options.width;
             wo.height = options.height;
-            if (!ready && !renderer.Init(wo, err)) return false;
-            ready = true;
-            return renderer.RenderToPng(engine, file, err);
+            return front->renderToPng(engine, wo, file, err);
         };
 #endif
         if (!options.script.empty()) {
@@ -78,10 +76,15 @@ int main(int argc, char** argv) {
 
     eng::Log::SetEcho(true);
 #ifdef PELLION_WINDOWED_FRONT
+    const eng::sdl::FrontFunctions* front = app::WindowFront(&error);
+    if (front == nullptr) {
+        std::cerr << "pellion: " << error << "; try --headless" << std::endl;
+        return 1;
+    }
     app::GameSession session(options, false);
     if (options.screenshot.empty()) {
         std::string soundError;
-        if (auto device = eng::sdl::OpenAudioDevice(&soundError))
+        if (auto device = front->openAudioDevice(&soundError))
             session.UseAudioDevice(device);
         else
             eng::Log::Warning(soundError);
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
     wo.fullscreen = options.fullscreen;
     if (!options.screenshot.empty()) {
         bool ok =
-            eng::sdl::Screenshot(session.engine(), wo, options.frames, options.screenshot, &error);
+            front->screenshot(session.engine(), wo, options.frames, options.screenshot, &error);
         session.Stop();
         if (!ok) {
             std::cerr << "pellion: " << error << std::endl;
@@ -101,7 +104,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    int code = eng::sdl::RunWindowed(session.engine(), wo, [&session] { session.Stop(); });
+    int code = front->runWindowed(session.engine(), wo, [&session] { session.Stop(); });
     session.Stop();
     return code;
 #else

@@ -71,6 +71,21 @@ void BM_SaveCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveCommit);
 
+// As the game commits: seconds apart, so the folder flush left to the worker is done before
+// the next commit (back to back, above, each commit also waits for the last one's flush).
+void BM_SaveCommitSpaced(benchmark::State& state) {
+    TempFolder folder;
+    eng::SaveFile file(folder.path / "Pellion" / "saveData.txt");
+    const eng::TaggedStore store = RealisticStore();
+    for (auto _ : state) {
+        if (!file.Commit(store)) state.SkipWithError("commit failed");
+        state.PauseTiming();
+        file.WaitForDisk();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveCommitSpaced)->UseRealTime();
+
 void BM_SaveLoad(benchmark::State& state) {
     TempFolder folder;
     eng::SaveFile file(folder.path / "Pellion" / "saveData.txt");

@@ -112,4 +112,50 @@ void SyncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+BackgroundFolderSync::~BackgroundFolderSync() {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void BackgroundFolderSync::Start(const fs::path& dir) {
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !pending_; });
+        dir_ = dir;
+        pending_ = true;
+        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    }
+    changed_.notify_all();
+}
+
+void BackgroundFolderSync::Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_; });
+}
+
+long BackgroundFolderSync::Completed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return completed_;
+}
+
+void BackgroundFolderSync::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return pending_ || stopping_; });
+        if (!pending_) return;
+        const fs::path dir = dir_;
+        lock.unlock();
+        sync_(dir);
+        lock.lock();
+        pending_ = false;
+        ++completed_;
+        changed_.notify_all();
+    }
+}
+
 }  // namespace eng

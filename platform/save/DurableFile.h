@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace eng {
 
@@ -26,5 +30,36 @@ bool ReplaceFileDurably(const std::filesystem::path& path, std::string_view data
 
 // Flushes renames in `dir` to the disk; best effort.
 void SyncDirectory(const std::filesystem::path& dir);
+
+// SyncDirectory on a worker thread, one folder at a time: Start hands a folder over and
+// returns at once, Wait returns when the last one handed over is on the disk. The worker starts
+// with the first folder; the destructor waits for the folder in hand.
+class BackgroundFolderSync {
+public:
+    using SyncFunction = std::function<void(const std::filesystem::path&)>;
+    // `sync` does the flush (SyncDirectory unless a test watches it).
+    explicit BackgroundFolderSync(SyncFunction sync = SyncDirectory) : sync_(std::move(sync)) {}
+    ~BackgroundFolderSync();
+    BackgroundFolderSync(const BackgroundFolderSync&) = delete;
+    BackgroundFolderSync& operator=(const BackgroundFolderSync&) = delete;
+
+    // Waits for the folder before, if any, then hands `dir` to the worker.
+    void Start(const std::filesystem::path& dir);
+    void Wait();
+    // Folders flushed so far (for tests).
+    long Completed() const;
+
+private:
+    void Run();
+
+    SyncFunction sync_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread worker_;
+    std::filesystem::path dir_;
+    bool pending_ = false;
+    bool stopping_ = false;
+    long completed_ = 0;
+};
 
 }  // namespace eng

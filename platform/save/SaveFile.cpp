@@ -397,6 +397,11 @@ private:
 
 SaveFile::SaveFile(fs::path file) : file(std::move(file)), backup(WithSuffix(this->file, ".bak")) {}
 
+SaveFile::SaveFile(fs::path file, BackgroundFolderSync::SyncFunction folderSync)
+    : file(std::move(file)),
+      backup(WithSuffix(this->file, ".bak")),
+      folderSync_(std::move(folderSync)) {}
+
 std::string SaveFile::Serialize(const TaggedStore& store) {
     // One tag per line so that two saves diff line by line.
     std::string out;
@@ -537,6 +542,8 @@ bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
     std::string ignored;
     const bool readable = ReadWholeFile(file, previous, ignored) == FileReadStatus::Ok;
     bool linked = false;
+    // The last commit's renames reach the disk before this one's begin (see the header).
+    folderSync_.Wait();
     if (readable && knowsGood_ && previous == knownGood_) {
         const fs::path backupTmp = WithSuffix(backup, ".tmp");
         // unlink removes a planted link itself; link then refuses anything put back meanwhile.
@@ -553,8 +560,9 @@ bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
         return fail(tmp);
     }
     // One flush of the folder covers both renames: whichever of them a crash keeps, the main
-    // file and the backup each hold a whole save whose bytes were flushed before.
-    SyncDirectory(dir);
+    // file and the backup each hold a whole save whose bytes were flushed before. It runs on
+    // a worker; the next commit, Delete and the destructor wait for it.
+    folderSync_.Start(dir);
     knownGood_ = std::move(text);
     knowsGood_ = true;
     return true;
@@ -573,6 +581,7 @@ void SaveFile::CopyToBackup(const std::string& previous) {
 }
 
 bool SaveFile::Delete() {
+    folderSync_.Wait();
     bool ok = true;
     for (const fs::path& p : {file, backup, WithSuffix(file, ".tmp"), WithSuffix(backup, ".tmp"),
                               WithSuffix(file, ".broken.tmp"), WithSuffix(backup, ".broken.tmp")}) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/save/DurableFile.h"
 #include "platform/save/ISaveFile.h"
 
 namespace eng {
@@ -20,6 +21,15 @@ namespace eng {
 // place) without being parsed or copied. Any other main file is checked and copied to the
 // backup only when it loads whole.
 //
+// The folder flush that makes the renames durable runs on a worker thread, and the next
+// commit waits for it before it renames anything. The new file's bytes are always flushed
+// before its rename, so every name only ever points at a save that is whole on the disk; and
+// since a commit's renames start only once the last commit's are on the disk, a power loss at
+// any instant leaves the main file holding the last commit or the one before (the backup one
+// earlier still). What the worker saves is the wait: a commit returns before its renames are
+// durable, so a power loss within that flush may lose the last commit, never more. A crash of
+// the program alone loses nothing (the renames are in the kernel when Commit returns).
+//
 // Load drops a malformed tag alone and keeps the rest. A file that is not a save at all (not
 // JSON, another format, nested too deep) is skipped for the backup. Whatever the next commit
 // would lose is quarantined first as `<name>.broken-YYYYMMDD-HHMMSS[-n]` beside it, never over
@@ -27,6 +37,8 @@ namespace eng {
 class SaveFile : public ISaveFile {
 public:
     explicit SaveFile(std::filesystem::path file);
+    // With the folder flush done by `folderSync` on the worker (tests watch it).
+    SaveFile(std::filesystem::path file, BackgroundFolderSync::SyncFunction folderSync);
 
     bool Exists() const override;
     SaveLoadResult Load(TaggedStore& out) override;
@@ -35,6 +47,8 @@ public:
     const std::filesystem::path& Path() const override { return file; }
 
     const std::filesystem::path& BackupPath() const { return backup; }
+    // Returns once the last commit's renames are on the disk.
+    void WaitForDisk() { folderSync_.Wait(); }
 
     // The file text for `store`, and back. Parse leaves `out` untouched and fills `problem` when
     // the text is not a complete save of this format; a malformed tag is left out and described
@@ -57,6 +71,8 @@ private:
     // The main file's text as this object last wrote it or loaded it whole.
     std::string knownGood_;
     bool knowsGood_ = false;
+    // Last so that it is destroyed first: the pending flush ends before anything else goes.
+    BackgroundFolderSync folderSync_;
 };
 
 }  // namespace eng

@@ -1,10 +1,52 @@
 #include "platform/services/FormPost.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 namespace eng {
 
 namespace {
+
+// libcurl is loaded on the first post rather than linked: it and the TLS, name and login
+// libraries it pulls in took a third of the program's start, and most runs never post.
+struct CurlApi {
+    CURLcode (*globalInit)(long flags) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*setopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*perform)(CURL*) = nullptr;
+    CURLcode (*getinfo)(CURL*, CURLINFO, ...) = nullptr;
+    void (*cleanup)(CURL*) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    const char* (*strerror)(CURLcode) = nullptr;
+};
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& out) {
+    out = reinterpret_cast<F>(::dlsym(lib, name));
+    return out != nullptr;
+}
+
+// Null when libcurl cannot be loaded; loaded and initialised once, never unloaded.
+const CurlApi* Curl() {
+    static const CurlApi* api = []() -> const CurlApi* {
+        void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (lib == nullptr) return nullptr;
+        static CurlApi a;
+        if (!Bind(lib, "curl_global_init", a.globalInit) ||
+            !Bind(lib, "curl_easy_init", a.easyInit) || !Bind(lib, "curl_easy_setopt", a.setopt) ||
+            !Bind(lib, "curl_easy_perform", a.perform) ||
+            !Bind(lib, "curl_easy_getinfo", a.getinfo) ||
+            !Bind(lib, "curl_easy_cleanup", a.cleanup) ||
+            !Bind(lib, "curl_slist_append", a.slistAppend) ||
+            !Bind(lib, "curl_slist_free_all", a.slistFreeAll) ||
+            !Bind(lib, "curl_easy_strerror", a.strerror))
+            return nullptr;
+        if (a.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
+        return &a;
+    }();
+    return api;
+}
 
 bool Unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -33,27 +75,27 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) {
 // The error text names what went wrong, never where: curl's own detail (the error buffer)
 // carries the host, and the address is a setting that is not logged.
 std::string RunPost(const std::string& address, const std::string& body, long timeoutSeconds) {
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
+    const CurlApi* api = Curl();
+    if (api == nullptr) return "the web request could not be made (no libcurl)";
+    CURL* curl = api->easyInit();
     if (!curl) return "the web request could not be made";
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+    api->setopt(curl, CURLOPT_URL, address.c_str());
+    api->setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api->setopt(curl, CURLOPT_POST, 1L);
+    api->setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    api->setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    api->setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+    api->setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
     struct curl_slist* headers =
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    const CURLcode code = curl_easy_perform(curl);
+        api->slistAppend(nullptr, "Content-Type: application/x-www-form-urlencoded");
+    api->setopt(curl, CURLOPT_HTTPHEADER, headers);
+    const CURLcode code = api->perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-    if (code != CURLE_OK) return curl_easy_strerror(code);
+    api->getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    api->slistFreeAll(headers);
+    api->cleanup(curl);
+    if (code != CURLE_OK) return api->strerror(code);
     if (status >= 400) return "HTTP/" + std::to_string(status);
     return "";
 }

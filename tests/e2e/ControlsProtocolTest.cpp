@@ -63,13 +63,21 @@ TEST_F(ControlsScript, EscapeClosesTheShopAndTheSpinnerButNeverSkipsTheRewardCho
     EXPECT_EQ(State(), "Game");
 }
 
+namespace {
+
 // A reward button's id (its place among its siblings) and the label it must carry.
 struct RewardCase {
     const char* id;
     const char* label;
 };
 
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class RewardIdScript : public ControlsScript, public ::testing::WithParamInterface<RewardCase> {};
+
+}  // namespace
 
 TEST_P(RewardIdScript, EveryListedIdIsUniqueAndPressesItsOwnReward) {
     StartReadyToLevelUp();

@@ -14,6 +14,10 @@ struct Shape {
     int width, height;
 };
 
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.width << "x" << s.height;
+}
+
 class WindowShape : public ProtocolFixture, public ::testing::WithParamInterface<Shape> {
 protected:
     void SetUp() override {

@@ -71,6 +71,10 @@ struct DiscountCase {
     double charged;  // for a price of 250
 };
 
+void PrintTo(const DiscountCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ShopDiscountTest : public ShopFixture, public ::testing::WithParamInterface<DiscountCase> {};
 
 TEST_P(ShopDiscountTest, ChargeIsTheFlooredProductOfSinglePrecisionFactors) {
@@ -173,6 +177,11 @@ struct WindowCase {
     bool endLabelShown;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << "starting level " << c.startingLevel << " shows " << c.first << " to " << c.last
+        << (c.endLabelShown ? " and the end label" : " without the end label");
+}
+
 class ShopWindowTest : public ShopFixture, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(ShopWindowTest, ListShowsFifteenLevelsFromTheStartingLevel) {
@@ -204,6 +213,10 @@ struct QuickBuyCase {
     int maxReached;
     int offered;  // -1: nothing offered
 };
+
+void PrintTo(const QuickBuyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShopQuickBuyTest : public ShopFixture, public ::testing::WithParamInterface<QuickBuyCase> {};
 

@@ -25,6 +25,10 @@ struct SwipeCase {
     float idleSpeed;  // once the decay is over
 };
 
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RotationGeneratorSwipeTest : public SpinnerFixture,
                                    public ::testing::WithParamInterface<SwipeCase> {};
 
@@ -143,6 +147,10 @@ struct PaymentCase {
     float boost;  // added to the yield multiplier
     double perRevolution;
 };
+
+void PrintTo(const PaymentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RotationGeneratorPaymentTest : public RotationGeneratorTest,
                                      public ::testing::WithParamInterface<PaymentCase> {};

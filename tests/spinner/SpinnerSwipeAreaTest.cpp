@@ -7,6 +7,10 @@ struct ScreenCase {
     int width, height;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
 class SpinnerSwipeAreaTest : public SpinnerFixture,
                              public ::testing::WithParamInterface<ScreenCase> {};
 

@@ -163,6 +163,10 @@ struct Corruption {
     std::string bytes;
 };
 
+void PrintTo(const Corruption& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SaveFileCorruptionTest : public SaveFileTest,
                                public ::testing::WithParamInterface<Corruption> {};
 
@@ -226,6 +230,10 @@ struct BadTag {
     const char* name;
     std::string entry;
 };
+
+void PrintTo(const BadTag& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SaveFileBadTagTest : public SaveFileTest, public ::testing::WithParamInterface<BadTag> {};
 
