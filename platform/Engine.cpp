@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <atomic>
+#include <mutex>
 #include <algorithm>
 
 #include "platform/Camera.h"
@@ -12,7 +13,10 @@ namespace eng {
 
 namespace {
 Engine* g_current = nullptr;
-}
+// Every engine alive, oldest first: when the current one goes, the newest left takes over.
+std::mutex g_aliveMutex;
+std::vector<Engine*> g_alive;
+}  // namespace
 
 Engine* Engine::Current() {
     return g_current;
@@ -23,13 +27,17 @@ void Engine::MakeCurrent() {
 
 Engine::Engine()
     : input_(std::make_unique<InputSystem>(*this)), physics_(std::make_unique<Physics>(*this)) {
-    previousCurrent_ = g_current;
     g_current = this;
+    {
+        std::lock_guard<std::mutex> lock(g_aliveMutex);
+        g_alive.push_back(this);
+    }
     objects_.reserve(1024);
 }
 
 Engine::~Engine() {
-    g_current = this;
+    Engine* wasCurrent = g_current;
+    g_current = this;  // the teardown's hooks run in this engine
     ClearScene();
     for (Transform* t : std::vector<Transform*>(persistentRoots_))
         DestroyNow(t->gameObject());
@@ -42,7 +50,11 @@ Engine::~Engine() {
     // The last set goes first: a service may use one that was there before it.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
         services_[*it].reset();
-    g_current = previousCurrent_ == this ? nullptr : previousCurrent_;
+    std::lock_guard<std::mutex> lock(g_aliveMutex);
+    g_alive.erase(std::remove(g_alive.begin(), g_alive.end(), this), g_alive.end());
+    bool keep = wasCurrent != this &&
+                std::find(g_alive.begin(), g_alive.end(), wasCurrent) != g_alive.end();
+    g_current = keep ? wasCurrent : (g_alive.empty() ? nullptr : g_alive.back());
 }
 
 std::size_t Engine::NewServiceSlot() {

@@ -186,6 +186,9 @@ public:
     }
 
     // --- internals used by GameObject / Component / Transform ---------------------------------
+    // A stack that walks over children push copies of child lists on, so that steady play
+    // does not allocate; each walk takes back what it pushed.
+    std::vector<Transform*>& walkStack() { return walkStack_; }
     std::vector<Transform*>* RootList(const GameObject* go);
     void AddRoot(GameObject* go);
     void RemoveRoot(GameObject* go);
@@ -245,7 +248,6 @@ private:
     std::vector<std::size_t> serviceOrder_;  // slots in the order they were first set
     bool paused_ = false;
     bool quitRequested_ = false;
-    Engine* previousCurrent_ = nullptr;
     std::uint64_t hierarchyStamp_ = 1;
     // The frame's update list: the objects active at the start of the frame, in tree order,
     // each with the components that have an Update (or LateUpdate) of their own, in order.
@@ -260,6 +262,7 @@ private:
     std::vector<UpdateObject> updateObjects_;
     std::vector<Component*> updateComponents_, lateComponents_;
     std::vector<GameObject*> scratchActive_;
+    std::vector<Transform*> walkStack_;
 };
 
 }  // namespace eng

@@ -89,11 +89,17 @@ void GameObject::PropagateActive(bool nowActive) {
             }
         }
     }
-    std::vector<Transform*> kids = transform_.children();
-    for (Transform* ch : kids) {
-        GameObject* g = ch->gameObject();
+    // The children as they are now (hooks may reparent them), kept on the engine's stack: the
+    // calls below push their own above them and take them back.
+    std::vector<Transform*>& stack = engine_->walkStack();
+    const std::size_t base = stack.size();
+    stack.insert(stack.end(), transform_.children().begin(), transform_.children().end());
+    const std::size_t end = stack.size();
+    for (std::size_t i = base; i < end; ++i) {
+        GameObject* g = stack[i]->gameObject();
         if (g->activeSelf_ && g->activeInHierarchy() == nowActive) g->PropagateActive(nowActive);
     }
+    stack.resize(base);
 }
 
 void GameObject::AdoptContainer(const GameObject* parent) {

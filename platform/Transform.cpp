@@ -12,9 +12,19 @@
 namespace eng {
 
 mat4 Transform::localMatrix() const {
+    // Kept with the fields it was made from; a world matrix made again up a chain of parents
+    // that stand still then costs only the products.
+    if (localKept_ &&
+        std::memcmp(&localPosition, &localFrom_.position, sizeof localPosition) == 0 &&
+        std::memcmp(&localRotation, &localFrom_.rotation, sizeof localRotation) == 0 &&
+        std::memcmp(&localScale, &localFrom_.scale, sizeof localScale) == 0)
+        return local_;
     mat4 m = glm::translate(mat4(1.0f), localPosition);
     m = m * glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    local_ = glm::scale(m, localScale);
+    localFrom_ = {this, localPosition, localRotation, localScale};
+    localKept_ = true;
+    return local_;
 }
 
 bool Transform::WorldStillHolds() const {

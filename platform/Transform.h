@@ -88,6 +88,9 @@ private:
     mutable std::vector<Placement> worldFrom_;
     mutable mat4 world_{1.0f};
     mutable mat4 worldInverse_{1.0f};
+    mutable Placement localFrom_{};
+    mutable mat4 local_{1.0f};
+    mutable bool localKept_ = false;
     mutable bool worldKept_ = false;
     mutable bool inverseKept_ = false;
 };

@@ -10,13 +10,13 @@ FramePacing::Plan FramePacing::Next(double now, bool gamePaused) {
         return plan;
     }
     if (gamePaused) {
-        plan.draw = exposed_ || !drawnOnce_ || now - lastDraw_ >= kIdleDrawSeconds;
+        plan.draw = exposed_ || !drawnOnce_ || !drewPaused_;
         plan.waitMs = kIdleWaitMs;
     }
+    drewPaused_ = gamePaused && (drewPaused_ || plan.draw);
     if (plan.draw) {
         exposed_ = false;
         drawnOnce_ = true;
-        lastDraw_ = now;
     }
     return plan;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // When the window draws. In front and shown it draws every pass of the loop; unfocused (the
-// game is paused), it draws once a second and when the system asks for its picture again;
-// minimised or hidden it draws nothing. Whenever it does not draw every pass, the loop sleeps
-// until an event comes or kIdleWaitMs pass, so an idle window costs next to no processor time.
+// game is paused), it draws the paused picture once and then only when the system asks for
+// its picture again; minimised or hidden it draws nothing. Whenever it does not draw every
+// pass, the loop sleeps until an event comes or kIdleWaitMs pass, so an idle window costs next
+// to no processor time (one software-rendered picture a second was already 2 % of a core).
 namespace eng::sdl {
 
 class FramePacing {
 public:
     static constexpr int kIdleWaitMs = 100;
-    static constexpr double kIdleDrawSeconds = 1.0;
 
     void SetMinimised(bool value) { minimised_ = value; }
     void SetHidden(bool value) { hidden_ = value; }
@@ -19,13 +19,14 @@ public:
         bool draw = true;
         int waitMs = 0;  // sleep until an event comes or this long passes; 0: no sleep
     };
-    // The plan for a pass at `now` seconds; a drawing plan counts as drawn.
+    // The plan for a pass at `now` seconds (kept for callers; paused pictures are not timed);
+    // a drawing plan counts as drawn.
     Plan Next(double now, bool gamePaused);
 
 private:
     bool minimised_ = false, hidden_ = false, exposed_ = false;
     bool drawnOnce_ = false;
-    double lastDraw_ = 0.0;
+    bool drewPaused_ = false;  // the picture since the game paused is up
 };
 
 }  // namespace eng::sdl

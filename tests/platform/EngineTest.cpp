@@ -483,3 +483,55 @@ TEST_F(EngineFixture, ActiveInHierarchyFollowsEveryAncestorAndContainer) {
     engine.DestroyImmediate(mid);
     EXPECT_TRUE(top->activeInHierarchy());
 }
+
+TEST(EngineCurrentTest, WhenTheCurrentEngineGoesTheNewestLiveOneTakesOver) {
+    auto first = std::make_unique<Engine>();
+    auto second = std::make_unique<Engine>();
+    EXPECT_EQ(Engine::Current(), second.get());
+    first.reset();  // not the current one: the current one stays
+    EXPECT_EQ(Engine::Current(), second.get());
+    auto third = std::make_unique<Engine>();
+    second->MakeCurrent();
+    third.reset();
+    EXPECT_EQ(Engine::Current(), second.get());
+    second.reset();
+    // None left: not one of the engines already gone.
+    EXPECT_EQ(Engine::Current(), nullptr);
+    Engine outer;
+    {
+        Engine inner;
+        EXPECT_EQ(Engine::Current(), &inner);
+    }
+    EXPECT_EQ(Engine::Current(), &outer);
+}
+
+TEST_F(EngineFixture, ActivationReachesGrandchildrenEvenWhenAHookReparentsASibling) {
+    // A child's OnEnable moves its sibling away: the walk goes on over the children as they
+    // were when it reached their parent.
+    GameObject* top = engine.CreateObject("top");
+    GameObject* a = engine.CreateObject("a", &top->transform());
+    GameObject* b = engine.CreateObject("b", &top->transform());
+    GameObject* bChild = engine.CreateObject("bChild", &b->transform());
+    auto* ra = a->AddComponent<Recorder>();
+    ra->tag = "a";
+    b->AddComponent<Recorder>()->tag = "b";
+    bChild->AddComponent<Recorder>()->tag = "bChild";
+    top->SetActive(false);
+    trace.clear();
+    GameObject* elsewhere = engine.CreateObject("elsewhere");
+    struct Mover : Component {
+        ENG_COMPONENT(Mover)
+    public:
+        Transform* move = nullptr;
+        Transform* to = nullptr;
+        void OnEnable() override {
+            if (move) move->SetParent(to);
+        }
+    };
+    auto* mover = a->AddComponent<Mover>();
+    mover->move = &b->transform();
+    mover->to = &elsewhere->transform();
+    top->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a.OnEnable", "b.OnEnable", "bChild.OnEnable"}));
+    EXPECT_TRUE(bChild->activeInHierarchy());
+}
