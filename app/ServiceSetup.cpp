@@ -17,7 +17,7 @@ void InstallOutsideServices(eng::Engine& engine, bool headless,
         std::make_shared<eng::DeviceIdentifier>(dataFolder / "deviceId"));
     engine.SetService<eng::AttributionService>(std::make_shared<eng::AttributionService>());
     engine.SetService<eng::AppServices>(
-        std::make_shared<eng::AppServices>(dataFolder / "services"));
+        std::make_shared<eng::AppServices>(dataFolder / "services", &engine.mainLoop()));
     if (headless)
         engine.SetService<eng::LinkOpener>(std::make_shared<eng::RecordingLinkOpener>());
     else

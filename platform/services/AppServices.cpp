@@ -16,7 +16,21 @@ std::string DependencyStatusName(DependencyStatus status) {
     return "Unknown";
 }
 
-AppServices::AppServices(std::filesystem::path folder) : folder_(std::move(folder)) {}
+AppServices::AppServices(std::filesystem::path folder, MainLoopQueue* queue)
+    : folder_(std::move(folder)), queue_(queue) {
+    if (queue_) queue_->AddSource(this);
+}
+
+AppServices::~AppServices() {
+    if (queue_) queue_->RemoveSource(this);
+    WaitForChecks();
+}
+
+void AppServices::BeforeDrain(std::int64_t, bool lockstep) {
+    if (!lockstep) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0; });
+}
 
 void AppServices::WaitForChecks() {
     std::vector<std::thread> workers;
@@ -47,6 +61,7 @@ void AppServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
         if (continuation) continuation(status);
         std::lock_guard<std::mutex> done(mutex_);
         --running_;
+        idle_.notify_all();
     });
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 // The app-services platform. Ours is local: its one dependency is its own folder in the data
 // folder, which the check makes when it is missing (the repair) and proves writable. The check
-// runs on a worker thread of the platform and calls its continuation there.
+// runs on a worker thread of the platform and calls its continuation there. Given the main
+// loop's queue, it is one of its sources: in lockstep (headless) the drain after a check starts
+// waits for the check, so what the state shows follows the frames, not the threads' timing.
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/MainLoopQueue.h"
 
 namespace eng {
 
@@ -19,10 +24,10 @@ enum class DependencyStatus {
 
 std::string DependencyStatusName(DependencyStatus status);
 
-class AppServices {
+class AppServices : public MainLoopQueue::Source {
 public:
-    explicit AppServices(std::filesystem::path folder);
-    ~AppServices() { WaitForChecks(); }
+    explicit AppServices(std::filesystem::path folder, MainLoopQueue* queue = nullptr);
+    ~AppServices() override;
     AppServices(const AppServices&) = delete;
     AppServices& operator=(const AppServices&) = delete;
 
@@ -34,6 +39,7 @@ public:
     bool checking() const;
     // Waits until every check started so far has finished.
     void WaitForChecks();
+    void BeforeDrain(std::int64_t drain, bool lockstep) override;
 
 private:
     DependencyStatus CheckAndFix() const;
@@ -42,6 +48,8 @@ private:
     mutable std::mutex mutex_;
     bool initialised_ = false;
     int running_ = 0;
+    std::condition_variable idle_;
+    MainLoopQueue* queue_ = nullptr;
     std::vector<std::thread> workers_;
 };
 

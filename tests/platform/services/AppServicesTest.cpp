@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -48,4 +49,20 @@ TEST(AppServicesTest, AFolderThatCannotBeMadeIsMissing) {
     EXPECT_EQ(Check(app).status, eng::DependencyStatus::UnavailableMissing);
     EXPECT_EQ(eng::DependencyStatusName(eng::DependencyStatus::UnavailableMissing),
               "UnavailableMissing");
+}
+
+// Headless runs replay frame for frame: in lockstep the drain after a check starts waits for
+// it, however slowly the worker runs, so the state never reads "checking" by chance.
+TEST(AppServicesTest, InLockstepTheNextDrainWaitsForTheCheck) {
+    TempDir dir;
+    eng::MainLoopQueue queue;
+    queue.SetLockstep(true);
+    eng::AppServices app(dir.path() / "services", &queue);
+    app.CheckAndFixDependenciesAsync([&app](eng::DependencyStatus status) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (status == eng::DependencyStatus::Available) app.DefaultInstance();
+    });
+    queue.Drain();
+    EXPECT_FALSE(app.checking());
+    EXPECT_TRUE(app.initialised());
 }
