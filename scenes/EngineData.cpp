@@ -172,17 +172,29 @@ private:
 };
 
 // Every "icon-<name>" text anywhere in `j`, with the key that holds it.
-void CollectIcons(const json& j, const std::string& at,
+// `at` is the path to `j` ("a.b[2]"); it is grown and cut back in place as the walk goes, so
+// that the many nodes without an icon cost no string of their own.
+void CollectIcons(const json& j, std::string& at,
                   std::vector<std::pair<std::string, std::string>>& out) {
+    const std::size_t length = at.size();
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
         if (s.rfind(kIconPrefix, 0) == 0) out.emplace_back(at, s.substr(kIconPrefix.size()));
     } else if (j.is_object()) {
-        for (const auto& [key, value] : j.items())
-            CollectIcons(value, at.empty() ? key : at + "." + key, out);
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (length) at += '.';
+            at += it.key();
+            CollectIcons(it.value(), at, out);
+            at.resize(length);
+        }
     } else if (j.is_array()) {
-        for (std::size_t i = 0; i < j.size(); ++i)
-            CollectIcons(j[i], at + "[" + std::to_string(i) + "]", out);
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            at += '[';
+            at += std::to_string(i);
+            at += ']';
+            CollectIcons(j[i], at, out);
+            at.resize(length);
+        }
     }
 }
 
@@ -283,7 +295,8 @@ std::string CheckEngineData() {
         if (entry.path().extension() == ".json") files.insert(entry.path().stem().string());
     for (const std::string& file : files) {
         std::vector<std::pair<std::string, std::string>> used;
-        CollectIcons(eng::Content::Get(file), "", used);
+        std::string at;
+        CollectIcons(eng::Content::Get(file), at, used);
         for (const auto& [key, name] : used)
             if (!icons.Has(name))
                 return "content/" + file + ".json: " + key + " names the icon " + Quoted(name) +
