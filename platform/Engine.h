@@ -47,6 +47,7 @@ public:
     // the count moves.
     void HierarchyChanged() { ++hierarchyStamp_; }
     std::uint64_t hierarchyStamp() const { return hierarchyStamp_; }
+    const std::uint64_t& hierarchyStampRef() const { return hierarchyStamp_; }
 
     // The engine game code runs in (the most recently created one that is alive).
     static Engine* Current();

@@ -11,7 +11,8 @@ std::weak_ptr<LifeToken> LifeOf(const Component* component) {
     return component->Life();
 }
 
-GameObject::GameObject(Engine& engine, std::string n) : name(std::move(n)), engine_(&engine) {
+GameObject::GameObject(Engine& engine, std::string n)
+    : name(std::move(n)), engine_(&engine), hierarchyStamp_(&engine.hierarchyStampRef()) {
     transform_.owner_ = this;
 }
 
@@ -25,10 +26,6 @@ bool GameObject::chainActive() const {
         chainStamp_ = stamp;
     }
     return chainActive_;
-}
-
-bool GameObject::activeInHierarchy() const {
-    return chainActive() && !isTemplate();
 }
 
 void GameObject::SetActive(bool value) {

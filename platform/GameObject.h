@@ -32,7 +32,11 @@ public:
     Engine& engine() const { return *engine_; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        // Asked many times a frame: the kept answer is read here without a call.
+        if (chainStamp_ == *hierarchyStamp_) return chainActive_ && !isTemplate();
+        return chainActive() && !isTemplate();
+    }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
     bool isTemplate() const { return container_ == Container::Template; }
@@ -102,6 +106,7 @@ private:
     bool activeSelf_ = true;
     mutable bool chainActive_ = false;
     mutable std::uint64_t chainStamp_ = 0;
+    const std::uint64_t* hierarchyStamp_;  // the engine's
     bool destroyPending_ = false;
     Container container_ = Container::Scene;
     std::size_t ownerIndex_ = 0;
