@@ -133,7 +133,9 @@ GameObject* Engine::CloneRecursive(const GameObject* src, Transform* parent, Clo
         map.Add(c.get(), copy.get());
         made.push_back({copy.get(), c.get()});
         dst->components_.push_back(std::move(copy));
+        ++dst->componentListChanges_;
     }
+    HierarchyChanged();
     for (Transform* ch : src->transform_.children())
         CloneRecursive(ch->gameObject(), &dst->transform_, map, made);
     return dst;
@@ -180,6 +182,7 @@ void Engine::Destroy(GameObject* object) {
 void Engine::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
+    ++component->gameObject()->componentListChanges_;
     HierarchyChanged();  // look-ups kept by the stamp pass over it from now on
     StopRoutines(component);
     componentDestroyQueue_.push_back(component);
@@ -264,9 +267,14 @@ void Engine::DestroyNow(GameObject* go) {
         }
     }
     if (!self) return;
-    std::vector<Transform*> kids = go->transform_.children();
-    for (Transform* ch : kids)
-        DestroyNow(ch->gameObject());
+    // The children as they are now, on the stack child walks share (see PropagateActive).
+    const std::size_t base = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), go->transform_.children_.begin(),
+                      go->transform_.children_.end());
+    const std::size_t end = walkStack_.size();
+    for (std::size_t i = base; i < end; ++i)
+        DestroyNow(walkStack_[i]->gameObject());
+    walkStack_.resize(base);
     if (!self) return;
     for (std::size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
@@ -316,6 +324,7 @@ void Engine::FlushDestroys() {
             auto& list = go->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            ++go->componentListChanges_;
             HierarchyChanged();
         }
         std::vector<GameObject*> objs;

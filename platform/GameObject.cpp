@@ -41,6 +41,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ++componentListChanges_;
     engine_->HierarchyChanged();
     if (isTemplate()) return;
     if (engine_->building()) {

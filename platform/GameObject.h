@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -39,6 +40,9 @@ public:
     }
     void SetActive(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
+    // Counts changes to this object's component list (added, destroyed, removed), for what is
+    // worked out from the list and kept.
+    std::uint32_t componentListChanges() const { return componentListChanges_; }
     bool isTemplate() const { return container_ == Container::Template; }
     Container container() const { return container_; }
     bool destroyPending() const { return destroyPending_; }
@@ -107,6 +111,7 @@ private:
     mutable bool chainActive_ = false;
     mutable std::uint64_t chainStamp_ = 0;
     const std::uint64_t* hierarchyStamp_;  // the engine's
+    std::uint32_t componentListChanges_ = 0;
     bool destroyPending_ = false;
     Container container_ = Container::Scene;
     std::size_t ownerIndex_ = 0;

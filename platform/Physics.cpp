@@ -263,7 +263,6 @@ void Physics::UpdateOverlaps() {
             if (touching) touching_.push_back({std::min(i, j), std::max(i, j)});
         }
     }
-    previousWorld_ = world_;
     std::sort(touching_.begin(), touching_.end());
     scratch_.clear();
     for (auto [i, j] : touching_) {
@@ -302,6 +301,8 @@ void Physics::UpdateOverlaps() {
         notify(p.first, p.second, true);
         notify(p.second, p.first, true);
     }
+    // Kept for the next frame by swapping, not copying; world_ is made anew then.
+    previousWorld_.swap(world_);
 }
 
 void Physics::RaycastAll(const Ray& ray, float maxDistance, std::uint32_t layerMask,

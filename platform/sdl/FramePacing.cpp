@@ -2,7 +2,7 @@
 
 namespace eng::sdl {
 
-FramePacing::Plan FramePacing::Next(double now, bool gamePaused) {
+FramePacing::Plan FramePacing::Next(bool gamePaused) {
     Plan plan;
     if (minimised_ || hidden_) {
         plan.draw = false;

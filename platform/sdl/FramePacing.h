@@ -19,9 +19,8 @@ public:
         bool draw = true;
         int waitMs = 0;  // sleep until an event comes or this long passes; 0: no sleep
     };
-    // The plan for a pass at `now` seconds (kept for callers; paused pictures are not timed);
-    // a drawing plan counts as drawn.
-    Plan Next(double now, bool gamePaused);
+    // The plan for the next pass; a drawing plan counts as drawn.
+    Plan Next(bool gamePaused);
 
 private:
     bool minimised_ = false, hidden_ = false, exposed_ = false;

@@ -154,8 +154,7 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
         // A long stall (a dragged window, a debugger) counts as a quarter second.
         engine.Step(std::clamp(dt, 0.0f, 0.25f));
         if (engine.quitRequested()) break;
-        const FramePacing::Plan plan =
-            pacing.Next(static_cast<double>(now) / freq, engine.applicationPaused());
+        const FramePacing::Plan plan = pacing.Next(engine.applicationPaused());
         if (plan.draw) {
             renderer.Render(engine, 0, drawW, drawH);
             inspector.Draw(engine);

@@ -86,14 +86,13 @@ void RectTransform::SetFixed(vec2 anchor, vec2 pivotPoint, vec2 position, vec2 f
 
 std::uint8_t RectTransform::FindParts() const {
     const GameObject* go = gameObject();
-    const auto& list = go->components();
     parts_ = static_cast<std::uint8_t>((go->GetComponent<ContentSizeFitter>() ? kFitter : 0) |
                                        (go->GetComponent<LayoutGroup>() ? kGroup : 0) |
                                        (go->GetComponent<LayoutElement>() ? kElement : 0) |
                                        (go->GetComponent<Text>() ? kText : 0) |
                                        (go->GetComponent<CanvasGroup>() ? kCanvasGroup : 0));
-    partsListSize_ = list.size();
-    partsListBack_.Reset(list.back().get());
+    partsListChanges_ = go->componentListChanges();
+    partsKept_ = true;
     return parts_;
 }
 
@@ -108,12 +107,6 @@ LayoutElement* RectTransform::FindElement() const {
 }
 Text* RectTransform::FindText() const {
     return gameObject()->GetComponent<Text>();
-}
-
-void RectTransform::OnCloned() {
-    partsListSize_ = 0;
-    partsListBack_.Reset(nullptr);
-    parts_ = 0;
 }
 
 }  // namespace eng

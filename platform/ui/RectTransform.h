@@ -60,7 +60,7 @@ public:
     // The rect of `go` as GetComponent finds it, looked for first where objects hold it.
     static RectTransform* Of(const GameObject& go) {
         Component* first = go.GetComponent<Component>();
-        if (first && first->ConcreteTypeId() == detail::ComponentTypeId<RectTransform>())
+        if (first && first->typeId() == detail::ComponentTypeId<RectTransform>())
             return static_cast<RectTransform*>(first);
         return go.GetComponent<RectTransform>();
     }
@@ -125,7 +125,8 @@ public:
         return {parts & kFitter ? FindFitter() : nullptr, parts & kGroup ? FindGroup() : nullptr};
     }
 
-    void OnCloned() override;
+    // A clone counts its own object's list.
+    void OnCloned() override { partsKept_ = false; }
 
 private:
     enum Part : std::uint8_t {
@@ -136,9 +137,7 @@ private:
         kCanvasGroup = 16
     };
     std::uint8_t Parts() const {
-        const auto& list = gameObject()->components();
-        if (list.size() == partsListSize_ && partsListBack_.get() == list.back().get())
-            return parts_;
+        if (partsKept_ && partsListChanges_ == gameObject()->componentListChanges()) return parts_;
         return FindParts();
     }
     std::uint8_t FindParts() const;
@@ -148,10 +147,9 @@ private:
     LayoutElement* FindElement() const;
     Text* FindText() const;
 
-    // The component list the kinds were found in: its length and its last component (a
-    // list changes only at its end or by losing one, so these two tell when to look again).
-    mutable std::size_t partsListSize_ = 0;
-    mutable Ref<Component> partsListBack_;
+    // The object's count of list changes when parts_ was found.
+    mutable std::uint32_t partsListChanges_ = 0;
+    mutable bool partsKept_ = false;
     mutable std::uint8_t parts_ = 0;
 };
 

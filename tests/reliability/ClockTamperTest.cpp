@@ -49,26 +49,30 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class ClockTamperTest : public ::testing::TestWithParam<Case> {
 protected:
-    void TearDown() override { ProcessStatics::ResetAll(); }
-};
-
-TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
-    TempDir dir;
-    app::Options options;
-    options.headless = true;
-    options.dataDir = dir.path().string();
-    options.clockStart = kStart;
-    options.seed = 3;
-    double granted = 0.0;
-    const eng::EventHandle h =
-        SaveManager::OnReturnToGame.Subscribe([&](double away) { granted += away; });
-    std::ostringstream out, err;
-    auto session = std::make_unique<app::GameSession>(options, true);
-    session->Start();
-    auto protocol = std::make_unique<app::Protocol>(*session, out, err);
-    protocol->Execute("press \"SplashCanvas/Splash\"");
-    protocol->Execute("wait 1");
-    for (const Move& m : GetParam().moves) {
+    void TearDown() override {
+        protocol.reset();
+        session.reset();
+        ProcessStatics::ResetAll();
+    }
+    // A headless game on a data folder of its own, its clock at kStart, past the splash.
+    void StartGame(bool pastTheTutorial) {
+        app::Options options;
+        options.headless = true;
+        options.dataDir = dir.path().string();
+        options.clockStart = kStart;
+        options.seed = 3;
+        session = std::make_unique<app::GameSession>(options, true);
+        session->Start();
+        if (pastTheTutorial) {
+            ASSERT_TRUE(LoadPastTheTutorial());
+        }
+        protocol = std::make_unique<app::Protocol>(*session, out, err);
+        protocol->Execute("press \"SplashCanvas/Splash\"");
+        protocol->Execute("wait 1");
+    }
+    // Makes the move: the clock is set while the game is away (restarted) or paused. Returns
+    // the time it was set to.
+    double MoveClock(const Move& m, bool skipSplashOnRestart) {
         eng::ManualClock* clock = session->manualClock();
         const double to = std::clamp(clock->NowEpochSeconds() + m.seconds, 0.0,
                                      eng::DateTime::kLatestEpochSeconds);
@@ -78,11 +82,28 @@ TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
             clock->Set(to);
             session->Start();
             protocol = std::make_unique<app::Protocol>(*session, out, err);
+            if (skipSplashOnRestart) protocol->Execute("press \"SplashCanvas/Splash\"");
         } else {
             protocol->Execute("pause");
             clock->Set(to);
             protocol->Execute("resume");
         }
+        return to;
+    }
+
+    TempDir dir;
+    std::ostringstream out, err;
+    std::unique_ptr<app::GameSession> session;
+    std::unique_ptr<app::Protocol> protocol;
+};
+
+TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
+    double granted = 0.0;
+    const eng::EventHandle h =
+        SaveManager::OnReturnToGame.Subscribe([&](double away) { granted += away; });
+    StartGame(false);
+    for (const Move& m : GetParam().moves) {
+        MoveClock(m, false);
         protocol->Execute("wait 1");
         for (const std::string& f : reliability::CheckGame(session->engine(), protocol->State()))
             ADD_FAILURE() << f;
@@ -96,38 +117,13 @@ TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
 // The daily reward is offered once for each new calendar day the clock reaches past the latest
 // day ever saved, however the clock is moved; each offer is claimed as a player would.
 TEST_P(ClockTamperTest, DailyRewardsNeverExceedTheNewDaysReached) {
-    TempDir dir;
-    app::Options options;
-    options.headless = true;
-    options.dataDir = dir.path().string();
-    options.clockStart = kStart;
-    options.seed = 3;
-    std::ostringstream out, err;
-    auto session = std::make_unique<app::GameSession>(options, true);
-    session->Start();
-    ASSERT_TRUE(LoadPastTheTutorial());
-    auto protocol = std::make_unique<app::Protocol>(*session, out, err);
-    protocol->Execute("press \"SplashCanvas/Splash\"");
-    protocol->Execute("wait 1");
+    StartGame(true);
+    if (HasFatalFailure()) return;
     const auto dayOf = [](double t) { return static_cast<long long>(std::floor(t / kDay)); };
     long long latestDay = dayOf(kStart);
     int newDays = 0, claimed = 0;
     for (const Move& m : GetParam().moves) {
-        eng::ManualClock* clock = session->manualClock();
-        const double to = std::clamp(clock->NowEpochSeconds() + m.seconds, 0.0,
-                                     eng::DateTime::kLatestEpochSeconds);
-        if (m.restart) {
-            protocol.reset();
-            session->Stop();
-            clock->Set(to);
-            session->Start();
-            protocol = std::make_unique<app::Protocol>(*session, out, err);
-            protocol->Execute("press \"SplashCanvas/Splash\"");
-        } else {
-            protocol->Execute("pause");
-            clock->Set(to);
-            protocol->Execute("resume");
-        }
+        const double to = MoveClock(m, true);
         protocol->Execute("wait 3");  // past the slow tick that notices a new day
         const bool newDay = dayOf(to) > latestDay;
         if (newDay) {

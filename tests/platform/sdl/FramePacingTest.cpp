@@ -12,7 +12,7 @@ namespace {
 
 TEST(FramePacing, DrawsEveryPassInFrontOncePausedAndNeverOutOfSight) {
     struct Pass {
-        double now;
+        double now;  // names the pass in messages
         bool paused, minimised, hidden, exposed;
         bool draws;
         int waitMs;
@@ -41,7 +41,7 @@ TEST(FramePacing, DrawsEveryPassInFrontOncePausedAndNeverOutOfSight) {
         pacing.SetMinimised(p.minimised);
         pacing.SetHidden(p.hidden);
         if (p.exposed) pacing.Exposed();
-        FramePacing::Plan plan = pacing.Next(p.now, p.paused);
+        FramePacing::Plan plan = pacing.Next(p.paused);
         EXPECT_EQ(plan.draw, p.draws) << "at " << p.now;
         EXPECT_EQ(plan.waitMs, p.waitMs) << "at " << p.now;
     }
