@@ -276,6 +276,8 @@ void Engine::DestroyNow(GameObject* go) {
         DestroyNow(walkStack_[i]->gameObject());
     walkStack_.resize(base);
     if (!self) return;
+    // Its components stop counting from here, and OnDestroy hooks may look at the tree.
+    HierarchyChanged();
     for (std::size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         StopRoutines(c);

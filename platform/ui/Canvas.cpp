@@ -50,6 +50,7 @@ void Canvas::OnCloned() {
     registeredWith_ = nullptr;
     drawList_.clear();
     maskStack_.clear();
+    layoutPlan_.Forget();
 }
 
 void Canvas::Awake() {
@@ -199,7 +200,7 @@ void Canvas::ForceUpdate() {
         return;
     }
     Place();
-    UiLayout::LayoutTree(transform());
+    layoutPlan_.Run(transform(), engine().hierarchyStamp());
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {

@@ -18,6 +18,7 @@
 #include "platform/MathUtil.h"
 #include "platform/Ref.h"
 #include "platform/ScreenArea.h"
+#include "platform/ui/UiLayout.h"
 
 namespace eng {
 
@@ -112,6 +113,7 @@ private:
     Engine* registeredWith_ = nullptr;
     std::vector<UiDrawItem> drawList_;
     std::vector<const RectMask2D*> maskStack_;
+    UiLayoutPlan layoutPlan_;
 };
 
 }  // namespace eng

@@ -225,6 +225,21 @@ TEST_F(CanvasLayoutTest, EveryChangeUnderTheCanvasIsLaidOutByTheNextFrame) {
              engine.Build([&] { MakeImage("Extra", row->transform(), vec2(0), vec2(40, 40)); });
          },
          true},
+        // Changes to the tree itself: the pass must reach what is under the canvas now.
+        {"siblings reordered", [&] { icon->transform().SetSiblingIndex(0); }, true},
+        {"badge moved into the row", [&] { badge->transform().SetParent(&row->transform()); },
+         true},
+        {"row cloned", [&] { engine.Instantiate(row->gameObject(), &canvas->transform()); }, true},
+        {"badge out of the row again",
+         [&] { badge->transform().SetParent(&canvas->transform(), false); }, true},
+        {"row hidden", [&] { row->gameObject()->SetActive(false); }, false},
+        {"badge put back in the hidden row, row shown",
+         [&] {
+             badge->transform().SetParent(&row->transform(), false);
+             row->gameObject()->SetActive(true);
+         },
+         true},
+        {"icon destroyed at once", [&] { engine.DestroyImmediate(icon->gameObject()); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
