@@ -163,14 +163,26 @@ std::uint32_t ComponentTypeId() {
 }
 }  // namespace detail
 
-// `c` as a T (a component class or an interface a component implements), or null. The answer
-// for a concrete class is found once by dynamic_cast and kept: the offset of its T part, which
-// is the same for every object of that class.
+namespace detail {
+// Whether U declares its own ConcreteTypeId (ENG_COMPONENT) rather than inheriting a base's.
+template <class U, class = void>
+inline constexpr bool kOwnTypeId = false;
+template <class U>
+inline constexpr bool kOwnTypeId<U, std::void_t<decltype(&U::ConcreteTypeId)>> =
+    std::is_same_v<decltype(&U::ConcreteTypeId), std::uint32_t (U::*)() const>;
+}  // namespace detail
+
+// `c` as a T (a component class or an interface a component implements), or null. A final
+// class is its own type id. For any other, the answer for a concrete class is found once by
+// dynamic_cast and kept: the offset of its T part, which is the same for every object of that
+// class.
 template <class T>
 T* ComponentAs(Component* c) {
     using U = std::remove_cv_t<T>;
     if constexpr (std::is_same_v<U, Component>) {
         return c;
+    } else if constexpr (std::is_final_v<U> && detail::kOwnTypeId<U>) {
+        return c && c->typeId() == detail::ComponentTypeId<U>() ? static_cast<U*>(c) : nullptr;
     } else {
         constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNot = PTRDIFF_MIN + 1;
         static std::vector<std::ptrdiff_t> offsets;

@@ -548,23 +548,22 @@ void Engine::RefreshUpdateList() {
     updateListStamp_ = hierarchyStamp_;
     // Kept between frames so that steady play does not allocate here.
     CollectActive(scratchActive_);
-    updateObjects_.clear();
-    updateComponents_.clear();
-    lateComponents_.clear();
+    for (UpdatePass* pass : {&updatePass_, &latePass_}) {
+        pass->objects.clear();
+        pass->components.clear();
+    }
     for (GameObject* go : scratchActive_) {
-        UpdateObject entry{Ref<GameObject>(), static_cast<std::uint32_t>(updateComponents_.size()),
-                           0, static_cast<std::uint32_t>(lateComponents_.size()), 0};
+        const auto firstUpdate = static_cast<std::uint32_t>(updatePass_.components.size());
+        const auto firstLate = static_cast<std::uint32_t>(latePass_.components.size());
         for (auto& c : go->components_) {
             if (c->destroyed_) continue;  // stays destroyed until it is removed
-            if (!c->noUpdate_) updateComponents_.push_back(c.get());
-            if (!c->noLateUpdate_) lateComponents_.push_back(c.get());
+            if (!c->noUpdate_) updatePass_.components.push_back(c.get());
+            if (!c->noLateUpdate_) latePass_.components.push_back(c.get());
         }
-        entry.updateCount =
-            static_cast<std::uint32_t>(updateComponents_.size()) - entry.firstUpdate;
-        entry.lateCount = static_cast<std::uint32_t>(lateComponents_.size()) - entry.firstLate;
-        if (entry.updateCount == 0 && entry.lateCount == 0) continue;
-        entry.object.Reset(go);
-        updateObjects_.push_back(std::move(entry));
+        for (auto [pass, first] : {std::pair{&updatePass_, firstUpdate}, {&latePass_, firstLate}}) {
+            const auto count = static_cast<std::uint32_t>(pass->components.size()) - first;
+            if (count > 0) pass->objects.push_back({Ref<GameObject>(go), first, count});
+        }
     }
 }
 
@@ -573,14 +572,13 @@ void Engine::RunUpdateList(bool late) {
     // whole object), so the kept pointers hold while their object does. One that stops being
     // usable during the frame (disabled, destroyed, its object deactivated) is passed over the
     // way the walk over the tree would pass over it.
-    const std::vector<Component*>& list = late ? lateComponents_ : updateComponents_;
-    for (const UpdateObject& u : updateObjects_) {
+    const UpdatePass& pass = late ? latePass_ : updatePass_;
+    for (const UpdateObject& u : pass.objects) {
         GameObject* go = u.object.get();
         if (!go || !go->activeInHierarchy()) continue;
-        std::uint32_t first = late ? u.firstLate : u.firstUpdate;
-        std::uint32_t end = first + (late ? u.lateCount : u.updateCount);
-        for (std::uint32_t i = first; i < end; ++i) {
-            Component* c = list[i];
+        const std::uint32_t end = u.first + u.count;
+        for (std::uint32_t i = u.first; i < end; ++i) {
+            Component* c = pass.components[i];
             if (c->started_ && c->enabled_ && !c->destroyed_ && c->enabledCalled_) {
                 if (late)
                     c->LateUpdate();

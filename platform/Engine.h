@@ -253,15 +253,19 @@ private:
     // The frame's update list: the objects active at the start of the frame, in tree order,
     // each with the components that have an Update (or LateUpdate) of their own, in order.
     // Made again only when the hierarchy stamp has moved since it was made.
+    // One list for Update and one for LateUpdate, each holding only the objects that have some.
     struct UpdateObject {
         Ref<GameObject> object;
-        std::uint32_t firstUpdate, updateCount, firstLate, lateCount;
+        std::uint32_t first, count;  // its components in the pass's component list
+    };
+    struct UpdatePass {
+        std::vector<UpdateObject> objects;
+        std::vector<Component*> components;
     };
     void RefreshUpdateList();
     void RunUpdateList(bool late);
     std::uint64_t updateListStamp_ = 0;
-    std::vector<UpdateObject> updateObjects_;
-    std::vector<Component*> updateComponents_, lateComponents_;
+    UpdatePass updatePass_, latePass_;
     std::vector<GameObject*> scratchActive_;
     std::vector<Transform*> walkStack_;
 };

@@ -49,6 +49,8 @@ public:
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        // Look-ups by type rely on every concrete class having a type id of its own.
+        static_assert(detail::kOwnTypeId<T>, "a component class needs ENG_COMPONENT");
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));

@@ -29,7 +29,7 @@ public:
     vec3 worldCenter() const { return transform().TransformPoint(center); }
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
     ENG_COMPONENT(SphereCollider)
 public:
     float radius = 0.5f;
@@ -37,7 +37,7 @@ public:
     bool Raycast(const Ray& ray, float maxDistance, float& distance) const override;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
     ENG_COMPONENT(BoxCollider)
 public:
     vec3 size{1.0f};

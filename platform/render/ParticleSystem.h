@@ -33,7 +33,7 @@ enum class StopBehavior { StopEmitting, StopEmittingAndClear };
 enum class ShapeType { Sphere, Hemisphere, Circle, Cone, Box };
 enum class ParticleRenderMode { Billboard, HorizontalBillboard, StretchedBillboard };
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
     ENG_COMPONENT(ParticleSystem)
 public:
     struct MainModule {

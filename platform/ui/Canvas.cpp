@@ -144,9 +144,14 @@ float Canvas::ScaleIn(const PixelRect& area) const {
     float w = static_cast<float>(area.width), h = static_cast<float>(area.height);
     if (w <= 0.0f || h <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         return 1.0f;
+    const float match = Clamp01(matchWidthOrHeight);
+    ScaleKey key{w, h, referenceResolution.x, referenceResolution.y, match};
+    if (key == scaleKey_) return scaleKept_;  // asked for every canvas every frame
     float logW = std::log2(w / referenceResolution.x);
     float logH = std::log2(h / referenceResolution.y);
-    return std::exp2(LerpUnclamped(logW, logH, Clamp01(matchWidthOrHeight)));
+    scaleKey_ = key;
+    scaleKept_ = std::exp2(LerpUnclamped(logW, logH, match));
+    return scaleKept_;
 }
 
 std::int64_t Canvas::CanvasOrder() const {

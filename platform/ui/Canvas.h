@@ -38,7 +38,7 @@ struct UiDrawItem {
     vec4 clipScreen{0.0f};
 };
 
-class Canvas : public Component, public IUiRaycaster {
+class Canvas final : public Component, public IUiRaycaster {
     ENG_COMPONENT(Canvas)
 public:
     enum class RenderMode { Overlay, CameraPlaced, World };
@@ -114,6 +114,13 @@ private:
     std::vector<UiDrawItem> drawList_;
     std::vector<const RectMask2D*> maskStack_;
     UiLayoutPlan layoutPlan_;
+    // The last screen scale worked out and what it was worked out from.
+    struct ScaleKey {
+        float width = -1.0f, height = -1.0f, referenceX = 0.0f, referenceY = 0.0f, match = 0.0f;
+        bool operator==(const ScaleKey&) const = default;
+    };
+    mutable ScaleKey scaleKey_;
+    mutable float scaleKept_ = 1.0f;
 };
 
 }  // namespace eng

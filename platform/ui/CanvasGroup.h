@@ -10,7 +10,7 @@ namespace eng {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
     ENG_COMPONENT(CanvasGroup)
 public:
     float alpha = 1.0f;

@@ -34,6 +34,10 @@ public:
 class Plain : public Component {
     ENG_COMPONENT(Plain)
 };
+// A final class is told by its type id alone.
+class Circle final : public Shape {
+    ENG_COMPONENT(Circle)
+};
 
 }  // namespace
 
@@ -66,4 +70,21 @@ TEST(ComponentLookup, BasesAndInterfacesAreFoundAtTheirOwnPartsAndOthersAreNot) 
 
     std::vector<ICounter*> counters = engine.FindObjectsOfType<ICounter>();
     EXPECT_EQ(counters, (std::vector<ICounter*>{first, second}));
+}
+
+TEST(ComponentLookup, AFinalClassIsFoundByItsOwnIdAndByItsBase) {
+    Engine engine;
+    GameObject* go = engine.CreateObject("go");
+    Plain* plain = go->AddComponent<Plain>();
+    Square* square = go->AddComponent<Square>();
+    Circle* circle = go->AddComponent<Circle>();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(go->GetComponent<Circle>(), circle);
+        EXPECT_EQ(ComponentAs<Shape>(static_cast<Component*>(circle)), static_cast<Shape*>(circle));
+        EXPECT_EQ(go->GetComponent<Plain>(), plain);
+        EXPECT_EQ(ComponentAs<Circle>(plain), nullptr);
+        EXPECT_EQ(ComponentAs<Circle>(static_cast<Component*>(square)), nullptr);
+        EXPECT_EQ(ComponentAs<const Circle>(static_cast<const Component*>(circle)), circle);
+        EXPECT_EQ(ComponentAs<Circle>(static_cast<Component*>(nullptr)), nullptr);
+    }
 }

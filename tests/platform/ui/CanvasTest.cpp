@@ -35,6 +35,9 @@ TEST_F(CanvasTest, ScaleFactorBlendsWidthAndHeightInLogSpace) {
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f);
     }
+    // The screen and match as in the last case: only the reference moves the scale.
+    canvas->referenceResolution = vec2(540, 960);
+    EXPECT_NEAR(canvas->scaleFactor(), 2.0f, 1e-5f);
     canvas->scaleWithScreenSize = false;
     canvas->constantScaleFactor = 2.0f;
     EXPECT_EQ(canvas->scaleFactor(), 2.0f);
