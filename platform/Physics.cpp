@@ -120,14 +120,17 @@ ColliderWorld ColliderWorld::Of(Collider& c) {
     w.localCenter = c.center;
     w.trigger = c.isTrigger;
     float extent = 0.0f;
+    const Transform& t = c.transform();
+    w.placedBy = &t;
     if (auto* s = ComponentAs<SphereCollider>(&c)) {
         w.sphere = true;
-        w.center = s->worldCenter();
+        w.localRadius = s->radius;
+        w.center = vec3(t.localToWorldMatrix(w.placedVersion) * vec4(c.center, 1.0f));
         w.radius = s->worldRadius();
         extent = w.radius;
     } else if (auto* b = ComponentAs<BoxCollider>(&c)) {
         w.localSize = b->size;
-        w.toWorld = b->transform().localToWorldMatrix();
+        w.toWorld = t.localToWorldMatrix(w.placedVersion);
         w.center = vec3(w.toWorld * vec4(b->center, 1.0f));
         for (int i = 0; i < 3; ++i) {
             vec3 col = vec3(w.toWorld[i]);
@@ -182,6 +185,21 @@ bool ColliderWorld::Overlaps(const ColliderWorld& a, const ColliderWorld& b) {
     return ObbOverlap(a, b);
 }
 
+bool ColliderWorld::StillDescribes(const Collider& c) const {
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (collider != &c || placedBy != &c.transform() || trigger != c.isTrigger ||
+        !same(localCenter, c.center))
+        return false;
+    if (sphere) {
+        const auto* s = ComponentAs<SphereCollider>(&c);
+        if (!s || !same(localRadius, s->radius)) return false;
+    } else {
+        const auto* b = ComponentAs<BoxCollider>(&c);
+        if (!b || !same(localSize, b->size)) return false;
+    }
+    return placedVersion == c.transform().worldVersion();
+}
+
 bool ColliderWorld::SamePlacement(const ColliderWorld& a, const ColliderWorld& b) {
     auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     return a.collider == b.collider && a.sphere == b.sphere && a.trigger == b.trigger &&
@@ -225,15 +243,22 @@ bool Physics::AreOverlapping(const Collider* a, const Collider* b) const {
 void Physics::UpdateOverlaps() {
     // Every collider's world data once, then a sweep along x: only pairs whose extents meet
     // there are tested, in the order of the collider list (the order events are raised in).
-    world_.clear();
-    for (Collider* c : colliders_)
-        world_.push_back(ColliderWorld::Of(*c));
-    const bool remembered = !listChanged_ && previousWorld_.size() == world_.size();
+    // A collider whose fields and whole transform chain stand as they stood last frame is
+    // read as it was then.
+    const bool remembered = !listChanged_ && previousWorld_.size() == colliders_.size();
     listChanged_ = false;
-    unchanged_.assign(world_.size(), 0);
-    if (remembered)
-        for (std::size_t i = 0; i < world_.size(); ++i)
-            unchanged_[i] = ColliderWorld::SamePlacement(world_[i], previousWorld_[i]);
+    world_.clear();
+    unchanged_.assign(colliders_.size(), 0);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider& c = *colliders_[i];
+        if (remembered && previousWorld_[i].StillDescribes(c)) {
+            world_.push_back(previousWorld_[i]);
+            unchanged_[i] = 1;
+            continue;
+        }
+        world_.push_back(ColliderWorld::Of(c));
+        if (remembered) unchanged_[i] = ColliderWorld::SamePlacement(world_[i], previousWorld_[i]);
+    }
     // pairs_ still holds last frame's touching pairs, ordered by address.
     auto touchedBefore = [&](Collider* a, Collider* b) {
         auto p = a < b ? std::make_pair(a, b) : std::make_pair(b, a);

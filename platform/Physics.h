@@ -65,7 +65,14 @@ struct ColliderWorld {
     float minX = 0.0f, maxX = 0.0f;
     // The collider's own fields that the tests read.
     vec3 localCenter{0.0f}, localSize{0.0f};
+    float localRadius = 0.0f;
     bool trigger = false;
+    // The transform it was read from, and that transform's world version then.
+    const Transform* placedBy = nullptr;
+    std::uint32_t placedVersion = 0;
+
+    // Whether `c` would be read as this again: the same collider, fields and placement.
+    bool StillDescribes(const Collider& c) const;
 
     static ColliderWorld Of(Collider& c);
     static bool Overlaps(const ColliderWorld& a, const ColliderWorld& b);

@@ -42,7 +42,16 @@ bool Transform::WorldStillHolds() const {
 }
 
 mat4 Transform::localToWorldMatrix() const {
-    if (WorldStillHolds()) return world_;
+    if (!WorldStillHolds()) MakeWorld();
+    return world_;
+}
+
+std::uint32_t Transform::worldVersion() const {
+    if (!WorldStillHolds()) MakeWorld();
+    return worldVersion_;
+}
+
+void Transform::MakeWorld() const {
     // Made from the transform up, in this order, as it always was: the same bits every time.
     worldFrom_.clear();
     worldFrom_.push_back({this, localPosition, localRotation, localScale});
@@ -54,7 +63,7 @@ mat4 Transform::localToWorldMatrix() const {
     world_ = m;
     worldKept_ = true;
     inverseKept_ = false;
-    return m;
+    ++worldVersion_;
 }
 
 mat4 Transform::worldToLocalMatrix() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,14 @@ public:
 
     mat4 localMatrix() const;
     mat4 localToWorldMatrix() const;
+    // Moves each time the world matrix is made again: while it stays, the whole chain stands
+    // where it stood, bit for bit.
+    std::uint32_t worldVersion() const;
+    // The world matrix with its version, for a reader that keeps both.
+    const mat4& localToWorldMatrix(std::uint32_t& version) const {
+        version = worldVersion();
+        return world_;
+    }
     mat4 worldToLocalMatrix() const;
 
     vec3 position() const;
@@ -81,6 +90,7 @@ private:
         vec3 scale;
     };
     bool WorldStillHolds() const;
+    void MakeWorld() const;
 
     GameObject* owner_ = nullptr;
     Transform* parent_ = nullptr;
@@ -93,6 +103,7 @@ private:
     mutable bool localKept_ = false;
     mutable bool worldKept_ = false;
     mutable bool inverseKept_ = false;
+    mutable std::uint32_t worldVersion_ = 0;
 };
 
 }  // namespace eng
