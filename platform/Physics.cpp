@@ -115,6 +115,10 @@ vec3 ClosestPoint(const ColliderWorld& box, const BoxCollider& b, vec3 p) {
 }  // namespace
 
 ColliderWorld ColliderWorld::Of(Collider& c) {
+    return Of(c, c.transform().worldVersion());
+}
+
+ColliderWorld ColliderWorld::Of(Collider& c, std::uint32_t version) {
     ColliderWorld w;
     w.collider = &c;
     w.localCenter = c.center;
@@ -122,15 +126,17 @@ ColliderWorld ColliderWorld::Of(Collider& c) {
     float extent = 0.0f;
     const Transform& t = c.transform();
     w.placedBy = &t;
+    w.placedVersion = version;
+    const mat4& world = t.worldMatrixAt(version);
     if (auto* s = ComponentAs<SphereCollider>(&c)) {
         w.sphere = true;
         w.localRadius = s->radius;
-        w.center = vec3(t.localToWorldMatrix(w.placedVersion) * vec4(c.center, 1.0f));
+        w.center = vec3(world * vec4(c.center, 1.0f));
         w.radius = s->worldRadius();
         extent = w.radius;
     } else if (auto* b = ComponentAs<BoxCollider>(&c)) {
         w.localSize = b->size;
-        w.toWorld = t.localToWorldMatrix(w.placedVersion);
+        w.toWorld = world;
         w.center = vec3(w.toWorld * vec4(b->center, 1.0f));
         for (int i = 0; i < 3; ++i) {
             vec3 col = vec3(w.toWorld[i]);
@@ -185,7 +191,7 @@ bool ColliderWorld::Overlaps(const ColliderWorld& a, const ColliderWorld& b) {
     return ObbOverlap(a, b);
 }
 
-bool ColliderWorld::StillDescribes(const Collider& c) const {
+bool ColliderWorld::StillDescribes(const Collider& c, std::uint32_t version) const {
     auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     if (collider != &c || placedBy != &c.transform() || trigger != c.isTrigger ||
         !same(localCenter, c.center))
@@ -197,7 +203,7 @@ bool ColliderWorld::StillDescribes(const Collider& c) const {
         const auto* b = ComponentAs<BoxCollider>(&c);
         if (!b || !same(localSize, b->size)) return false;
     }
-    return placedVersion == c.transform().worldVersion();
+    return placedVersion == version;
 }
 
 bool ColliderWorld::SamePlacement(const ColliderWorld& a, const ColliderWorld& b) {
@@ -251,12 +257,13 @@ void Physics::UpdateOverlaps() {
     unchanged_.assign(colliders_.size(), 0);
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
-        if (remembered && previousWorld_[i].StillDescribes(c)) {
+        const std::uint32_t version = c.transform().worldVersion();
+        if (remembered && previousWorld_[i].StillDescribes(c, version)) {
             world_.push_back(previousWorld_[i]);
             unchanged_[i] = 1;
             continue;
         }
-        world_.push_back(ColliderWorld::Of(c));
+        world_.push_back(ColliderWorld::Of(c, version));
         if (remembered) unchanged_[i] = ColliderWorld::SamePlacement(world_[i], previousWorld_[i]);
     }
     // pairs_ still holds last frame's touching pairs, ordered by address.

@@ -72,9 +72,11 @@ struct ColliderWorld {
     std::uint32_t placedVersion = 0;
 
     // Whether `c` would be read as this again: the same collider, fields and placement.
-    bool StillDescribes(const Collider& c) const;
+    // `version` is c's transform's world version now.
+    bool StillDescribes(const Collider& c, std::uint32_t version) const;
 
     static ColliderWorld Of(Collider& c);
+    static ColliderWorld Of(Collider& c, std::uint32_t version);
     static bool Overlaps(const ColliderWorld& a, const ColliderWorld& b);
     // Every number a test of this collider reads is the same, bit for bit.
     static bool SamePlacement(const ColliderWorld& a, const ColliderWorld& b);

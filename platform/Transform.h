@@ -1,4 +1,5 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +43,10 @@ public:
     // Moves each time the world matrix is made again: while it stays, the whole chain stands
     // where it stood, bit for bit.
     std::uint32_t worldVersion() const;
-    // The world matrix with its version, for a reader that keeps both.
-    const mat4& localToWorldMatrix(std::uint32_t& version) const {
-        version = worldVersion();
+    // The world matrix that worldVersion() has just answered `version` for, without looking up
+    // the chain again.
+    const mat4& worldMatrixAt([[maybe_unused]] std::uint32_t version) const {
+        assert(version == worldVersion_ && worldKept_);
         return world_;
     }
     mat4 worldToLocalMatrix() const;
