@@ -271,12 +271,25 @@ void Physics::UpdateOverlaps() {
         auto p = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
         return std::find(pairs_.begin(), pairs_.end(), p) != pairs_.end();
     };
-    byMinX_.clear();
-    for (std::uint32_t i = 0; i < world_.size(); ++i)
-        byMinX_.push_back(i);
-    std::sort(byMinX_.begin(), byMinX_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    auto before = [&](std::uint32_t a, std::uint32_t b) {
         return world_[a].minX < world_[b].minX || (world_[a].minX == world_[b].minX && a < b);
-    });
+    };
+    if (remembered && byMinX_.size() == world_.size()) {
+        // Last frame's order is nearly this frame's: sorted again by insertion. The order is
+        // total (ties go by index), so it comes out as a full sort would leave it.
+        for (std::size_t k = 1; k < byMinX_.size(); ++k) {
+            const std::uint32_t v = byMinX_[k];
+            std::size_t m = k;
+            for (; m > 0 && before(v, byMinX_[m - 1]); --m)
+                byMinX_[m] = byMinX_[m - 1];
+            byMinX_[m] = v;
+        }
+    } else {
+        byMinX_.clear();
+        for (std::uint32_t i = 0; i < world_.size(); ++i)
+            byMinX_.push_back(i);
+        std::sort(byMinX_.begin(), byMinX_.end(), before);
+    }
     touching_.clear();
     for (std::size_t k = 0; k < byMinX_.size(); ++k) {
         const ColliderWorld& first = world_[byMinX_[k]];

@@ -96,15 +96,20 @@ void UiLayoutPlan::Run(Transform& root, std::uint64_t stamp) {
     }
     if (nodes_.empty()) return;
     const RootParent above = RootParentOf(root);
-    for (std::size_t i = 0; i < nodes_.size(); ++i) {
-        const Node& n = nodes_[i];
+    // Through plain pointers: the writes into the elements could otherwise be the vectors' own
+    // fields as far as the compiler knows, and every index would read those again.
+    const Node* const nodes = nodes_.data();
+    vec2* const sizes = sizes_.data();
+    const std::size_t count = nodes_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Node& n = nodes[i];
         if (!n.rect) {
-            sizes_[i] = vec2(0.0f);
+            sizes[i] = vec2(0.0f);
             continue;
         }
-        const RectTransform* parent = n.parent < 0 ? above.rect : nodes_[n.parent].rect;
-        const vec2 parentSize = n.parent < 0 ? above.size : sizes_[n.parent];
-        sizes_[i] = LayoutElementIn(*n.transform, *n.rect, n.fitter, n.group, parent, parentSize);
+        const RectTransform* parent = n.parent < 0 ? above.rect : nodes[n.parent].rect;
+        const vec2 parentSize = n.parent < 0 ? above.size : sizes[n.parent];
+        sizes[i] = LayoutElementIn(*n.transform, *n.rect, n.fitter, n.group, parent, parentSize);
     }
 }
 
