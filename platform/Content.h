@@ -27,6 +27,9 @@ public:
     static void Replace(const std::string& name, nlohmann::json data);
     static void ClearOverrides();
     static std::filesystem::path Find(const std::string& relative);
+    // Changes whenever what Get answers may change (a new folder, an override, a replacement),
+    // so a reader can keep what it made of the data until then.
+    static unsigned long Generation();
 
 private:
     static std::map<std::string, nlohmann::json>& Cache();
