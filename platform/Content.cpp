@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/AnimationCurve.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace eng {
@@ -88,12 +89,10 @@ const nlohmann::json& Shipped(std::map<std::string, nlohmann::json>& cache,
     if (!in) {
         Log::Error("Content file missing: " + file.string());
     } else {
-        // Parsed from memory: the parser reads a stream one character at a time through its
-        // buffer, several times slower than from the text.
         std::ostringstream text;
         text << in.rdbuf();
         try {
-            data = nlohmann::json::parse(text.view(), nullptr, true, /*ignore_comments=*/true);
+            data = ParseJsonText(text.view());
         } catch (const std::exception& e) {
             Log::Error("Content file " + file.string() + " is broken: " + e.what());
             data = nlohmann::json::object();
