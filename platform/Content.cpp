@@ -179,7 +179,7 @@ ContentNode ContentNode::File(const std::string& name) {
 }
 
 ContentNode::ContentNode(std::string file, const nlohmann::json& j, std::string path)
-    : file_(std::move(file)), j_(&j), path_(std::move(path)) {}
+    : file_(std::make_shared<const std::string>(std::move(file))), j_(&j), path_(std::move(path)) {}
 
 std::string ContentNode::KeyPath(const std::string& key) const {
     if (path_.empty()) return key;
@@ -189,7 +189,7 @@ std::string ContentNode::KeyPath(const std::string& key) const {
 
 void ContentNode::Fail(const std::string& key, const std::string& what) const {
     const std::string at = KeyPath(key);
-    throw ContentError(file_ + ": " + (at.empty() ? "" : at + ": ") + what);
+    throw ContentError(*file_ + ": " + (at.empty() ? "" : at + ": ") + what);
 }
 
 bool ContentNode::Has(const char* key) const {
@@ -280,7 +280,9 @@ std::vector<std::string> ContentNode::Strings(const char* key) const {
 }
 
 glm::vec4 ContentNode::Color(const char* key, float defaultAlpha) const {
-    return ContentNode(file_, Need(key), KeyPath(key)).ColorHere(defaultAlpha);
+    float v[4] = {0, 0, 0, defaultAlpha};
+    if (!ColorNumbers(Need(key), v)) Fail(key, "not a colour [r, g, b(, a)]");
+    return glm::vec4(v[0], v[1], v[2], v[3]);
 }
 
 glm::vec4 ContentNode::ColorHere(float defaultAlpha) const {
