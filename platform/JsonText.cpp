@@ -87,55 +87,51 @@ private:
         }
     }
 
-    bool Object(json& out, int depth) {
-        if (depth >= kMaxDepth) return false;
+    // Past an opening '{' or '[': `closed` when the list is empty and its `close` read too.
+    bool Open(char close, bool& closed) {
         ++p_;
+        if (!Space() || p_ == end_) return false;
+        closed = *p_ == close;
+        if (closed) ++p_;
+        return true;
+    }
+
+    // After an entry: `close` (and `closed`), or a comma before the next entry.
+    bool AfterEntry(char close, bool& closed) {
+        if (!Space() || p_ == end_) return false;
+        closed = *p_ == close;
+        if (!closed && *p_ != ',') return false;
+        ++p_;
+        return closed || Space();
+    }
+
+    bool Object(json& out, int depth) {
+        bool closed = false;
+        if (depth >= kMaxDepth || !Open('}', closed)) return false;
         out = json::object();
         json::object_t& fields = out.get_ref<json::object_t&>();
-        if (!Space() || p_ == end_) return false;
-        if (*p_ == '}') {
-            ++p_;
-            return true;
-        }
-        while (true) {
+        while (!closed) {
             std::string key;
             if (p_ == end_ || *p_ != '"' || !String(key) || !Space() || p_ == end_ || *p_ != ':')
                 return false;
             ++p_;
             // A key given twice keeps its last value, as in nlohmann's own reading.
-            if (!Space() || !Value(fields[std::move(key)], depth + 1) || !Space() || p_ == end_)
+            if (!Space() || !Value(fields[std::move(key)], depth + 1) || !AfterEntry('}', closed))
                 return false;
-            if (*p_ == '}') {
-                ++p_;
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            if (!Space()) return false;
         }
+        return true;
     }
 
     bool List(json& out, int depth) {
-        if (depth >= kMaxDepth) return false;
-        ++p_;
+        bool closed = false;
+        if (depth >= kMaxDepth || !Open(']', closed)) return false;
         out = json::array();
         json::array_t& items = out.get_ref<json::array_t&>();
-        if (!Space() || p_ == end_) return false;
-        if (*p_ == ']') {
-            ++p_;
-            return true;
-        }
-        while (true) {
+        while (!closed) {
             items.emplace_back();
-            if (!Value(items.back(), depth + 1) || !Space() || p_ == end_) return false;
-            if (*p_ == ']') {
-                ++p_;
-                return true;
-            }
-            if (*p_ != ',') return false;
-            ++p_;
-            if (!Space()) return false;
+            if (!Value(items.back(), depth + 1) || !AfterEntry(']', closed)) return false;
         }
+        return true;
     }
 
     // A string after its opening quote; \u escapes are left to nlohmann.
