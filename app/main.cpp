@@ -1,4 +1,5 @@
 // The pellion program: a window to play in, or a headless protocol for tests and bots.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
             // system does faster than hundreds of destructors.
             std::cout.flush();
             std::cerr.flush();
+            std::fflush(nullptr);
             std::_Exit(0);
         }
         return 0;
