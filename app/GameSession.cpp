@@ -13,6 +13,8 @@
 #include "platform/clock/ManualClock.h"
 #include "platform/clock/TamperResistantClock.h"
 #include "platform/save/SaveFile.h"
+#include "platform/services/AppServices.h"
+#include "platform/services/FormPost.h"
 #include "scenes/Scenes.h"
 #include "services/CardAdDirector.h"
 #include "app/AudioSetup.h"
@@ -57,7 +59,8 @@ void GameSession::Start() {
     engine_->screenWidth = options_.width;
     engine_->screenHeight = options_.height;
     engine_->SetService<eng::IClock>(clock_);
-    engine_->SetService<eng::ISaveFile>(std::make_shared<eng::SaveFile>(SavePath()));
+    saveFile_ = std::make_shared<eng::SaveFile>(SavePath());
+    engine_->SetService<eng::ISaveFile>(saveFile_);
     InstallAudio(*engine_, audioDevice_);
     InstallOutsideServices(*engine_, headless_,
                            std::filesystem::path(DataRoot(options_)) / "Pellion");
@@ -77,6 +80,19 @@ void GameSession::Stop() {
     engine_->MakeCurrent();
     engine_->Quit();
     engine_.reset();
+    saveFile_.reset();
+}
+
+void GameSession::Finish() {
+    if (!engine_) return;
+    if (!leaveSceneAtFinish_) return Stop();
+    engine_->MakeCurrent();
+    engine_->Quit();
+    // Everything a full teardown would still see reach the disk or the network.
+    if (saveFile_) saveFile_->WaitForDisk();
+    if (auto* checks = engine_->Service<eng::AppServices>()) checks->WaitForChecks();
+    engine_->SetService<eng::IFormPoster>(nullptr);  // joins the posts under way
+    leftStanding_ = engine_.release();
 }
 
 void GameSession::Restart(double secondsAway) {

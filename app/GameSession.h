@@ -9,6 +9,7 @@ namespace eng {
 class IClock;
 class ManualClock;
 class ISaveFile;
+class SaveFile;
 class IAudioDevice;
 class IAdDirector;
 }  // namespace eng
@@ -25,6 +26,16 @@ public:
     void Start();
     // Saves (the quit path) and destroys the engine.
     void Stop();
+    // The last stop of a program that ends next: Stop, or with LeaveSceneAtFinish the game
+    // quits (saving) and the work that outlives a frame finishes (the save's folder flush, the
+    // service checks, form posts), but the scene is not taken apart: the process ends at once
+    // after it (see leftStanding), and tearing down hundreds of objects is a good part of a
+    // short run's time.
+    void Finish();
+    // Only for a program that ends with std::_Exit when leftStanding(); never in sanitizer
+    // builds, whose leak check wants every object freed.
+    void LeaveSceneAtFinish() { leaveSceneAtFinish_ = true; }
+    bool leftStanding() const { return leftStanding_ != nullptr; }
     void Restart(double secondsAway);
     // One frame of `dt` seconds; the headless clock moves with it.
     void Frame(float dt);
@@ -52,6 +63,10 @@ private:
     Options options_;
     bool headless_;
     std::unique_ptr<eng::Engine> engine_;
+    std::shared_ptr<eng::SaveFile> saveFile_;
+    bool leaveSceneAtFinish_ = false;
+    // The engine Finish left standing for the process's end.
+    eng::Engine* leftStanding_ = nullptr;
     std::shared_ptr<eng::ManualClock> manual_;
     std::shared_ptr<eng::IClock> clock_;
     std::shared_ptr<eng::IAudioDevice> audioDevice_;

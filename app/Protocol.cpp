@@ -423,7 +423,7 @@ void Protocol::Screenshot(const Args& a) {
 }
 
 void Protocol::Quit(const Args&) {
-    session_.Stop();
+    session_.Finish();
     quit_ = true;
     Answer({{"ok", true}});
 }

@@ -1,4 +1,6 @@
 // The pellion program: a window to play in, or a headless protocol for tests and bots.
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -14,6 +16,19 @@
 #ifdef PELLION_HAS_WINDOW
 #include "app/WindowFront.h"
 #define PELLION_WINDOWED_FRONT 1
+#endif
+
+// Sanitizer builds take the whole game apart at the end, for their leak and race checks.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
 #endif
 
 int main(int argc, char** argv) {
@@ -47,6 +62,7 @@ int main(int argc, char** argv) {
 
     if (options.headless) {
         app::GameSession session(options, true);
+        if (!kSanitized) session.LeaveSceneAtFinish();
         session.Start();
         app::Protocol protocol(session, std::cout, std::cerr);
 #ifdef PELLION_WINDOWED_FRONT
@@ -70,7 +86,15 @@ int main(int argc, char** argv) {
         } else {
             protocol.Run(std::cin);
         }
-        session.Stop();
+        session.Finish();
+        if (session.leftStanding()) {
+            // Saved and flushed: nothing is left to do but hand the memory back, which the
+            // system does faster than hundreds of destructors.
+            std::cout.flush();
+            std::cerr.flush();
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
         return 0;
     }
 

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <limits>
 #include <fstream>
+#include <sstream>
 
 #include "platform/AnimationCurve.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 
 namespace eng {
@@ -29,7 +31,15 @@ std::map<std::string, nlohmann::json>& Patched() {
     static std::map<std::string, nlohmann::json> p;
     return p;
 }
+unsigned long& GenerationCounter() {
+    static unsigned long generation = 0;
+    return generation;
+}
 }  // namespace
+
+unsigned long Content::Generation() {
+    return GenerationCounter();
+}
 
 std::map<std::string, nlohmann::json>& Content::Cache() {
     static std::map<std::string, nlohmann::json> cache;
@@ -38,6 +48,7 @@ std::map<std::string, nlohmann::json>& Content::Cache() {
 
 void Content::SetDirectory(const std::filesystem::path& dir) {
     Dir() = dir;
+    ++GenerationCounter();
     Cache().clear();
     Patched().clear();
 }
@@ -74,12 +85,14 @@ const nlohmann::json& Shipped(std::map<std::string, nlohmann::json>& cache,
     if (it != cache.end()) return it->second;
     nlohmann::json data = nlohmann::json::object();
     std::filesystem::path file = dir / (name + ".json");
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         Log::Error("Content file missing: " + file.string());
     } else {
+        std::ostringstream text;
+        text << in.rdbuf();
         try {
-            data = nlohmann::json::parse(in, nullptr, true, /*ignore_comments=*/true);
+            data = ParseJsonText(text.view());
         } catch (const std::exception& e) {
             Log::Error("Content file " + file.string() + " is broken: " + e.what());
             data = nlohmann::json::object();
@@ -107,14 +120,17 @@ const nlohmann::json& Content::Get(const std::string& name) {
 void Content::Override(const std::string& name, nlohmann::json data) {
     Overrides()[name] = std::move(data);
     Patched().erase(name);
+    ++GenerationCounter();
 }
 void Content::Replace(const std::string& name, nlohmann::json data) {
     Replacements()[name] = std::move(data);
+    ++GenerationCounter();
 }
 void Content::ClearOverrides() {
     Replacements().clear();
     Overrides().clear();
     Patched().clear();
+    ++GenerationCounter();
 }
 
 namespace {
@@ -127,6 +143,16 @@ bool Numbers(const nlohmann::json& j, const char* key, std::size_t min, float* o
     for (std::size_t i = 0; i < it->size() && i < max; ++i) {
         if (!(*it)[i].is_number()) return false;
         out[i] = (*it)[i].get<float>();
+    }
+    return true;
+}
+
+// Three or four numbers, read into v.
+bool ColorNumbers(const nlohmann::json& list, float* v) {
+    if (!list.is_array() || list.size() < 3 || list.size() > 4) return false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_number()) return false;
+        v[i] = list[i].get<float>();
     }
     return true;
 }
@@ -153,7 +179,7 @@ ContentNode ContentNode::File(const std::string& name) {
 }
 
 ContentNode::ContentNode(std::string file, const nlohmann::json& j, std::string path)
-    : file_(std::move(file)), j_(&j), path_(std::move(path)) {}
+    : file_(std::make_shared<const std::string>(std::move(file))), j_(&j), path_(std::move(path)) {}
 
 std::string ContentNode::KeyPath(const std::string& key) const {
     if (path_.empty()) return key;
@@ -163,7 +189,7 @@ std::string ContentNode::KeyPath(const std::string& key) const {
 
 void ContentNode::Fail(const std::string& key, const std::string& what) const {
     const std::string at = KeyPath(key);
-    throw ContentError(file_ + ": " + (at.empty() ? "" : at + ": ") + what);
+    throw ContentError(*file_ + ": " + (at.empty() ? "" : at + ": ") + what);
 }
 
 bool ContentNode::Has(const char* key) const {
@@ -254,14 +280,14 @@ std::vector<std::string> ContentNode::Strings(const char* key) const {
 }
 
 glm::vec4 ContentNode::Color(const char* key, float defaultAlpha) const {
-    return ContentNode(file_, Need(key), KeyPath(key)).ColorHere(defaultAlpha);
+    float v[4] = {0, 0, 0, defaultAlpha};
+    if (!ColorNumbers(Need(key), v)) Fail(key, "not a colour [r, g, b(, a)]");
+    return glm::vec4(v[0], v[1], v[2], v[3]);
 }
 
 glm::vec4 ContentNode::ColorHere(float defaultAlpha) const {
     float v[4] = {0, 0, 0, defaultAlpha};
-    const nlohmann::json wrapped = {{"c", *j_}};
-    if (!eng::Numbers(wrapped, "c", 3, v, 4) || j_->size() > 4)
-        Fail("", "not a colour [r, g, b(, a)]");
+    if (!ColorNumbers(*j_, v)) Fail("", "not a colour [r, g, b(, a)]");
     return glm::vec4(v[0], v[1], v[2], v[3]);
 }
 

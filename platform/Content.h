@@ -3,6 +3,7 @@
 // --content-dir, the PELLION_CONTENT variable, next to the program, or the source tree.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     static void Replace(const std::string& name, nlohmann::json data);
     static void ClearOverrides();
     static std::filesystem::path Find(const std::string& relative);
+    // Changes whenever what Get answers may change (a new folder, an override, a replacement),
+    // so a reader can keep what it made of the data until then.
+    static unsigned long Generation();
 
 private:
     static std::map<std::string, nlohmann::json>& Cache();
@@ -99,10 +103,13 @@ public:
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;
 
 private:
+    ContentNode(std::shared_ptr<const std::string> file, const nlohmann::json& j, std::string path)
+        : file_(std::move(file)), j_(&j), path_(std::move(path)) {}
     const nlohmann::json& Need(const char* key) const;
     std::string KeyPath(const std::string& key) const;
 
-    std::string file_;
+    // Shared by a node and the nodes read from it: the readers make hundreds at every start.
+    std::shared_ptr<const std::string> file_;
     const nlohmann::json* j_;
     std::string path_;
 };

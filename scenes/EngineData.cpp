@@ -171,29 +171,48 @@ private:
     std::string path_;
 };
 
-// Every "icon-<name>" text anywhere in `j`, with the key that holds it.
-// `at` is the path to `j` ("a.b[2]"); it is grown and cut back in place as the walk goes, so
-// that the many nodes without an icon cost no string of their own.
-void CollectIcons(const json& j, std::string& at,
+// One step of the way from a file's root to a value: a key, or an index when key is null.
+struct PathStep {
+    const std::string* key;
+    std::size_t index;
+};
+
+// "a.b[2].c", as the faults name keys.
+std::string PathText(const std::vector<PathStep>& path) {
+    std::string at;
+    for (const PathStep& step : path) {
+        if (step.key) {
+            if (!at.empty()) at += '.';
+            at += *step.key;
+        } else {
+            at += '[';
+            at += std::to_string(step.index);
+            at += ']';
+        }
+    }
+    return at;
+}
+
+// Every "icon-<name>" text anywhere in `j`, with the key that holds it. The way down is kept as
+// steps and written out only for an icon, so the many nodes without one cost no text.
+void CollectIcons(const json& j, std::vector<PathStep>& path,
                   std::vector<std::pair<std::string, std::string>>& out) {
-    const std::size_t length = at.size();
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        if (s.rfind(kIconPrefix, 0) == 0) out.emplace_back(at, s.substr(kIconPrefix.size()));
+        if (s.starts_with(kIconPrefix))
+            out.emplace_back(PathText(path), s.substr(kIconPrefix.size()));
     } else if (j.is_object()) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (length) at += '.';
-            at += it.key();
-            CollectIcons(it.value(), at, out);
-            at.resize(length);
+        for (const auto& [key, value] : j.get_ref<const json::object_t&>()) {
+            path.push_back({&key, 0});
+            CollectIcons(value, path, out);
+            path.pop_back();
         }
     } else if (j.is_array()) {
-        for (std::size_t i = 0; i < j.size(); ++i) {
-            at += '[';
-            at += std::to_string(i);
-            at += ']';
-            CollectIcons(j[i], at, out);
-            at.resize(length);
+        const json::array_t& list = j.get_ref<const json::array_t&>();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            path.push_back({nullptr, i});
+            CollectIcons(list[i], path, out);
+            path.pop_back();
         }
     }
 }
@@ -214,6 +233,17 @@ const json* Section(const json& j, const char* file, const char* key, std::strin
     Note(fault, std::string(file) + ": " + key + " is missing or not an object");
     return nullptr;
 }
+
+// What this content folder's sound and icon data reads as, kept until the content changes:
+// the start checks it, lists its names and hands it to the engine, and each would read it anew.
+struct EngineDataRead {
+    unsigned long generation = 0;
+    bool read = false;
+    eng::SoundRecipes recipes;
+    std::string recipesFault;
+    eng::IconTable icons;
+    std::string iconsFault;
+};
 
 }  // namespace
 
@@ -246,22 +276,36 @@ eng::IconTable ReadIcons(const json& icons, std::string& fault) {
     return table;
 }
 
+namespace {
+const EngineDataRead& ReadEngineData() {
+    static EngineDataRead kept;
+    if (kept.read && kept.generation == eng::Content::Generation()) return kept;
+    kept.recipesFault.clear();
+    kept.iconsFault.clear();
+    kept.recipes = ReadSoundRecipes(eng::Content::Get("sounds"), kept.recipesFault);
+    kept.icons = ReadIcons(eng::Content::Get("icons"), kept.iconsFault);
+    kept.generation = eng::Content::Generation();
+    kept.read = true;
+    return kept;
+}
+}  // namespace
+
 KnownNames KnownEngineNames() {
-    std::string fault;
+    const EngineDataRead& data = ReadEngineData();
     KnownNames names;
-    for (const auto& [name, recipe] : ReadSoundRecipes(eng::Content::Get("sounds"), fault))
+    for (const auto& [name, recipe] : data.recipes)
         names.sounds.push_back(name);
     // Content names icons as their sprites, "icon-<name>".
-    for (const std::string& icon : ReadIcons(eng::Content::Get("icons"), fault).Names())
+    for (const std::string& icon : data.icons.Names())
         names.icons.push_back("icon-" + icon);
     return names;
 }
 
 std::string CheckEngineData() {
-    std::string fault;
+    const EngineDataRead& data = ReadEngineData();
     const json& sounds = eng::Content::Get("sounds");
-    const eng::SoundRecipes recipes = ReadSoundRecipes(sounds, fault);
-    if (!fault.empty()) return fault;
+    const eng::SoundRecipes& recipes = data.recipes;
+    if (!data.recipesFault.empty()) return data.recipesFault;
     const std::string soundsAt = std::string(kSoundsFile) + ": ";
     std::set<std::string, std::less<>> effects;
     if (auto list = sounds.find("effects"); list != sounds.end() && list->is_array()) {
@@ -281,8 +325,8 @@ std::string CheckEngineData() {
     if (!recipes.contains(kGameMusic))
         return soundsAt + "recipes has no " + Quoted(kGameMusic) + ", the game's music";
 
-    const eng::IconTable icons = ReadIcons(eng::Content::Get("icons"), fault);
-    if (!fault.empty()) return fault;
+    const eng::IconTable& icons = data.icons;
+    if (!data.iconsFault.empty()) return data.iconsFault;
     const std::string undefined = ", which " + std::string(kIconsFile) + " does not define";
     for (std::string_view name : kGameIcons)
         if (!icons.Has(name))
@@ -293,10 +337,11 @@ std::string CheckEngineData() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(eng::Content::Directory(), ec))
         if (entry.path().extension() == ".json") files.insert(entry.path().stem().string());
+    std::vector<PathStep> path;
+    std::vector<std::pair<std::string, std::string>> used;
     for (const std::string& file : files) {
-        std::vector<std::pair<std::string, std::string>> used;
-        std::string at;
-        CollectIcons(eng::Content::Get(file), at, used);
+        used.clear();
+        CollectIcons(eng::Content::Get(file), path, used);
         for (const auto& [key, name] : used)
             if (!icons.Has(name))
                 return "content/" + file + ".json: " + key + " names the icon " + Quoted(name) +
@@ -306,10 +351,10 @@ std::string CheckEngineData() {
 }
 
 void InstallEngineData(eng::Engine& engine) {
-    std::string fault;
-    eng::SoundSynth::SetRecipes(ReadSoundRecipes(eng::Content::Get("sounds"), fault));
-    auto icons = std::make_shared<eng::IconTable>(ReadIcons(eng::Content::Get("icons"), fault));
-    engine.SetService<eng::IconTable>(std::move(icons));
+    const EngineDataRead& data = ReadEngineData();
+    eng::SoundSynth::SetRecipes(data.recipes);
+    engine.SetService<eng::IconTable>(std::make_shared<eng::IconTable>(data.icons));
+    const std::string& fault = !data.recipesFault.empty() ? data.recipesFault : data.iconsFault;
     if (!fault.empty()) eng::Log::Error(fault);
 }
 

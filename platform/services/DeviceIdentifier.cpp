@@ -26,22 +26,21 @@ std::string DeviceIdentifier::Make() {
     return id;
 }
 
-DeviceIdentifier::DeviceIdentifier(std::filesystem::path file) {
+const std::string& DeviceIdentifier::id() const {
+    if (id_) return *id_;
     std::string text, problem;
-    if (ReadWholeFile(file, text, problem) == FileReadStatus::Ok) {
+    if (ReadWholeFile(file_, text, problem) == FileReadStatus::Ok) {
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
             text.pop_back();
-        if (IsIdentifier(text)) {
-            id_ = text;
-            return;
-        }
+        if (IsIdentifier(text)) return id_.emplace(std::move(text));
         Log::Warning("The device identifier file held no identifier; a new one is made.");
     }
-    id_ = Make();
+    const std::string& made = id_.emplace(Make());
     std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (!ReplaceFileDurably(file, id_ + "\n", problem))
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (!ReplaceFileDurably(file_, made + "\n", problem))
         Log::Warning("The device identifier could not be kept: " + problem);
+    return made;
 }
 
 }  // namespace eng

@@ -101,3 +101,30 @@ TEST(ProgramTest, BrokenUtf8AndHugeNumbersOnStandardInputAnswerJsonAndTheGameSti
     EXPECT_EQ(answers[10]["ok"], true);
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Pellion" / "saveData.txt"));
 }
+
+// The program's end, by `quit` or by the end of its input, leaves on the disk what the game
+// had: the next run loads the same Matter and planets, and the service folder is there.
+TEST(ProgramTest, WhatARunEndsWithIsWhatTheNextRunLoads) {
+    for (const char* ending : {"quit\n", ""}) {
+        TempDir dir;
+        const std::string args =
+            "--headless --seed 1 --clock 1750000000 --data-dir " + dir.path().string();
+        const std::string play = "wait 3\npress HUD/QuickBuy\npress HUD/QuickBuy\nstep 60\nstate\n";
+        Result first = RunProgramWithInput(args, play + ending, dir.path() / "first.txt");
+        Result second = RunProgramWithInput(args, "state\nquit\n", dir.path() / "second.txt");
+        EXPECT_EQ(first.code, 0);
+        EXPECT_EQ(second.code, 0);
+        std::istringstream firstLines(first.out), secondLines(second.out);
+        std::string line, last, loaded;
+        while (std::getline(firstLines, line))
+            if (line.starts_with("{\"ads\"")) last = line;
+        std::getline(secondLines, loaded);
+        ASSERT_TRUE(nlohmann::json::accept(last)) << ending << last;
+        ASSERT_TRUE(nlohmann::json::accept(loaded)) << ending << loaded;
+        const nlohmann::json had = nlohmann::json::parse(last), got = nlohmann::json::parse(loaded);
+        EXPECT_LT(had["resources"]["matter"].get<double>(), 50.0) << ending;
+        EXPECT_EQ(got["resources"], had["resources"]) << ending;
+        EXPECT_EQ(got["nodes"], had["nodes"]) << ending;
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Pellion" / "services")) << ending;
+    }
+}

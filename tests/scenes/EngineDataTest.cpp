@@ -281,6 +281,14 @@ TEST_F(EngineDataTest, FaultsAreReportedWithTheirFileAndKey) {
          "spinner",
          [](json& j) { j["boostIcon"] = "icon-rainbow"; },
          {"content/spinner.json", "boostIcon", "\"rainbow\""}},
+        {"an unknown icon inside a list",
+         "daily",
+         [](json& j) { j["rewards"][4]["icon"] = "icon-rainbow"; },
+         {"content/daily.json: rewards[4].icon names the icon \"rainbow\""}},
+        {"an unknown icon in a list of lists",
+         "daily",
+         [](json& j) { j["rewards"][1] = json::array({json::array({"icon-rainbow"})}); },
+         {"content/daily.json: rewards[1][0][0] names the icon \"rainbow\""}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -39,3 +39,17 @@ TEST(DeviceIdentifierTest, AFileWithoutAnIdentifierGetsANewOne) {
         EXPECT_EQ(eng::DeviceIdentifier(file).id(), made.id()) << text;
     }
 }
+
+// Most runs never send the form: a new install writes (and flushes) the file only when the
+// identifier is first asked for, and keeps answering the one it wrote.
+TEST(DeviceIdentifierTest, TheFileIsWrittenWhenFirstAskedFor) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "Pellion" / "deviceId";
+    const eng::DeviceIdentifier device(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    const std::string id = device.id();
+    EXPECT_EQ(ReadAll(file), id + "\n");
+    std::filesystem::remove(file);
+    EXPECT_EQ(device.id(), id);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
