@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include "platform/sdl/FontAtlas.h"
@@ -11,10 +12,11 @@
 namespace eng::sdl {
 
 bool UiBatch::Init(FontAtlas& atlas) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         std::string defines;
         if (i & 1) defines += "#define TEXTURED 1\n";
         if (i & 2) defines += "#define FILLED 1\n";
+        if (i & 4) defines += "#define ATLAS 1\n";
         ShaderProgram& p = programs_[i];
         if (!p.Build("ui", shaders::kUiVertex, shaders::kUiFragment, defines)) return false;
         p.Use();
@@ -56,6 +58,13 @@ bool UiBatch::Init(FontAtlas& atlas) {
     attr(6, 4, offsetof(UiVertex, fill));
     glBindVertexArray(0);
     vertices_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
+    sorted_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
+    boxes_.reserve(kMaxQuads);
+    readsAtlas_.reserve(kMaxQuads);
+    order_.reserve(kMaxQuads);
+    runOf_.reserve(kMaxQuads);
+    runStart_.reserve(kMaxQuads + 1);
+    runAtlas_.reserve(kMaxQuads);
     return true;
 }
 
@@ -116,6 +125,12 @@ void UiBatch::Release() {
 
 void UiBatch::Begin(const mat4& viewProj, FontAtlas* atlas) {
     vertices_.clear();
+    boxes_.clear();
+    readsAtlas_.clear();
+    GLint vp[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    viewport_ = vec4(static_cast<float>(vp[0]), static_cast<float>(vp[1]),
+                     static_cast<float>(vp[2]), static_cast<float>(vp[3]));
     viewProj_ = viewProj;
     atlas_ = atlas;
     texture_ = 0;
@@ -158,13 +173,89 @@ void UiBatch::Add(const UiQuad& q) {
                     static_cast<float>(q.fillOrigin), q.fillClockwise ? 1.0f : 0.0f);
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({q.corners[i], locals[i], q.half, uvs[i], q.color, shape, fill});
+    // The pixels the quad can touch, a pixel wider on every side; a corner behind the eye
+    // gives no box, so the quad keeps its place.
+    vec4 box(1.0f, 1.0f, 0.0f, 0.0f);
+    bool bounded = true;
+    vec2 lo(0.0f), hi(0.0f);
+    for (int i = 0; i < 4 && bounded; ++i) {
+        const vec4 c = viewProj_ * vec4(q.corners[i], 1.0f);
+        if (!(c.w > 1e-6f)) {
+            bounded = false;
+            break;
+        }
+        const vec2 px(viewport_.x + (c.x / c.w * 0.5f + 0.5f) * viewport_.z,
+                      viewport_.y + (c.y / c.w * 0.5f + 0.5f) * viewport_.w);
+        lo = i == 0 ? px : glm::min(lo, px);
+        hi = i == 0 ? px : glm::max(hi, px);
+    }
+    if (bounded && std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) &&
+        std::isfinite(hi.y))
+        box = vec4(lo - vec2(1.0f), hi + vec2(1.0f));
+    boxes_.push_back(box);
+    readsAtlas_.push_back(q.shape == UiShape::Glyph || q.shape == UiShape::Icon ? 1 : 0);
+}
+
+void UiBatch::PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& atlas,
+                       std::vector<int>& order, std::vector<int>& runStart,
+                       std::vector<std::uint8_t>& runAtlas, std::vector<int>& runOf) {
+    const std::size_t n = boxes.size();
+    auto meet = [&](std::size_t a, std::size_t b) {
+        const vec4& p = boxes[a];
+        const vec4& q = boxes[b];
+        if (p.x > p.z || q.x > q.z) return true;
+        return p.x <= q.z && q.x <= p.z && p.y <= q.w && q.y <= p.w;
+    };
+    runOf.assign(n, 0);
+    runAtlas.clear();
+    for (std::size_t q = 0; q < n; ++q) {
+        // Into the first run of its kind from the last run that holds an earlier quad it
+        // meets, at that run's end: it is drawn after every quad it covers.
+        int bound = 0;
+        for (std::size_t p = q; p-- > 0;) {
+            const int r = runOf[p];
+            if (r > bound && meet(p, q)) bound = r;
+        }
+        int run = bound;
+        while (run < static_cast<int>(runAtlas.size()) &&
+               runAtlas[static_cast<std::size_t>(run)] != atlas[q])
+            ++run;
+        if (run == static_cast<int>(runAtlas.size())) runAtlas.push_back(atlas[q]);
+        runOf[q] = run;
+    }
+    // A counting sort by run keeps the order within each run.
+    const std::size_t runs = runAtlas.size();
+    runStart.assign(runs + 1, 0);
+    for (std::size_t q = 0; q < n; ++q)
+        ++runStart[static_cast<std::size_t>(runOf[q]) + 1];
+    for (std::size_t r = 0; r < runs; ++r)
+        runStart[r + 1] += runStart[r];
+    order.assign(n, 0);
+    for (std::size_t q = 0; q < n; ++q)
+        order[static_cast<std::size_t>(runStart[static_cast<std::size_t>(runOf[q])]++)] =
+            static_cast<int>(q);
+    // Each start moved to the next run's; move them back.
+    for (std::size_t r = runs; r > 0; --r)
+        runStart[r] = runStart[r - 1];
+    runStart[0] = 0;
+}
+
+ShaderProgram& UiBatch::Program(bool atlas) {
+    return programs_[(texture_ ? 1 : 0) + (filled_ ? 2 : 0) + (atlas ? 4 : 0)];
+}
+
+void UiBatch::Draw(int firstQuad, int quads, bool atlas) {
+    ShaderProgram& program = Program(atlas);
+    program.Use();
+    program.Set("uViewProj", viewProj_);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(firstQuad) * 6 *
+                                                 sizeof(std::uint32_t)));
+    ++drawCalls_;
 }
 
 void UiBatch::Flush() {
     if (vertices_.empty()) return;
-    ShaderProgram& program = programs_[(texture_ ? 1 : 0) + (filled_ ? 2 : 0)];
-    program.Use();
-    program.Set("uViewProj", viewProj_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_->Texture() : 0);
     glActiveTexture(GL_TEXTURE1);
@@ -176,17 +267,37 @@ void UiBatch::Flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    const int quads = static_cast<int>(vertices_.size() / 4);
+    bool anyAtlas = false, allAtlas = true;
+    for (std::uint8_t a : readsAtlas_) {
+        anyAtlas = anyAtlas || a;
+        allAtlas = allAtlas && a;
+    }
+    const bool plan = anyAtlas && !allAtlas && quads <= kMaxPlanned;
+    const std::vector<UiVertex>* upload = &vertices_;
+    if (plan) {
+        PlanRuns(boxes_, readsAtlas_, order_, runStart_, runAtlas_, runOf_);
+        sorted_.clear();
+        for (int q : order_)
+            sorted_.insert(sorted_.end(), vertices_.begin() + q * 4, vertices_.begin() + q * 4 + 4);
+        upload = &sorted_;
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A new store of just the size used: orphaning the whole buffer costs the software
     // driver a fresh multi-megabyte allocation each time.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT,
-                   nullptr);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload->size() * sizeof(UiVertex)),
+                 upload->data(), GL_STREAM_DRAW);
+    if (plan) {
+        for (std::size_t r = 0; r + 1 < runStart_.size(); ++r)
+            Draw(runStart_[r], runStart_[r + 1] - runStart_[r], runAtlas_[r] != 0);
+    } else {
+        Draw(0, quads, anyAtlas);
+    }
     glBindVertexArray(0);
-    ++drawCalls_;
     vertices_.clear();
+    boxes_.clear();
+    readsAtlas_.clear();
 }
 
 void UiBatch::End() {

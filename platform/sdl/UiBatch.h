@@ -1,6 +1,9 @@
 #pragma once
 // Collects interface quads and draws them in as few calls as the state allows (texture,
-// clip rectangle and transform changes flush).
+// clip rectangle and transform changes flush). Within a flush, quads that read the font
+// atlas (glyphs, icons) and quads that do not are drawn by different programs; a quad is
+// moved past others only where their screen areas do not meet, so the picture is the same
+// as drawing them in order.
 #include <cstdint>
 #include <vector>
 
@@ -79,15 +82,36 @@ public:
     int drawCalls() const { return drawCalls_; }
     void ResetStats() { drawCalls_ = 0; }
 
+    // The order a flush draws `n` quads in, given each one's screen box (min x, min y, max x,
+    // max y; a box with min x > max x meets every other) and whether it reads the atlas:
+    // `order` gets the quads run by run, `runStart` where each run begins (and n at the end),
+    // `runAtlas` whether the run reads the atlas. Overlapping quads keep their order.
+    static void PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& atlas,
+                         std::vector<int>& order, std::vector<int>& runStart,
+                         std::vector<std::uint8_t>& runAtlas, std::vector<int>& runOf);
+
 private:
     static constexpr int kMaxQuads = 8192;
+    // Beyond this many quads in one flush the order is kept and one program reads the atlas
+    // for all: the overlap search grows with the square of the count.
+    static constexpr int kMaxPlanned = 1024;
     bool BakeIcons(FontAtlas& atlas);
+    ShaderProgram& Program(bool atlas);
+    void Draw(int firstQuad, int quads, bool atlas);
     // The software rasteriser runs every path of a shader for every pixel, so render-texture
-    // sampling and fills live in their own variants: index = textured + 2 x filled.
-    ShaderProgram programs_[4];
+    // sampling, fills and atlas reads live in their own variants:
+    // index = textured + 2 x filled + 4 x atlas.
+    ShaderProgram programs_[8];
     bool filled_ = false;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::vector<UiVertex> vertices_;
+    // Per quad of the flush: its screen box in pixels and whether it reads the atlas.
+    std::vector<vec4> boxes_;
+    std::vector<std::uint8_t> readsAtlas_;
+    std::vector<int> order_, runStart_, runOf_;
+    std::vector<std::uint8_t> runAtlas_;
+    std::vector<UiVertex> sorted_;
+    vec4 viewport_{0.0f, 0.0f, 1.0f, 1.0f};
     mat4 viewProj_{1.0f};
     unsigned texture_ = 0;
     FontAtlas* atlas_ = nullptr;

@@ -55,7 +55,9 @@ float sdBox(vec2 p, vec2 b, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-// Every path is cheap: the software rasteriser runs all of them for every pixel.
+// Every path is cheap: the software rasteriser runs all of them for every pixel. The atlas
+// read costs as much as the rest together, so runs without glyphs or icons use a variant
+// without it.
 void main() {
     int kind = int(vShape.x + 0.5);
     vec2 p = vLocal;
@@ -63,8 +65,12 @@ void main() {
     vec3 rgb = vColor.rgb;
     float m = min(vHalf.x, vHalf.y);
     float ellipse = (length(p / vHalf) - 1.0) * m;
+#ifdef ATLAS
     // Glyph coverage, or an icon's distance field in the atlas's top band.
     float atlas = texture(uFont, vUv).r;
+#else
+    float atlas = 0.0;
+#endif
     // One signed distance per shape, one coverage from it.
     float d = -1.0e4;
     if (kind == 0) d = sdBox(p, vHalf, vShape.y);

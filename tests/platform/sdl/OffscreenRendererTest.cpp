@@ -213,6 +213,63 @@ TEST_F(OffscreenRendererTest, TextIsDrawnInsideItsRectWithRealMetrics) {
     EXPECT_GT(Text::Measure("Bold", 40, true).x, Text::Measure("Bold", 40, false).x);
 }
 
+// Text and shapes drawn by different programs still stack in the order of the interface:
+// a panel over part of a label hides that part, a label over a panel shows, and shapes apart
+// from the label are drawn wherever the batch puts them.
+TEST_F(OffscreenRendererTest, ShapesAndTextStackInTheirOrder) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto label = [&](vec2 position, const char* name) {
+        Text* text = nullptr;
+        engine.Build([&] {
+            GameObject* go = engine.CreateObject(name, &canvas->transform());
+            go->AddComponent<RectTransform>()->SetFixed(vec2(0.5f), position, vec2(700, 120));
+            text = go->AddComponent<Text>();
+            text->SetText("MMMMMMMM");
+            text->fontSize = 90;
+            text->alignment = TextAnchor::MiddleCenter;
+            text->color = vec4(1, 1, 1, 1);
+        });
+        return text;
+    };
+    const vec4 red(0.9f, 0.1f, 0.1f, 1), blue(0.1f, 0.2f, 0.9f, 1), green(0.1f, 0.8f, 0.2f, 1);
+    // Top: a label under a blue panel over its right half. Bottom: a red panel under a label.
+    Text* covered = label(vec2(0, 300), "Covered");
+    Image* panel = MakeImage(canvas->transform(), vec2(0.5f), vec2(200, 300), vec2(400, 200), blue,
+                             "", "Over");
+    Image* under =
+        MakeImage(canvas->transform(), vec2(0.5f), vec2(0, -300), vec2(800, 200), red, "", "Under");
+    Text* shown = label(vec2(0, -300), "Shown");
+    // Apart from both, after them in the list.
+    Image* apart =
+        MakeImage(canvas->transform(), vec2(0.5f), vec2(0, 0), vec2(200, 100), green, "", "Apart");
+    Render();
+    auto count = [&](const RectTransform& rt, float fromX, float toX, auto test) {
+        vec2 lo, hi;
+        Box(rt, lo, hi);
+        int n = 0;
+        for (float y = lo.y + 1; y < hi.y - 1; y += 1)
+            for (float x = lo.x + (hi.x - lo.x) * fromX; x < lo.x + (hi.x - lo.x) * toX; x += 1)
+                n += test(Pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto white = [](vec3 c) { return c.x > 0.6f && c.y > 0.6f && c.z > 0.6f; };
+    // The covered label shows on its left and not under the panel.
+    EXPECT_GT(count(*covered->rectTransform(), 0.05f, 0.4f, white), 200);
+    EXPECT_EQ(count(*panel->rectTransform(), 0.0f, 1.0f, white), 0);
+    EXPECT_GT(count(*panel->rectTransform(), 0.0f, 1.0f,
+                    [&](vec3 c) { return Distance(c, vec3(blue)) < 0.03f; }),
+              0);
+    // The label over the red panel shows, with red around its letters.
+    EXPECT_GT(count(*shown->rectTransform(), 0.1f, 0.9f, white), 200);
+    EXPECT_GT(count(*under->rectTransform(), 0.0f, 1.0f,
+                    [&](vec3 c) { return Distance(c, vec3(red)) < 0.03f; }),
+              1000);
+    vec2 lo, hi;
+    Box(*apart->rectTransform(), lo, hi);
+    EXPECT_LT(Distance(Pixel((lo + hi) * 0.5f), vec3(green)), 0.03f);
+}
+
 TEST_F(OffscreenRendererTest, FocusedTextEntryShowsItsCaret) {
     MakeCamera();
     Canvas* canvas = MakeCanvas();
