@@ -32,7 +32,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }  // namespace
 
 bool ScenePainter::Init() {
-    if (!MeshProgram(0, 0, CameraView{}) || !SphereProgram(0, CameraView{})) return false;
+    if (!MeshProgram(0, 0, false, CameraView{}) || !SphereProgram(0, CameraView{})) return false;
     if (!fx_.Init()) return false;
     glGenVertexArrays(1, &sphereVao_);
     glGenBuffers(1, &sphereCorners_);
@@ -107,15 +107,17 @@ ShaderProgram* ScenePainter::SphereProgram(int look, const CameraView& view) {
     return &p->program;
 }
 
-ShaderProgram* ScenePainter::MeshProgram(int mode, int pattern, const CameraView& view) {
+ShaderProgram* ScenePainter::MeshProgram(int mode, int pattern, bool textured,
+                                         const CameraView& view) {
     if (mode != 0) pattern = 0;
-    int key = mode * 16 + pattern;
+    int key = (textured ? 256 : 0) + mode * 16 + pattern;
     auto it = programs_.find(key);
     if (it == programs_.end()) {
         auto p = std::make_unique<Program>();
         std::string prefix = "#define MODE " + std::to_string(mode) + "\n#define PATTERN " +
-                             std::to_string(pattern) + "\n" + std::string(shaders::kNoise) +
-                             std::string(shaders::kShading);
+                             std::to_string(pattern) + "\n" +
+                             (textured ? "#define TEXTURED 1\n" : "") +
+                             std::string(shaders::kNoise) + std::string(shaders::kShading);
         if (!p->program.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, prefix)) {
             it = programs_.emplace(key, nullptr).first;
         } else {
@@ -431,7 +433,7 @@ void ScenePainter::DrawMesh(const Item& item, const CameraView& view) {
     else
         glEnable(GL_CULL_FACE);
     unsigned tex = TextureFor(*m);
-    ShaderProgram* prog = MeshProgram(mode, pattern, view);
+    ShaderProgram* prog = MeshProgram(mode, pattern, tex != 0, view);
     if (!prog) return;
     prog->Use();
     prog->Set("uModel", model);
@@ -441,7 +443,6 @@ void ScenePainter::DrawMesh(const Item& item, const CameraView& view) {
     prog->Set("uRim", vec3(rim) * rim.a);
     prog->Set("uAccent", AccentOf(*m));
     prog->Set("uSeed", std::fmod(glm::dot(vec3(color), vec3(12.9898f, 78.233f, 37.719f)), 10.0f));
-    prog->Set("uHasTex", tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(g->vao);

@@ -89,7 +89,7 @@ private:
         std::uint64_t stamp = 0;  // pass whose frame uniforms it holds
     };
     void CollectLights(Engine& engine, const CameraView& view);
-    ShaderProgram* MeshProgram(int mode, int pattern, const CameraView& view);
+    ShaderProgram* MeshProgram(int mode, int pattern, bool textured, const CameraView& view);
     ShaderProgram* SphereProgram(int look, const CameraView& view);
     void SetFrameUniforms(ShaderProgram& p, const CameraView& view);
     bool AsSphere(const MeshRenderer& r, const Material& m, int slot, const CameraView& view);

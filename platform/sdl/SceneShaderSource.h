@@ -221,7 +221,8 @@ void main() {
 )";
 
 // Compiled once per MODE (0 Standard, 1 Unlit, 2 Emissive, 3 Transparent, 4 Additive,
-// 5 Placeholder) and PATTERN, so no program carries the others' branches.
+// 5 Placeholder), PATTERN and TEXTURED, so no program carries the others' branches (the
+// software rasteriser runs both sides of a branch, a texture read included).
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -233,12 +234,13 @@ uniform vec3 uEmission;
 uniform vec3 uRim;
 uniform float uSeed;
 uniform vec4 uAccent;
-uniform int uHasTex;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTex == 1) base *= texture(uTex, vUv);
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCamPos - vWorld);
