@@ -21,6 +21,11 @@ public:
         std::int64_t lastUsed = 0;
         std::string name;
         std::weak_ptr<RenderTexture> owner;
+        // What the picture in it was drawn from, when a camera may keep it (see
+        // GlRenderer::KeepsPicture); emptied whenever the picture is made anew.
+        std::vector<float> still;
+        bool stillValid = false;
+        const void* drawnBy = nullptr;  // the camera that drew the picture last
     };
 
     // The target for a camera's texture (made or resized as needed); sets its frontHandle.

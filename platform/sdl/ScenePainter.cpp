@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -333,6 +335,40 @@ bool ScenePainter::AsSphere(const MeshRenderer& r, const Material& m, int slot,
     s.accent = AccentOf(m);
     s.seed = std::fmod(glm::dot(vec3(color), vec3(12.9898f, 78.233f, 37.719f)), 10.0f);
     spheres_.push_back(s);
+    return true;
+}
+
+bool ScenePainter::RecordStill(const CameraView& view, std::vector<float>& record) const {
+    if (!opaque_.empty() || !transparent_.empty() || !glows_.empty()) return false;
+    for (const SphereInstance& s : spheres_) {
+        const int mode = static_cast<int>(s.emission.w + 0.5f);
+        const int pattern = static_cast<int>(s.rim.w + 0.5f);
+        // The glowing surface, clouds and continents move with time.
+        if (mode == 2 || (mode == 0 && (pattern == 4 || pattern == 7))) return false;
+    }
+    auto add = [&](const float* v, std::size_t n) { record.insert(record.end(), v, v + n); };
+    add(glm::value_ptr(view.view), 16);
+    add(glm::value_ptr(view.proj), 16);
+    add(glm::value_ptr(view.viewProj), 16);
+    add(glm::value_ptr(view.position), 3);
+    add(glm::value_ptr(view.forward), 3);
+    add(glm::value_ptr(view.up), 3);
+    const float lens[] = {static_cast<float>(view.width),
+                          static_cast<float>(view.height),
+                          view.orthographic ? 1.0f : 0.0f,
+                          view.tanHalfFov,
+                          view.orthoSize,
+                          static_cast<float>(lightCount_)};
+    add(lens, std::size(lens));
+    for (int i = 0; i < lightCount_; ++i) {
+        add(glm::value_ptr(lightVec_[i]), 4);
+        add(glm::value_ptr(lightColor_[i]), 4);
+    }
+    for (const SphereInstance& s : spheres_) {
+        for (const vec4* v : {&s.sphere, &s.color, &s.rotation, &s.emission, &s.rim, &s.accent})
+            add(glm::value_ptr(*v), 4);
+        record.push_back(s.seed);
+    }
     return true;
 }
 

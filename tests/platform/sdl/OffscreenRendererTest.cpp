@@ -1,6 +1,7 @@
 #include "platform/sdl/WindowedFront.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -338,6 +339,91 @@ TEST_F(OffscreenRendererTest, RenderTextureShowsOnAnInterfaceImage) {
         EXPECT_LT(Distance(Pixel(270, 480), vec3(1, 0, 0)), 0.03f);
         EXPECT_LT(Luma(Pixel(270, 480 + 120)), 0.02f);  // outside the image
         shown->SetActive(false);
+    }
+}
+
+// A texture camera looking at still spheres keeps its picture; anything its drawing reads
+// that changes, a look that moves with time, or anything but spheres has it drawn again.
+TEST_F(OffscreenRendererTest, TextureCameraKeepsItsPictureOnlyWhileNothingItShowsChanges) {
+    struct Case {
+        const char* what;
+        int pattern;  // of the sphere's surface
+        std::function<void(Camera&, MeshRenderer&, Light&)> change;
+        bool kept;
+        vec3 shown;  // colour in the middle of the image after the change (unlit: exact)
+    };
+    const vec3 red(1, 0, 0);
+    auto none = [](Camera&, MeshRenderer&, Light&) {};
+    const Case cases[] = {
+        {"nothing", 0, none, true, red},
+        {"the sphere's colour", 0,
+         [](Camera&, MeshRenderer& r, Light&) { r.sharedMaterial()->color = vec4(0, 0, 1, 1); },
+         false, vec3(0, 0, 1)},
+        {"the sphere moves aside", 0,
+         [](Camera&, MeshRenderer& r, Light&) { r.transform().localPosition += vec3(40, 0, 0); },
+         false, vec3(0)},
+        {"the camera turns away", 0,
+         [](Camera& c, MeshRenderer&, Light&) { c.transform().SetRotation(Euler(0, 90, 0)); },
+         false, vec3(0)},
+        {"the light", 0, [](Camera&, MeshRenderer&, Light& l) { l.intensity = 0.5f; }, false, red},
+        {"the background", 0,
+         [](Camera& c, MeshRenderer&, Light&) { c.backgroundColor = vec4(0, 1, 0, 1); }, false,
+         red},
+        {"clouds drift with time", 4, none, false, vec3(-1)},
+    };
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rt = std::make_shared<RenderTexture>();
+        rt->name = "still";
+        rt->width = rt->height = 64;
+        rt->depthBuffer = true;
+        Camera* cam = nullptr;
+        engine.Build([&] {
+            GameObject* go = engine.CreateObject("Still Camera");
+            go->transform().localPosition = vec3(500, 0, -20);
+            cam = go->AddComponent<Camera>();
+            cam->clearFlags = CameraClear::SolidColor;
+            cam->backgroundColor = vec4(0, 0, 0, 1);
+            cam->targetTexture = rt;
+            cam->cullingMask = 1u << 9;
+        });
+        auto material =
+            Material::Create(c.pattern ? Material::kStandard : Material::kUnlit, vec4(1, 0, 0, 1));
+        if (c.pattern) material->SetFloat("_Pattern", static_cast<float>(c.pattern));
+        MeshRenderer* sphere = MakeMesh("sphere", vec3(500, 0, 0), 14.0f, material, 9);
+        Light* light = MakeDirectionalLight(vec3(0, 0, 1));
+        GameObject* shown =
+            MakeImage(canvas->transform(), vec2(0.5f), vec2(0), vec2(300, 300), vec4(1), "rt:still")
+                ->gameObject();
+        // Drawn, recorded, then kept.
+        for (int i = 0; i < 3; ++i)
+            Render();
+        const int keptBefore = renderer().renderer()->stats().keptPictures;
+        c.change(*cam, *sphere, *light);
+        Render();
+        EXPECT_EQ(renderer().renderer()->stats().keptPictures, c.kept ? 1 : 0);
+        EXPECT_EQ(keptBefore, c.pattern ? 0 : 1);
+        const bool judged = c.shown.x >= 0;
+        if (judged) {
+            EXPECT_LT(Distance(Pixel(270, 480), c.shown), 0.03f);
+        }
+        // Changed once, it is kept again from the frame after.
+        if (!c.pattern) {
+            Render();
+            EXPECT_EQ(renderer().renderer()->stats().keptPictures, 1);
+            if (judged) {
+                EXPECT_LT(Distance(Pixel(270, 480), c.shown), 0.03f);
+            }
+        }
+        engine.Build([&] {
+            engine.Destroy(cam->gameObject());
+            engine.Destroy(sphere->gameObject());
+            engine.Destroy(light->gameObject());
+            engine.Destroy(shown);
+        });
+        Render();
     }
 }
 
