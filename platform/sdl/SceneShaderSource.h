@@ -366,7 +366,8 @@ void main() {
 )";
 
 // Particles, ribbons (lines, trails) and glows; premultiplied output, additive when the
-// vertex says so (alpha 0 leaves what is behind fully).
+// vertex says so (alpha 0 leaves what is behind fully). Textured quads only in the TEXTURED
+// variant: the software rasteriser would read the texture for every pixel of every kind.
 inline constexpr std::string_view kFxVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -406,12 +407,15 @@ void main() {
         float k = max(1.0 - d, 0.0);
         float halo = k * k;
         a = (core * 0.8 + halo * 0.75) * (1.0 - smoothstep(0.85, 1.0, d));
-    } else if (kind == 3) {
+    }
+#ifdef TEXTURED
+    else if (kind == 3) {
         vec4 t = texture(uTex, vUv);
         float add = vParams.y;
         fragColor = vec4(rgb * t.rgb * vColor.a, t.a * vColor.a * (1.0 - add));
         return;
     }
+#endif
     a *= vColor.a;
     if (a <= 0.002) discard;
     fragColor = vec4(rgb * a, a * (1.0 - vParams.y));
