@@ -11,19 +11,28 @@
 
 namespace eng::sdl {
 
+bool UiBatch::Build(ShaderProgram& p, int textured, int filled, int family) {
+    std::string defines;
+    if (textured) defines += "#define TEXTURED 1\n";
+    if (filled) defines += "#define FILLED 1\n";
+    if (family == kBox || family == kAll) defines += "#define SHAPE_BOX 1\n";
+    if (family == kEllipse || family == kAll) defines += "#define SHAPE_ELLIPSE 1\n";
+    if (family == kGlow || family == kAll) defines += "#define SHAPE_GLOW 1\n";
+    if (family == kGlow) defines += "#define GLOW_ONLY 1\n";
+    if (family == kAtlas || family == kAll) defines += "#define SHAPE_ATLAS 1\n";
+    if (!p.Build("ui", shaders::kUiVertex, shaders::kUiFragment, defines)) return false;
+    p.Use();
+    p.Set("uFont", 0);
+    p.Set("uTex", 1);
+    p.Set("uIconRange", kIconRange);
+    return true;
+}
+
 bool UiBatch::Init(FontAtlas& atlas) {
-    for (int i = 0; i < 8; ++i) {
-        std::string defines;
-        if (i & 1) defines += "#define TEXTURED 1\n";
-        if (i & 2) defines += "#define FILLED 1\n";
-        if (i & 4) defines += "#define ATLAS 1\n";
-        ShaderProgram& p = programs_[i];
-        if (!p.Build("ui", shaders::kUiVertex, shaders::kUiFragment, defines)) return false;
-        p.Use();
-        p.Set("uFont", 0);
-        p.Set("uTex", 1);
-        p.Set("uIconRange", kIconRange);
-    }
+    // The programs that draw everything are made now, so a shader that does not build fails
+    // here; the others when first used.
+    for (int i = 0; i < 4; ++i)
+        if (!Build(programs_[i + 4 * kAll], i & 1, i & 2, kAll)) return false;
     if (!BakeIcons(atlas)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -60,11 +69,11 @@ bool UiBatch::Init(FontAtlas& atlas) {
     vertices_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
     sorted_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
     boxes_.reserve(kMaxQuads);
-    readsAtlas_.reserve(kMaxQuads);
+    family_.reserve(kMaxQuads);
     order_.reserve(kMaxQuads);
     runOf_.reserve(kMaxQuads);
     runStart_.reserve(kMaxQuads + 1);
-    runAtlas_.reserve(kMaxQuads);
+    runFamily_.reserve(kMaxQuads);
     return true;
 }
 
@@ -126,7 +135,7 @@ void UiBatch::Release() {
 void UiBatch::Begin(const mat4& viewProj, FontAtlas* atlas) {
     vertices_.clear();
     boxes_.clear();
-    readsAtlas_.clear();
+    family_.clear();
     GLint vp[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_VIEWPORT, vp);
     viewport_ = vec4(static_cast<float>(vp[0]), static_cast<float>(vp[1]),
@@ -193,12 +202,30 @@ void UiBatch::Add(const UiQuad& q) {
         std::isfinite(hi.y))
         box = vec4(lo - vec2(1.0f), hi + vec2(1.0f));
     boxes_.push_back(box);
-    readsAtlas_.push_back(q.shape == UiShape::Glyph || q.shape == UiShape::Icon ? 1 : 0);
+    family_.push_back(FamilyOf(q.shape));
 }
 
-void UiBatch::PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& atlas,
+UiBatch::Family UiBatch::FamilyOf(UiShape shape) {
+    switch (shape) {
+        case UiShape::Rect:
+            return kBox;
+        case UiShape::Circle:
+        case UiShape::Ring:
+            return kEllipse;
+        case UiShape::Glow:
+            return kGlow;
+        case UiShape::Texture:
+            return kPicture;
+        case UiShape::Glyph:
+        case UiShape::Icon:
+            return kAtlas;
+    }
+    return kAll;
+}
+
+void UiBatch::PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& family,
                        std::vector<int>& order, std::vector<int>& runStart,
-                       std::vector<std::uint8_t>& runAtlas, std::vector<int>& runOf) {
+                       std::vector<std::uint8_t>& runFamily, std::vector<int>& runOf) {
     const std::size_t n = boxes.size();
     auto meet = [&](std::size_t a, std::size_t b) {
         const vec4& p = boxes[a];
@@ -207,7 +234,7 @@ void UiBatch::PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::ui
         return p.x <= q.z && q.x <= p.z && p.y <= q.w && q.y <= p.w;
     };
     runOf.assign(n, 0);
-    runAtlas.clear();
+    runFamily.clear();
     for (std::size_t q = 0; q < n; ++q) {
         // Into the first run of its kind from the last run that holds an earlier quad it
         // meets, at that run's end: it is drawn after every quad it covers.
@@ -217,14 +244,14 @@ void UiBatch::PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::ui
             if (r > bound && meet(p, q)) bound = r;
         }
         int run = bound;
-        while (run < static_cast<int>(runAtlas.size()) &&
-               runAtlas[static_cast<std::size_t>(run)] != atlas[q])
+        while (run < static_cast<int>(runFamily.size()) &&
+               runFamily[static_cast<std::size_t>(run)] != family[q])
             ++run;
-        if (run == static_cast<int>(runAtlas.size())) runAtlas.push_back(atlas[q]);
+        if (run == static_cast<int>(runFamily.size())) runFamily.push_back(family[q]);
         runOf[q] = run;
     }
     // A counting sort by run keeps the order within each run.
-    const std::size_t runs = runAtlas.size();
+    const std::size_t runs = runFamily.size();
     runStart.assign(runs + 1, 0);
     for (std::size_t q = 0; q < n; ++q)
         ++runStart[static_cast<std::size_t>(runOf[q]) + 1];
@@ -240,12 +267,15 @@ void UiBatch::PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::ui
     runStart[0] = 0;
 }
 
-ShaderProgram& UiBatch::Program(bool atlas) {
-    return programs_[(texture_ ? 1 : 0) + (filled_ ? 2 : 0) + (atlas ? 4 : 0)];
+ShaderProgram& UiBatch::Program(int family) {
+    const int variant = (texture_ ? 1 : 0) + (filled_ ? 2 : 0);
+    ShaderProgram& p = programs_[variant + 4 * family];
+    if (p.valid() || (family != kAll && Build(p, variant & 1, variant & 2, family))) return p;
+    return programs_[variant + 4 * kAll];
 }
 
-void UiBatch::Draw(int firstQuad, int quads, bool atlas) {
-    ShaderProgram& program = Program(atlas);
+void UiBatch::Draw(int firstQuad, int quads, int family) {
+    ShaderProgram& program = Program(family);
     program.Use();
     program.Set("uViewProj", viewProj_);
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
@@ -268,15 +298,13 @@ void UiBatch::Flush() {
         glDisable(GL_SCISSOR_TEST);
     }
     const int quads = static_cast<int>(vertices_.size() / 4);
-    bool anyAtlas = false, allAtlas = true;
-    for (std::uint8_t a : readsAtlas_) {
-        anyAtlas = anyAtlas || a;
-        allAtlas = allAtlas && a;
-    }
-    const bool plan = anyAtlas && !allAtlas && quads <= kMaxPlanned;
+    bool oneFamily = true;
+    for (std::uint8_t f : family_)
+        oneFamily = oneFamily && f == family_.front();
+    const bool plan = !oneFamily && quads <= kMaxPlanned;
     const std::vector<UiVertex>* upload = &vertices_;
     if (plan) {
-        PlanRuns(boxes_, readsAtlas_, order_, runStart_, runAtlas_, runOf_);
+        PlanRuns(boxes_, family_, order_, runStart_, runFamily_, runOf_);
         sorted_.clear();
         for (int q : order_)
             sorted_.insert(sorted_.end(), vertices_.begin() + q * 4, vertices_.begin() + q * 4 + 4);
@@ -290,14 +318,14 @@ void UiBatch::Flush() {
                  upload->data(), GL_STREAM_DRAW);
     if (plan) {
         for (std::size_t r = 0; r + 1 < runStart_.size(); ++r)
-            Draw(runStart_[r], runStart_[r + 1] - runStart_[r], runAtlas_[r] != 0);
+            Draw(runStart_[r], runStart_[r + 1] - runStart_[r], runFamily_[r]);
     } else {
-        Draw(0, quads, anyAtlas);
+        Draw(0, quads, oneFamily ? family_.front() : static_cast<std::uint8_t>(kAll));
     }
     glBindVertexArray(0);
     vertices_.clear();
     boxes_.clear();
-    readsAtlas_.clear();
+    family_.clear();
 }
 
 void UiBatch::End() {

@@ -13,12 +13,12 @@ using sdl::UiBatch;
 
 struct Plan {
     std::vector<int> order, runStart, runOf;
-    std::vector<std::uint8_t> runAtlas;
+    std::vector<std::uint8_t> runFamily;
 };
 
-Plan PlanOf(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& atlas) {
+Plan PlanOf(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& family) {
     Plan p;
-    UiBatch::PlanRuns(boxes, atlas, p.order, p.runStart, p.runAtlas, p.runOf);
+    UiBatch::PlanRuns(boxes, family, p.order, p.runStart, p.runFamily, p.runOf);
     return p;
 }
 
@@ -32,7 +32,7 @@ TEST(UiBatchPlan, QuadsJoinTheirKindOnlyPastWhatTheyDoNotCover) {
     struct Case {
         const char* what;
         std::vector<vec4> boxes;
-        std::vector<std::uint8_t> atlas;
+        std::vector<std::uint8_t> family;
         std::vector<int> order;
         std::vector<int> runStart;
     };
@@ -42,6 +42,11 @@ TEST(UiBatchPlan, QuadsJoinTheirKindOnlyPastWhatTheyDoNotCover) {
          {0, 1, 0, 1},
          {0, 2, 1, 3},
          {0, 2, 4}},
+        {"three families apart: one run each",
+         {kA, kB, kC, kA + vec4(200, 0, 200, 0), kB + vec4(200, 0, 200, 0)},
+         {0, 1, 2, 1, 0},
+         {0, 4, 1, 3, 2},
+         {0, 2, 4, 5}},
         {"one kind: one run in order", {kA, kOverA, kB}, {1, 1, 1}, {0, 1, 2}, {0, 3}},
         {"a shape over a glyph stays after it",
          {kA, kOverA, kA},
@@ -73,14 +78,14 @@ TEST(UiBatchPlan, QuadsJoinTheirKindOnlyPastWhatTheyDoNotCover) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Plan p = PlanOf(c.boxes, c.atlas);
+        Plan p = PlanOf(c.boxes, c.family);
         EXPECT_EQ(p.order, c.order);
         EXPECT_EQ(p.runStart, c.runStart);
         // Runs hold one kind each, and neighbouring runs differ.
         for (std::size_t r = 0; r + 1 < p.runStart.size(); ++r)
             for (int i = p.runStart[r]; i < p.runStart[r + 1]; ++i)
-                EXPECT_EQ(c.atlas[static_cast<std::size_t>(p.order[static_cast<std::size_t>(i)])],
-                          p.runAtlas[r]);
+                EXPECT_EQ(c.family[static_cast<std::size_t>(p.order[static_cast<std::size_t>(i)])],
+                          p.runFamily[r]);
     }
 }
 
@@ -93,14 +98,14 @@ TEST(UiBatchPlan, RandomQuadsThatMeetKeepTheirOrder) {
     for (int round = 0; round < 200; ++round) {
         const int n = 1 + static_cast<int>(rng() % 60);
         std::vector<vec4> boxes;
-        std::vector<std::uint8_t> atlas;
+        std::vector<std::uint8_t> family;
         for (int i = 0; i < n; ++i) {
             vec2 lo(pos(rng), pos(rng));
             boxes.push_back(rng() % 25 == 0 ? kNoBox
                                             : vec4(lo, lo + vec2(size(rng), size(rng) * 0.3f)));
-            atlas.push_back(static_cast<std::uint8_t>(rng() % 2));
+            family.push_back(static_cast<std::uint8_t>(rng() % 5));
         }
-        Plan p = PlanOf(boxes, atlas);
+        Plan p = PlanOf(boxes, family);
         ASSERT_EQ(p.order.size(), static_cast<std::size_t>(n));
         std::vector<int> at(static_cast<std::size_t>(n), -1);
         for (int i = 0; i < n; ++i) {
@@ -125,8 +130,8 @@ TEST(UiBatchPlan, RandomQuadsThatMeetKeepTheirOrder) {
         for (std::size_t r = 0; r + 1 < p.runStart.size(); ++r) {
             EXPECT_LT(p.runStart[r], p.runStart[r + 1]) << "an empty run";
             for (int i = p.runStart[r]; i < p.runStart[r + 1]; ++i)
-                EXPECT_EQ(atlas[static_cast<std::size_t>(p.order[static_cast<std::size_t>(i)])],
-                          p.runAtlas[r]);
+                EXPECT_EQ(family[static_cast<std::size_t>(p.order[static_cast<std::size_t>(i)])],
+                          p.runFamily[r]);
         }
     }
     // The plan does move quads; otherwise this test shows nothing.
