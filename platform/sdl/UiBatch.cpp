@@ -67,7 +67,7 @@ bool UiBatch::Init(FontAtlas& atlas) {
     attr(6, 4, offsetof(UiVertex, fill));
     glBindVertexArray(0);
     vertices_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
-    sorted_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
+    sorted_.reserve(static_cast<std::size_t>(kMaxPlanned) * 4);
     boxes_.reserve(kMaxQuads);
     family_.reserve(kMaxQuads);
     order_.reserve(kMaxQuads);
