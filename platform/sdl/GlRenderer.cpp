@@ -113,9 +113,10 @@ bool GlRenderer::KeepsPicture(Engine& engine, const Camera& cam, RenderTargets::
     still_.clear();
     const bool clears =
         cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor;
-    bool still = clears && t.drawnBy == &cam && !SkyPainter::StarsVisible(engine, view_) &&
-                 scene_.RecordStill(view_, still_);
-    t.drawnBy = &cam;
+    // The record belongs to the picture, not the camera: another camera drawing into the same
+    // target leaves its own record there, or none.
+    bool still =
+        clears && !SkyPainter::StarsVisible(engine, view_) && scene_.RecordStill(view_, still_);
     if (!still) {
         t.stillValid = false;
         return false;
@@ -123,7 +124,7 @@ bool GlRenderer::KeepsPicture(Engine& engine, const Camera& cam, RenderTargets::
     const float clear[] = {static_cast<float>(cam.clearFlags), cam.backgroundColor.r,
                            cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a};
     still_.insert(still_.end(), std::begin(clear), std::end(clear));
-    // Bit for bit: a sign of zero or a NaN counts as a change.
+    // Bit for bit, so that even a zero changing its sign counts.
     if (t.stillValid && t.still.size() == still_.size() &&
         std::memcmp(t.still.data(), still_.data(), still_.size() * sizeof(float)) == 0)
         return true;

@@ -66,8 +66,8 @@ private:
     // `texture`: the camera's own target, null for the screen.
     void RenderCamera(Engine& engine, Camera& cam, PixelRect picture, int targetW, int targetH,
                       RenderTargets::Target* texture);
-    // Whether the picture in a camera's texture, drawn by this camera from exactly what it
-    // would draw now (still spheres only, nothing moving with time), can stay as it is.
+    // Whether the picture in a camera's texture, drawn from exactly what this camera would
+    // draw now (still spheres only, nothing moving with time), can stay as it is.
     bool KeepsPicture(Engine& engine, const Camera& cam, RenderTargets::Target& texture);
     // An effect to draw over `area`, its highlight placed within the camera's `picture`.
     struct PendingEffect {

@@ -25,7 +25,6 @@ public:
         // GlRenderer::KeepsPicture); emptied whenever the picture is made anew.
         std::vector<float> still;
         bool stillValid = false;
-        const void* drawnBy = nullptr;  // the camera that drew the picture last
     };
 
     // The target for a camera's texture (made or resized as needed); sets its frontHandle.

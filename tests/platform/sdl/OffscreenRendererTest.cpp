@@ -427,6 +427,35 @@ TEST_F(OffscreenRendererTest, TextureCameraKeepsItsPictureOnlyWhileNothingItShow
     }
 }
 
+// Two cameras drawing into one picture: the second draws over the first, so neither may
+// keep what it drew.
+TEST_F(OffscreenRendererTest, CamerasSharingAPictureDrawItEveryFrame) {
+    MakeCamera();
+    auto rt = std::make_shared<RenderTexture>();
+    rt->name = "shared";
+    rt->width = rt->height = 64;
+    rt->depthBuffer = true;
+    for (float x : {500.0f, 700.0f}) {
+        engine.Build([&] {
+            GameObject* go = engine.CreateObject("Shared Camera");
+            go->transform().localPosition = vec3(x, 0, -20);
+            Camera* cam = go->AddComponent<Camera>();
+            cam->clearFlags = CameraClear::SolidColor;
+            cam->targetTexture = rt;
+            cam->cullingMask = 1u << 9;
+        });
+        MakeMesh("sphere", vec3(x, 0, 0), 14.0f,
+                 Material::Create(Material::kUnlit, vec4(x > 600.0f ? 0 : 1, 0, 1, 1)), 9);
+    }
+    MakeImage(MakeCanvas()->transform(), vec2(0.5f), vec2(0), vec2(300, 300), vec4(1), "rt:shared");
+    for (int i = 0; i < 4; ++i) {
+        Render();
+        EXPECT_EQ(renderer().renderer()->stats().keptPictures, 0) << "frame " << i;
+    }
+    // The last camera's picture is the one shown.
+    EXPECT_LT(Distance(Pixel(270, 480), vec3(0, 0, 1)), 0.03f);
+}
+
 TEST_F(OffscreenRendererTest, LayersOutsideTheCullingMaskAreNotDrawn) {
     Camera* cam = MakeCamera();
     MeshRenderer* cube =
