@@ -9,9 +9,13 @@
 namespace eng::sdl {
 
 bool FxBatch::Init() {
-    if (!program_.Build("fx", shaders::kFxVertex, shaders::kFxFragment)) return false;
-    program_.Use();
-    program_.Set("uTex", 0);
+    for (int i = 0; i < 2; ++i) {
+        if (!programs_[i].Build("fx", shaders::kFxVertex, shaders::kFxFragment,
+                                i ? "#define TEXTURED 1\n" : ""))
+            return false;
+        programs_[i].Use();
+        programs_[i].Set("uTex", 0);
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -38,6 +42,7 @@ void FxBatch::Release() {
 
 void FxBatch::Begin(const mat4& viewProj) {
     vertices_.clear();
+    textured_ = false;
     stripOpen_ = false;
     viewProj_ = viewProj;
     texture_ = 0;
@@ -51,6 +56,7 @@ void FxBatch::SetTexture(unsigned t) {
 
 void FxBatch::Quad(const vec3 c[4], vec4 color, FxKind kind, bool additive) {
     if (vertices_.size() + 6 > kMaxVertices) Flush();
+    textured_ = textured_ || kind == FxKind::Textured;
     const vec2 params(static_cast<float>(kind), additive ? 1.0f : 0.0f);
     const FxVertex v[4] = {{c[0], vec2(0, 0), color, params},
                            {c[1], vec2(0, 1), color, params},
@@ -78,8 +84,9 @@ void FxBatch::EndStrip() {
 
 void FxBatch::Flush() {
     if (vertices_.empty()) return;
-    program_.Use();
-    program_.Set("uViewProj", viewProj_);
+    ShaderProgram& program = programs_[textured_ ? 1 : 0];
+    program.Use();
+    program.Set("uViewProj", viewProj_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(vao_);
@@ -92,6 +99,7 @@ void FxBatch::Flush() {
     glBindVertexArray(0);
     ++drawCalls_;
     vertices_.clear();
+    textured_ = false;
 }
 
 }  // namespace eng::sdl

@@ -33,7 +33,9 @@ public:
 
 private:
     static constexpr int kMaxVertices = 65536;
-    ShaderProgram program_;
+    // Without and with textured quads (see kFxFragment).
+    ShaderProgram programs_[2];
+    bool textured_ = false;  // the batch holds a textured quad
     unsigned vao_ = 0, vbo_ = 0;
     std::vector<FxVertex> vertices_;  // triangles
     mat4 viewProj_{1.0f};

@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 
 #include "platform/Camera.h"
@@ -107,9 +109,43 @@ void GlRenderer::DrawExternal(int kind, void* item, const CameraView& view) {
         worldText_->Draw(*static_cast<TextMesh*>(item), view);
 }
 
+bool GlRenderer::KeepsPicture(Engine& engine, const Camera& cam, RenderTargets::Target& t) {
+    still_.clear();
+    const bool clears =
+        cam.clearFlags == CameraClear::Skybox || cam.clearFlags == CameraClear::SolidColor;
+    // The record belongs to the picture, not the camera: another camera drawing into the same
+    // target leaves its own record there, or none.
+    bool still =
+        clears && !SkyPainter::StarsVisible(engine, view_) && scene_.RecordStill(view_, still_);
+    if (!still) {
+        t.stillValid = false;
+        return false;
+    }
+    const float clear[] = {static_cast<float>(cam.clearFlags), cam.backgroundColor.r,
+                           cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a};
+    still_.insert(still_.end(), std::begin(clear), std::end(clear));
+    // Bit for bit, so that even a zero changing its sign counts.
+    if (t.stillValid && t.still.size() == still_.size() &&
+        std::memcmp(t.still.data(), still_.data(), still_.size() * sizeof(float)) == 0)
+        return true;
+    t.still = still_;
+    t.stillValid = true;
+    return false;
+}
+
 void GlRenderer::RenderCamera(Engine& engine, Camera& cam, PixelRect picture, int targetW,
-                              int targetH, bool toScreen) {
+                              int targetH, RenderTargets::Target* texture) {
+    const bool toScreen = texture == nullptr;
     view_.Build(cam, picture, engine.time().time, frame_);
+    scene_.Collect(engine, view_);
+    worldText_->AddTexts(engine, view_, scene_);
+    ui_->AddWorldCanvases(engine, view_, scene_);
+    // A shop icon's planet standing still is drawn once, not every frame.
+    if (texture && KeepsPicture(engine, cam, *texture)) {
+        ++stats_.cameras;
+        ++stats_.keptPictures;
+        return;
+    }
     // The clear and the sky cover the whole target, seen through the same lens.
     CameraView around = view_;
     around.Widen(targetW, targetH);
@@ -146,9 +182,6 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, PixelRect picture, in
     if (!cleared) glViewport(picture.x, picture.y, picture.width, picture.height);
     sky_.DrawStars(engine, starView, static_cast<float>(picture.height) / 960.0f);
     glViewport(picture.x, picture.y, picture.width, picture.height);
-    scene_.Collect(engine, view_);
-    worldText_->AddTexts(engine, view_, scene_);
-    ui_->AddWorldCanvases(engine, view_, scene_);
     scene_.DrawOpaque(view_);
     scene_.DrawTransparent(view_);
     stats_.meshes += scene_.drawnMeshes();
@@ -241,7 +274,7 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
             if (!t) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
             RenderCamera(engine, *cam, PixelRect{0, 0, t->width, t->height}, t->width, t->height,
-                         false);
+                         t);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             // The camera's screen area, clipped to the target should the two ever disagree.
@@ -249,7 +282,7 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
             picture.width = std::min(picture.width, w - picture.x);
             picture.height = std::min(picture.height, h - picture.y);
             if (picture.width <= 0 || picture.height <= 0) picture = PixelRect{0, 0, w, h};
-            RenderCamera(engine, *cam, picture, w, h, true);
+            RenderCamera(engine, *cam, picture, w, h, nullptr);
             ApplyEffects(engine, *cam, picture, w, h);
         }
     }

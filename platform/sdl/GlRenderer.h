@@ -35,6 +35,7 @@ struct RenderStats {
     int culled = 0;
     int uiGraphics = 0;
     int uiDrawCalls = 0;
+    int keptPictures = 0;  // texture cameras whose last picture still held
 };
 
 class GlRenderer {
@@ -62,8 +63,12 @@ public:
 private:
     // Draws one camera's picture at `picture` in a target of targetW x targetH; a camera that
     // clears its picture clears the whole target (the sky continues around the picture).
+    // `texture`: the camera's own target, null for the screen.
     void RenderCamera(Engine& engine, Camera& cam, PixelRect picture, int targetW, int targetH,
-                      bool toScreen);
+                      RenderTargets::Target* texture);
+    // Whether the picture in a camera's texture, drawn from exactly what this camera would
+    // draw now (still spheres only, nothing moving with time), can stay as it is.
+    bool KeepsPicture(Engine& engine, const Camera& cam, RenderTargets::Target& texture);
     // An effect to draw over `area`, its highlight placed within the camera's `picture`.
     struct PendingEffect {
         ImageEffect* effect = nullptr;
@@ -88,6 +93,7 @@ private:
     CameraView view_;
     std::vector<Camera*> cameras_;
     std::vector<PendingEffect> pendingEffects_;
+    std::vector<float> still_;
     std::int64_t frame_ = 0;
     RenderStats stats_;
     std::unordered_set<std::string> warned_;

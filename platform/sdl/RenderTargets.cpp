@@ -11,6 +11,7 @@ namespace eng::sdl {
 
 bool RenderTargets::Make(Target& t, int w, int h, bool depth) {
     Free(t);
+    t.stillValid = false;
     t.width = w;
     t.height = h;
     glGenTextures(1, &t.color);

@@ -21,6 +21,10 @@ public:
         std::int64_t lastUsed = 0;
         std::string name;
         std::weak_ptr<RenderTexture> owner;
+        // What the picture in it was drawn from, when a camera may keep it (see
+        // GlRenderer::KeepsPicture); emptied whenever the picture is made anew.
+        std::vector<float> still;
+        bool stillValid = false;
     };
 
     // The target for a camera's texture (made or resized as needed); sets its frontHandle.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -32,7 +34,7 @@ bool StartsWith(const std::string& s, const char* prefix) {
 }  // namespace
 
 bool ScenePainter::Init() {
-    if (!MeshProgram(0, 0, CameraView{}) || !SphereProgram(0, CameraView{})) return false;
+    if (!MeshProgram(0, 0, false, CameraView{}) || !SphereProgram(0, CameraView{})) return false;
     if (!fx_.Init()) return false;
     glGenVertexArrays(1, &sphereVao_);
     glGenBuffers(1, &sphereCorners_);
@@ -107,15 +109,17 @@ ShaderProgram* ScenePainter::SphereProgram(int look, const CameraView& view) {
     return &p->program;
 }
 
-ShaderProgram* ScenePainter::MeshProgram(int mode, int pattern, const CameraView& view) {
+ShaderProgram* ScenePainter::MeshProgram(int mode, int pattern, bool textured,
+                                         const CameraView& view) {
     if (mode != 0) pattern = 0;
-    int key = mode * 16 + pattern;
+    int key = (textured ? 256 : 0) + mode * 16 + pattern;
     auto it = programs_.find(key);
     if (it == programs_.end()) {
         auto p = std::make_unique<Program>();
         std::string prefix = "#define MODE " + std::to_string(mode) + "\n#define PATTERN " +
-                             std::to_string(pattern) + "\n" + std::string(shaders::kNoise) +
-                             std::string(shaders::kShading);
+                             std::to_string(pattern) + "\n" +
+                             (textured ? "#define TEXTURED 1\n" : "") +
+                             std::string(shaders::kNoise) + std::string(shaders::kShading);
         if (!p->program.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, prefix)) {
             it = programs_.emplace(key, nullptr).first;
         } else {
@@ -334,6 +338,40 @@ bool ScenePainter::AsSphere(const MeshRenderer& r, const Material& m, int slot,
     return true;
 }
 
+bool ScenePainter::RecordStill(const CameraView& view, std::vector<float>& record) const {
+    if (!opaque_.empty() || !transparent_.empty() || !glows_.empty()) return false;
+    for (const SphereInstance& s : spheres_) {
+        const int mode = static_cast<int>(s.emission.w + 0.5f);
+        const int pattern = static_cast<int>(s.rim.w + 0.5f);
+        // The glowing surface, clouds and continents move with time.
+        if (mode == 2 || (mode == 0 && (pattern == 4 || pattern == 7))) return false;
+    }
+    auto add = [&](const float* v, std::size_t n) { record.insert(record.end(), v, v + n); };
+    add(glm::value_ptr(view.view), 16);
+    add(glm::value_ptr(view.proj), 16);
+    add(glm::value_ptr(view.viewProj), 16);
+    add(glm::value_ptr(view.position), 3);
+    add(glm::value_ptr(view.forward), 3);
+    add(glm::value_ptr(view.up), 3);
+    const float lens[] = {static_cast<float>(view.width),
+                          static_cast<float>(view.height),
+                          view.orthographic ? 1.0f : 0.0f,
+                          view.tanHalfFov,
+                          view.orthoSize,
+                          static_cast<float>(lightCount_)};
+    add(lens, std::size(lens));
+    for (int i = 0; i < lightCount_; ++i) {
+        add(glm::value_ptr(lightVec_[i]), 4);
+        add(glm::value_ptr(lightColor_[i]), 4);
+    }
+    for (const SphereInstance& s : spheres_) {
+        for (const vec4* v : {&s.sphere, &s.color, &s.rotation, &s.emission, &s.rim, &s.accent})
+            add(glm::value_ptr(*v), 4);
+        record.push_back(s.seed);
+    }
+    return true;
+}
+
 void ScenePainter::DrawSpheres(const CameraView& view) {
     if (spheres_.empty()) return;
     // Grouped by look (one program each), groups and members back to front so soft edges
@@ -431,7 +469,7 @@ void ScenePainter::DrawMesh(const Item& item, const CameraView& view) {
     else
         glEnable(GL_CULL_FACE);
     unsigned tex = TextureFor(*m);
-    ShaderProgram* prog = MeshProgram(mode, pattern, view);
+    ShaderProgram* prog = MeshProgram(mode, pattern, tex != 0, view);
     if (!prog) return;
     prog->Use();
     prog->Set("uModel", model);
@@ -441,7 +479,6 @@ void ScenePainter::DrawMesh(const Item& item, const CameraView& view) {
     prog->Set("uRim", vec3(rim) * rim.a);
     prog->Set("uAccent", AccentOf(*m));
     prog->Set("uSeed", std::fmod(glm::dot(vec3(color), vec3(12.9898f, 78.233f, 37.719f)), 10.0f));
-    prog->Set("uHasTex", tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(g->vao);

@@ -56,6 +56,10 @@ public:
     int culled() const { return culled_; }
     int trianglesDrawn() const { return triangles_; }
     void EndFrame(std::int64_t frame) { meshes_.Trim(frame); }
+    // After Collect: when what was collected is opaque spheres alone (or nothing) of looks
+    // that do not change with time, appends everything their drawing reads (the view, the
+    // lights, each sphere) to `record` and returns true.
+    bool RecordStill(const CameraView& view, std::vector<float>& record) const;
 
     // The shader mode for a material (-1 when it cannot be drawn).
     static int ModeOf(const Material& m);
@@ -89,7 +93,7 @@ private:
         std::uint64_t stamp = 0;  // pass whose frame uniforms it holds
     };
     void CollectLights(Engine& engine, const CameraView& view);
-    ShaderProgram* MeshProgram(int mode, int pattern, const CameraView& view);
+    ShaderProgram* MeshProgram(int mode, int pattern, bool textured, const CameraView& view);
     ShaderProgram* SphereProgram(int look, const CameraView& view);
     void SetFrameUniforms(ShaderProgram& p, const CameraView& view);
     bool AsSphere(const MeshRenderer& r, const Material& m, int slot, const CameraView& view);

@@ -221,7 +221,8 @@ void main() {
 )";
 
 // Compiled once per MODE (0 Standard, 1 Unlit, 2 Emissive, 3 Transparent, 4 Additive,
-// 5 Placeholder) and PATTERN, so no program carries the others' branches.
+// 5 Placeholder), PATTERN and TEXTURED, so no program carries the others' branches (the
+// software rasteriser runs both sides of a branch, a texture read included).
 inline constexpr std::string_view kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -233,12 +234,13 @@ uniform vec3 uEmission;
 uniform vec3 uRim;
 uniform float uSeed;
 uniform vec4 uAccent;
-uniform int uHasTex;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
     vec4 base = uColor * vColor;
-    if (uHasTex == 1) base *= texture(uTex, vUv);
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCamPos - vWorld);
@@ -364,7 +366,8 @@ void main() {
 )";
 
 // Particles, ribbons (lines, trails) and glows; premultiplied output, additive when the
-// vertex says so (alpha 0 leaves what is behind fully).
+// vertex says so (alpha 0 leaves what is behind fully). Textured quads only in the TEXTURED
+// variant: the software rasteriser would read the texture for every pixel of every kind.
 inline constexpr std::string_view kFxVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
@@ -404,12 +407,15 @@ void main() {
         float k = max(1.0 - d, 0.0);
         float halo = k * k;
         a = (core * 0.8 + halo * 0.75) * (1.0 - smoothstep(0.85, 1.0, d));
-    } else if (kind == 3) {
+    }
+#ifdef TEXTURED
+    else if (kind == 3) {
         vec4 t = texture(uTex, vUv);
         float add = vParams.y;
         fragColor = vec4(rgb * t.rgb * vColor.a, t.a * vColor.a * (1.0 - add));
         return;
     }
+#endif
     a *= vColor.a;
     if (a <= 0.002) discard;
     fragColor = vec4(rgb * a, a * (1.0 - vParams.y));

@@ -178,6 +178,14 @@ void SkyPainter::Upload(const StarField& field, StarBuffer& b) {
     b.data = stars.data();
 }
 
+bool SkyPainter::StarsVisible(Engine& engine, const CameraView& view) {
+    for (StarField* f : RenderRegistry::Of(engine).starFields())
+        if (f->isActiveAndEnabled() && view.LayerVisible(f->gameObject()->layer) &&
+            !f->stars().empty())
+            return true;
+    return false;
+}
+
 void SkyPainter::DrawStars(Engine& engine, const CameraView& view, float pixelScale) {
     const auto& fields = RenderRegistry::Of(engine).starFields();
     if (fields.empty()) return;

@@ -24,6 +24,8 @@ public:
     void DrawSky(const CameraView& view, vec4 tint);
     int skyDraws() const { return skyDraws_; }
     void DrawStars(Engine& engine, const CameraView& view, float pixelScale);
+    // Whether DrawStars would draw any field for this view (stars twinkle with time).
+    static bool StarsVisible(Engine& engine, const CameraView& view);
     void Trim(std::int64_t frame);
     unsigned emptyVao() const { return emptyVao_; }
 

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstddef>
 
 #include "platform/sdl/FontAtlas.h"
@@ -10,18 +11,28 @@
 
 namespace eng::sdl {
 
+bool UiBatch::Build(ShaderProgram& p, int textured, int filled, int family) {
+    std::string defines;
+    if (textured) defines += "#define TEXTURED 1\n";
+    if (filled) defines += "#define FILLED 1\n";
+    if (family == kBox || family == kAll) defines += "#define SHAPE_BOX 1\n";
+    if (family == kEllipse || family == kAll) defines += "#define SHAPE_ELLIPSE 1\n";
+    if (family == kGlow || family == kAll) defines += "#define SHAPE_GLOW 1\n";
+    if (family == kGlow) defines += "#define GLOW_ONLY 1\n";
+    if (family == kAtlas || family == kAll) defines += "#define SHAPE_ATLAS 1\n";
+    if (!p.Build("ui", shaders::kUiVertex, shaders::kUiFragment, defines)) return false;
+    p.Use();
+    p.Set("uFont", 0);
+    p.Set("uTex", 1);
+    p.Set("uIconRange", kIconRange);
+    return true;
+}
+
 bool UiBatch::Init(FontAtlas& atlas) {
-    for (int i = 0; i < 4; ++i) {
-        std::string defines;
-        if (i & 1) defines += "#define TEXTURED 1\n";
-        if (i & 2) defines += "#define FILLED 1\n";
-        ShaderProgram& p = programs_[i];
-        if (!p.Build("ui", shaders::kUiVertex, shaders::kUiFragment, defines)) return false;
-        p.Use();
-        p.Set("uFont", 0);
-        p.Set("uTex", 1);
-        p.Set("uIconRange", kIconRange);
-    }
+    // The programs that draw everything are made now, so a shader that does not build fails
+    // here; the others when first used.
+    for (int i = 0; i < 4; ++i)
+        if (!Build(programs_[i + 4 * kAll], i & 1, i & 2, kAll)) return false;
     if (!BakeIcons(atlas)) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -56,6 +67,13 @@ bool UiBatch::Init(FontAtlas& atlas) {
     attr(6, 4, offsetof(UiVertex, fill));
     glBindVertexArray(0);
     vertices_.reserve(static_cast<std::size_t>(kMaxQuads) * 4);
+    sorted_.reserve(static_cast<std::size_t>(kMaxPlanned) * 4);
+    boxes_.reserve(kMaxQuads);
+    family_.reserve(kMaxQuads);
+    order_.reserve(kMaxQuads);
+    runOf_.reserve(kMaxQuads);
+    runStart_.reserve(kMaxQuads + 1);
+    runFamily_.reserve(kMaxQuads);
     return true;
 }
 
@@ -116,6 +134,12 @@ void UiBatch::Release() {
 
 void UiBatch::Begin(const mat4& viewProj, FontAtlas* atlas) {
     vertices_.clear();
+    boxes_.clear();
+    family_.clear();
+    GLint vp[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    viewport_ = vec4(static_cast<float>(vp[0]), static_cast<float>(vp[1]),
+                     static_cast<float>(vp[2]), static_cast<float>(vp[3]));
     viewProj_ = viewProj;
     atlas_ = atlas;
     texture_ = 0;
@@ -158,13 +182,110 @@ void UiBatch::Add(const UiQuad& q) {
                     static_cast<float>(q.fillOrigin), q.fillClockwise ? 1.0f : 0.0f);
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({q.corners[i], locals[i], q.half, uvs[i], q.color, shape, fill});
+    // The pixels the quad can touch, a pixel wider on every side; a corner behind the eye
+    // gives no box, so the quad keeps its place.
+    vec4 box(1.0f, 1.0f, 0.0f, 0.0f);
+    bool bounded = true;
+    vec2 lo(0.0f), hi(0.0f);
+    for (int i = 0; i < 4 && bounded; ++i) {
+        const vec4 c = viewProj_ * vec4(q.corners[i], 1.0f);
+        if (!(c.w > 1e-6f)) {
+            bounded = false;
+            break;
+        }
+        const vec2 px(viewport_.x + (c.x / c.w * 0.5f + 0.5f) * viewport_.z,
+                      viewport_.y + (c.y / c.w * 0.5f + 0.5f) * viewport_.w);
+        lo = i == 0 ? px : glm::min(lo, px);
+        hi = i == 0 ? px : glm::max(hi, px);
+    }
+    if (bounded && std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) &&
+        std::isfinite(hi.y))
+        box = vec4(lo - vec2(1.0f), hi + vec2(1.0f));
+    boxes_.push_back(box);
+    family_.push_back(FamilyOf(q.shape));
+}
+
+UiBatch::Family UiBatch::FamilyOf(UiShape shape) {
+    switch (shape) {
+        case UiShape::Rect:
+            return kBox;
+        case UiShape::Circle:
+        case UiShape::Ring:
+            return kEllipse;
+        case UiShape::Glow:
+            return kGlow;
+        case UiShape::Texture:
+            return kPicture;
+        case UiShape::Glyph:
+        case UiShape::Icon:
+            return kAtlas;
+    }
+    return kAll;
+}
+
+void UiBatch::PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& family,
+                       std::vector<int>& order, std::vector<int>& runStart,
+                       std::vector<std::uint8_t>& runFamily, std::vector<int>& runOf) {
+    const std::size_t n = boxes.size();
+    auto meet = [&](std::size_t a, std::size_t b) {
+        const vec4& p = boxes[a];
+        const vec4& q = boxes[b];
+        if (p.x > p.z || q.x > q.z) return true;
+        return p.x <= q.z && q.x <= p.z && p.y <= q.w && q.y <= p.w;
+    };
+    runOf.assign(n, 0);
+    runFamily.clear();
+    for (std::size_t q = 0; q < n; ++q) {
+        // Into the first run of its kind from the last run that holds an earlier quad it
+        // meets, at that run's end: it is drawn after every quad it covers.
+        int bound = 0;
+        for (std::size_t p = q; p-- > 0;) {
+            const int r = runOf[p];
+            if (r > bound && meet(p, q)) bound = r;
+        }
+        int run = bound;
+        while (run < static_cast<int>(runFamily.size()) &&
+               runFamily[static_cast<std::size_t>(run)] != family[q])
+            ++run;
+        if (run == static_cast<int>(runFamily.size())) runFamily.push_back(family[q]);
+        runOf[q] = run;
+    }
+    // A counting sort by run keeps the order within each run.
+    const std::size_t runs = runFamily.size();
+    runStart.assign(runs + 1, 0);
+    for (std::size_t q = 0; q < n; ++q)
+        ++runStart[static_cast<std::size_t>(runOf[q]) + 1];
+    for (std::size_t r = 0; r < runs; ++r)
+        runStart[r + 1] += runStart[r];
+    order.assign(n, 0);
+    for (std::size_t q = 0; q < n; ++q)
+        order[static_cast<std::size_t>(runStart[static_cast<std::size_t>(runOf[q])]++)] =
+            static_cast<int>(q);
+    // Each start moved to the next run's; move them back.
+    for (std::size_t r = runs; r > 0; --r)
+        runStart[r] = runStart[r - 1];
+    runStart[0] = 0;
+}
+
+ShaderProgram& UiBatch::Program(int family) {
+    const int variant = (texture_ ? 1 : 0) + (filled_ ? 2 : 0);
+    ShaderProgram& p = programs_[variant + 4 * family];
+    if (p.valid() || (family != kAll && Build(p, variant & 1, variant & 2, family))) return p;
+    return programs_[variant + 4 * kAll];
+}
+
+void UiBatch::Draw(int firstQuad, int quads, int family) {
+    ShaderProgram& program = Program(family);
+    program.Use();
+    program.Set("uViewProj", viewProj_);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(firstQuad) * 6 *
+                                                 sizeof(std::uint32_t)));
+    ++drawCalls_;
 }
 
 void UiBatch::Flush() {
     if (vertices_.empty()) return;
-    ShaderProgram& program = programs_[(texture_ ? 1 : 0) + (filled_ ? 2 : 0)];
-    program.Use();
-    program.Set("uViewProj", viewProj_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_ ? atlas_->Texture() : 0);
     glActiveTexture(GL_TEXTURE1);
@@ -176,17 +297,35 @@ void UiBatch::Flush() {
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    const int quads = static_cast<int>(vertices_.size() / 4);
+    bool oneFamily = true;
+    for (std::uint8_t f : family_)
+        oneFamily = oneFamily && f == family_.front();
+    const bool plan = !oneFamily && quads <= kMaxPlanned;
+    const std::vector<UiVertex>* upload = &vertices_;
+    if (plan) {
+        PlanRuns(boxes_, family_, order_, runStart_, runFamily_, runOf_);
+        sorted_.clear();
+        for (int q : order_)
+            sorted_.insert(sorted_.end(), vertices_.begin() + q * 4, vertices_.begin() + q * 4 + 4);
+        upload = &sorted_;
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A new store of just the size used: orphaning the whole buffer costs the software
     // driver a fresh multi-megabyte allocation each time.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT,
-                   nullptr);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload->size() * sizeof(UiVertex)),
+                 upload->data(), GL_STREAM_DRAW);
+    if (plan) {
+        for (std::size_t r = 0; r + 1 < runStart_.size(); ++r)
+            Draw(runStart_[r], runStart_[r + 1] - runStart_[r], runFamily_[r]);
+    } else {
+        Draw(0, quads, oneFamily ? family_.front() : static_cast<std::uint8_t>(kAll));
+    }
     glBindVertexArray(0);
-    ++drawCalls_;
     vertices_.clear();
+    boxes_.clear();
+    family_.clear();
 }
 
 void UiBatch::End() {

@@ -1,6 +1,9 @@
 #pragma once
 // Collects interface quads and draws them in as few calls as the state allows (texture,
-// clip rectangle and transform changes flush).
+// clip rectangle and transform changes flush). Within a flush, each family of shapes
+// (rectangles; circles and rings; glows; render textures; glyphs and icons, which read the
+// font atlas) is drawn by a program of its own; a quad is moved past others only where their
+// screen areas do not meet, so the picture is the same as drawing them in order.
 #include <cstdint>
 #include <vector>
 
@@ -79,15 +82,40 @@ public:
     int drawCalls() const { return drawCalls_; }
     void ResetStats() { drawCalls_ = 0; }
 
+    // The order a flush draws `n` quads in, given each one's screen box (min x, min y, max x,
+    // max y; a box with min x > max x meets every other) and program family: `order` gets the
+    // quads run by run, `runStart` where each run begins (and n at the end), `runFamily` each
+    // run's family. Overlapping quads keep their order.
+    static void PlanRuns(const std::vector<vec4>& boxes, const std::vector<std::uint8_t>& family,
+                         std::vector<int>& order, std::vector<int>& runStart,
+                         std::vector<std::uint8_t>& runFamily, std::vector<int>& runOf);
+
 private:
     static constexpr int kMaxQuads = 8192;
+    // Beyond this many quads in one flush the order is kept and one program draws every
+    // shape: the overlap search grows with the square of the count.
+    static constexpr int kMaxPlanned = 1024;
+    // Program families: the shapes each one draws (see kUiFragment).
+    enum Family : std::uint8_t { kBox, kEllipse, kGlow, kPicture, kAtlas, kAll, kFamilies };
+    static Family FamilyOf(UiShape shape);
     bool BakeIcons(FontAtlas& atlas);
+    bool Build(ShaderProgram& p, int textured, int filled, int family);
+    ShaderProgram& Program(int family);
+    void Draw(int firstQuad, int quads, int family);
     // The software rasteriser runs every path of a shader for every pixel, so render-texture
-    // sampling and fills live in their own variants: index = textured + 2 x filled.
-    ShaderProgram programs_[4];
+    // sampling, fills and each family's shapes live in their own variants, made when first
+    // used: index = textured + 2 x filled + 4 x family.
+    ShaderProgram programs_[4 * kFamilies];
     bool filled_ = false;
     unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::vector<UiVertex> vertices_;
+    // Per quad of the flush: its screen box in pixels and its program family.
+    std::vector<vec4> boxes_;
+    std::vector<std::uint8_t> family_;
+    std::vector<int> order_, runStart_, runOf_;
+    std::vector<std::uint8_t> runFamily_;
+    std::vector<UiVertex> sorted_;
+    vec4 viewport_{0.0f, 0.0f, 1.0f, 1.0f};
     mat4 viewProj_{1.0f};
     unsigned texture_ = 0;
     FontAtlas* atlas_ = nullptr;

@@ -55,29 +55,48 @@ float sdBox(vec2 p, vec2 b, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-// Every path is cheap: the software rasteriser runs all of them for every pixel.
+// The software rasteriser runs every path of a shader for every pixel, so each run of quads
+// is drawn by a variant holding only its shape's paths: SHAPE_BOX (rectangles), SHAPE_ELLIPSE
+// (circles, rings), SHAPE_GLOW, SHAPE_ATLAS (glyphs and icons, the atlas read costing as much
+// as all the rest), or all of them.
 void main() {
     int kind = int(vShape.x + 0.5);
     vec2 p = vLocal;
     float a = 1.0;
     vec3 rgb = vColor.rgb;
     float m = min(vHalf.x, vHalf.y);
+#ifdef SHAPE_ELLIPSE
     float ellipse = (length(p / vHalf) - 1.0) * m;
+#endif
+#ifdef SHAPE_ATLAS
     // Glyph coverage, or an icon's distance field in the atlas's top band.
     float atlas = texture(uFont, vUv).r;
+#endif
     // One signed distance per shape, one coverage from it.
     float d = -1.0e4;
+#ifdef SHAPE_BOX
     if (kind == 0) d = sdBox(p, vHalf, vShape.y);
-    else if (kind == 2) d = ellipse;
-    else if (kind == 3) d = abs(ellipse + vShape.z * 0.5) - vShape.z * 0.5;
-    else if (kind == 6) d = (0.5 - atlas) * 2.0 * uIconRange;
+#endif
+#ifdef SHAPE_ELLIPSE
+    if (kind == 2) d = ellipse;
+    if (kind == 3) d = abs(ellipse + vShape.z * 0.5) - vShape.z * 0.5;
+#endif
+#ifdef SHAPE_ATLAS
+    if (kind == 6) d = (0.5 - atlas) * 2.0 * uIconRange;
+#endif
+#ifndef GLOW_ONLY
     a = cover(d);
+#endif
+#ifdef SHAPE_ATLAS
     if (kind == 1) a = atlas;
+#endif
+#ifdef SHAPE_GLOW
     if (kind == 4) {
         float f = clamp(1.0 - length(p / vHalf), 0.0, 1.0);
         a = f * f * (3.0 - 2.0 * f);
         a *= a;
     }
+#endif
 #ifdef TEXTURED
     if (kind == 5) {
         // Render textures hold premultiplied colour.

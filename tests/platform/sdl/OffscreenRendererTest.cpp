@@ -1,6 +1,7 @@
 #include "platform/sdl/WindowedFront.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -213,6 +214,63 @@ TEST_F(OffscreenRendererTest, TextIsDrawnInsideItsRectWithRealMetrics) {
     EXPECT_GT(Text::Measure("Bold", 40, true).x, Text::Measure("Bold", 40, false).x);
 }
 
+// Text and shapes drawn by different programs still stack in the order of the interface:
+// a panel over part of a label hides that part, a label over a panel shows, and shapes apart
+// from the label are drawn wherever the batch puts them.
+TEST_F(OffscreenRendererTest, ShapesAndTextStackInTheirOrder) {
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    auto label = [&](vec2 position, const char* name) {
+        Text* text = nullptr;
+        engine.Build([&] {
+            GameObject* go = engine.CreateObject(name, &canvas->transform());
+            go->AddComponent<RectTransform>()->SetFixed(vec2(0.5f), position, vec2(700, 120));
+            text = go->AddComponent<Text>();
+            text->SetText("MMMMMMMM");
+            text->fontSize = 90;
+            text->alignment = TextAnchor::MiddleCenter;
+            text->color = vec4(1, 1, 1, 1);
+        });
+        return text;
+    };
+    const vec4 red(0.9f, 0.1f, 0.1f, 1), blue(0.1f, 0.2f, 0.9f, 1), green(0.1f, 0.8f, 0.2f, 1);
+    // Top: a label under a blue panel over its right half. Bottom: a red panel under a label.
+    Text* covered = label(vec2(0, 300), "Covered");
+    Image* panel = MakeImage(canvas->transform(), vec2(0.5f), vec2(200, 300), vec2(400, 200), blue,
+                             "", "Over");
+    Image* under =
+        MakeImage(canvas->transform(), vec2(0.5f), vec2(0, -300), vec2(800, 200), red, "", "Under");
+    Text* shown = label(vec2(0, -300), "Shown");
+    // Apart from both, after them in the list.
+    Image* apart =
+        MakeImage(canvas->transform(), vec2(0.5f), vec2(0, 0), vec2(200, 100), green, "", "Apart");
+    Render();
+    auto count = [&](const RectTransform& rt, float fromX, float toX, auto test) {
+        vec2 lo, hi;
+        Box(rt, lo, hi);
+        int n = 0;
+        for (float y = lo.y + 1; y < hi.y - 1; y += 1)
+            for (float x = lo.x + (hi.x - lo.x) * fromX; x < lo.x + (hi.x - lo.x) * toX; x += 1)
+                n += test(Pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto white = [](vec3 c) { return c.x > 0.6f && c.y > 0.6f && c.z > 0.6f; };
+    // The covered label shows on its left and not under the panel.
+    EXPECT_GT(count(*covered->rectTransform(), 0.05f, 0.4f, white), 200);
+    EXPECT_EQ(count(*panel->rectTransform(), 0.0f, 1.0f, white), 0);
+    EXPECT_GT(count(*panel->rectTransform(), 0.0f, 1.0f,
+                    [&](vec3 c) { return Distance(c, vec3(blue)) < 0.03f; }),
+              0);
+    // The label over the red panel shows, with red around its letters.
+    EXPECT_GT(count(*shown->rectTransform(), 0.1f, 0.9f, white), 200);
+    EXPECT_GT(count(*under->rectTransform(), 0.0f, 1.0f,
+                    [&](vec3 c) { return Distance(c, vec3(red)) < 0.03f; }),
+              1000);
+    vec2 lo, hi;
+    Box(*apart->rectTransform(), lo, hi);
+    EXPECT_LT(Distance(Pixel((lo + hi) * 0.5f), vec3(green)), 0.03f);
+}
+
 TEST_F(OffscreenRendererTest, FocusedTextEntryShowsItsCaret) {
     MakeCamera();
     Canvas* canvas = MakeCanvas();
@@ -282,6 +340,120 @@ TEST_F(OffscreenRendererTest, RenderTextureShowsOnAnInterfaceImage) {
         EXPECT_LT(Luma(Pixel(270, 480 + 120)), 0.02f);  // outside the image
         shown->SetActive(false);
     }
+}
+
+// A texture camera looking at still spheres keeps its picture; anything its drawing reads
+// that changes, a look that moves with time, or anything but spheres has it drawn again.
+TEST_F(OffscreenRendererTest, TextureCameraKeepsItsPictureOnlyWhileNothingItShowsChanges) {
+    struct Case {
+        const char* what;
+        int pattern;  // of the sphere's surface
+        std::function<void(Camera&, MeshRenderer&, Light&)> change;
+        bool kept;
+        vec3 shown;  // colour in the middle of the image after the change (unlit: exact)
+    };
+    const vec3 red(1, 0, 0);
+    auto none = [](Camera&, MeshRenderer&, Light&) {};
+    const Case cases[] = {
+        {"nothing", 0, none, true, red},
+        {"the sphere's colour", 0,
+         [](Camera&, MeshRenderer& r, Light&) { r.sharedMaterial()->color = vec4(0, 0, 1, 1); },
+         false, vec3(0, 0, 1)},
+        {"the sphere moves aside", 0,
+         [](Camera&, MeshRenderer& r, Light&) { r.transform().localPosition += vec3(40, 0, 0); },
+         false, vec3(0)},
+        {"the camera turns away", 0,
+         [](Camera& c, MeshRenderer&, Light&) { c.transform().SetRotation(Euler(0, 90, 0)); },
+         false, vec3(0)},
+        {"the light", 0, [](Camera&, MeshRenderer&, Light& l) { l.intensity = 0.5f; }, false, red},
+        {"the background", 0,
+         [](Camera& c, MeshRenderer&, Light&) { c.backgroundColor = vec4(0, 1, 0, 1); }, false,
+         red},
+        {"clouds drift with time", 4, none, false, vec3(-1)},
+    };
+    MakeCamera();
+    Canvas* canvas = MakeCanvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rt = std::make_shared<RenderTexture>();
+        rt->name = "still";
+        rt->width = rt->height = 64;
+        rt->depthBuffer = true;
+        Camera* cam = nullptr;
+        engine.Build([&] {
+            GameObject* go = engine.CreateObject("Still Camera");
+            go->transform().localPosition = vec3(500, 0, -20);
+            cam = go->AddComponent<Camera>();
+            cam->clearFlags = CameraClear::SolidColor;
+            cam->backgroundColor = vec4(0, 0, 0, 1);
+            cam->targetTexture = rt;
+            cam->cullingMask = 1u << 9;
+        });
+        auto material =
+            Material::Create(c.pattern ? Material::kStandard : Material::kUnlit, vec4(1, 0, 0, 1));
+        if (c.pattern) material->SetFloat("_Pattern", static_cast<float>(c.pattern));
+        MeshRenderer* sphere = MakeMesh("sphere", vec3(500, 0, 0), 14.0f, material, 9);
+        Light* light = MakeDirectionalLight(vec3(0, 0, 1));
+        GameObject* shown =
+            MakeImage(canvas->transform(), vec2(0.5f), vec2(0), vec2(300, 300), vec4(1), "rt:still")
+                ->gameObject();
+        // Drawn, recorded, then kept.
+        for (int i = 0; i < 3; ++i)
+            Render();
+        const int keptBefore = renderer().renderer()->stats().keptPictures;
+        c.change(*cam, *sphere, *light);
+        Render();
+        EXPECT_EQ(renderer().renderer()->stats().keptPictures, c.kept ? 1 : 0);
+        EXPECT_EQ(keptBefore, c.pattern ? 0 : 1);
+        const bool judged = c.shown.x >= 0;
+        if (judged) {
+            EXPECT_LT(Distance(Pixel(270, 480), c.shown), 0.03f);
+        }
+        // Changed once, it is kept again from the frame after.
+        if (!c.pattern) {
+            Render();
+            EXPECT_EQ(renderer().renderer()->stats().keptPictures, 1);
+            if (judged) {
+                EXPECT_LT(Distance(Pixel(270, 480), c.shown), 0.03f);
+            }
+        }
+        engine.Build([&] {
+            engine.Destroy(cam->gameObject());
+            engine.Destroy(sphere->gameObject());
+            engine.Destroy(light->gameObject());
+            engine.Destroy(shown);
+        });
+        Render();
+    }
+}
+
+// Two cameras drawing into one picture: the second draws over the first, so neither may
+// keep what it drew.
+TEST_F(OffscreenRendererTest, CamerasSharingAPictureDrawItEveryFrame) {
+    MakeCamera();
+    auto rt = std::make_shared<RenderTexture>();
+    rt->name = "shared";
+    rt->width = rt->height = 64;
+    rt->depthBuffer = true;
+    for (float x : {500.0f, 700.0f}) {
+        engine.Build([&] {
+            GameObject* go = engine.CreateObject("Shared Camera");
+            go->transform().localPosition = vec3(x, 0, -20);
+            Camera* cam = go->AddComponent<Camera>();
+            cam->clearFlags = CameraClear::SolidColor;
+            cam->targetTexture = rt;
+            cam->cullingMask = 1u << 9;
+        });
+        MakeMesh("sphere", vec3(x, 0, 0), 14.0f,
+                 Material::Create(Material::kUnlit, vec4(x > 600.0f ? 0 : 1, 0, 1, 1)), 9);
+    }
+    MakeImage(MakeCanvas()->transform(), vec2(0.5f), vec2(0), vec2(300, 300), vec4(1), "rt:shared");
+    for (int i = 0; i < 4; ++i) {
+        Render();
+        EXPECT_EQ(renderer().renderer()->stats().keptPictures, 0) << "frame " << i;
+    }
+    // The last camera's picture is the one shown.
+    EXPECT_LT(Distance(Pixel(270, 480), vec3(0, 0, 1)), 0.03f);
 }
 
 TEST_F(OffscreenRendererTest, LayersOutsideTheCullingMaskAreNotDrawn) {
