@@ -134,27 +134,27 @@ void Content::ClearOverrides() {
 }
 
 namespace {
+// The numbers of `list`, when it is an array of at least `min` (up to `max` read).
+bool ListNumbers(const nlohmann::json& list, std::size_t min, float* out, std::size_t max) {
+    if (!list.is_array() || list.size() < min) return false;
+    for (std::size_t i = 0; i < list.size() && i < max; ++i) {
+        if (!list[i].is_number()) return false;
+        out[i] = list[i].get<float>();
+    }
+    return true;
+}
+
 // The numbers of an array under `key`, when there are at least `min` of them.
 bool Numbers(const nlohmann::json& j, const char* key, std::size_t min, float* out,
              std::size_t max) {
     if (!j.is_object()) return false;
     auto it = j.find(key);
-    if (it == j.end() || !it->is_array() || it->size() < min) return false;
-    for (std::size_t i = 0; i < it->size() && i < max; ++i) {
-        if (!(*it)[i].is_number()) return false;
-        out[i] = (*it)[i].get<float>();
-    }
-    return true;
+    return it != j.end() && ListNumbers(*it, min, out, max);
 }
 
 // Three or four numbers, read into v.
 bool ColorNumbers(const nlohmann::json& list, float* v) {
-    if (!list.is_array() || list.size() < 3 || list.size() > 4) return false;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i].is_number()) return false;
-        v[i] = list[i].get<float>();
-    }
-    return true;
+    return list.size() <= 4 && ListNumbers(list, 3, v, 4);
 }
 }  // namespace
 

@@ -191,28 +191,34 @@ bool ColliderWorld::Overlaps(const ColliderWorld& a, const ColliderWorld& b) {
     return ObbOverlap(a, b);
 }
 
+namespace {
+// Bit for bit, so that even a zero changing its sign counts as a change.
+template <class T>
+bool SameBits(const T& x, const T& y) {
+    return std::memcmp(&x, &y, sizeof x) == 0;
+}
+}  // namespace
+
 bool ColliderWorld::StillDescribes(const Collider& c, std::uint32_t version) const {
-    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     if (collider != &c || placedBy != &c.transform() || trigger != c.isTrigger ||
-        !same(localCenter, c.center))
+        !SameBits(localCenter, c.center))
         return false;
     if (sphere) {
         const auto* s = ComponentAs<SphereCollider>(&c);
-        if (!s || !same(localRadius, s->radius)) return false;
+        if (!s || !SameBits(localRadius, s->radius)) return false;
     } else {
         const auto* b = ComponentAs<BoxCollider>(&c);
-        if (!b || !same(localSize, b->size)) return false;
+        if (!b || !SameBits(localSize, b->size)) return false;
     }
     return placedVersion == version;
 }
 
 bool ColliderWorld::SamePlacement(const ColliderWorld& a, const ColliderWorld& b) {
-    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
     return a.collider == b.collider && a.sphere == b.sphere && a.trigger == b.trigger &&
-           same(a.center, b.center) && same(a.radius, b.radius) && same(a.toWorld, b.toWorld) &&
-           same(a.axis, b.axis) && same(a.half, b.half) && same(a.bound, b.bound) &&
-           same(a.minX, b.minX) && same(a.maxX, b.maxX) && same(a.localCenter, b.localCenter) &&
-           same(a.localSize, b.localSize);
+           SameBits(a.center, b.center) && SameBits(a.radius, b.radius) &&
+           SameBits(a.toWorld, b.toWorld) && SameBits(a.axis, b.axis) && SameBits(a.half, b.half) &&
+           SameBits(a.bound, b.bound) && SameBits(a.minX, b.minX) && SameBits(a.maxX, b.maxX) &&
+           SameBits(a.localCenter, b.localCenter) && SameBits(a.localSize, b.localSize);
 }
 
 bool Physics::Overlaps(const Collider& a, const Collider& b) {

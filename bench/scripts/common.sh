@@ -16,5 +16,13 @@ fresh_data_dir() {
 # now_ns: wall clock in nanoseconds.
 now_ns() { date +%s%N; }
 
+# elapsed_ns CMD...: runs CMD (its output dropped) and prints how long it took, in nanoseconds.
+elapsed_ns() {
+    local t0
+    t0=$(now_ns)
+    "$@" >/dev/null 2>&1
+    echo $(($(now_ns) - t0))
+}
+
 # median of the numbers given
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

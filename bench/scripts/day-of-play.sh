@@ -6,8 +6,10 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bin=$1; shift
 d=$(fresh_data_dir late)
-t0=$(now_ns)
-printf 'wait 3\nwait 86400\nquit\n' | "$bin" --headless --data-dir "$d" --seed 1 --clock 1750000000 "$@" >/dev/null
-t1=$(now_ns)
+play() {
+    printf 'wait 3\nwait 86400\nquit\n' |
+        "$bin" --headless --data-dir "$d" --seed 1 --clock 1750000000 "$@"
+}
+ns=$(elapsed_ns play "$@")
 rm -rf "$d"
-awk -v a="$t0" -v b="$t1" -v o="$*" 'BEGIN {printf "%.1f s for 24 h of play (%s)\n", (b - a) / 1e9, o}'
+awk -v t="$ns" -v o="$*" 'BEGIN {printf "%.1f s for 24 h of play (%s)\n", t / 1e9, o}'

@@ -5,15 +5,15 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bin=$1; save=${2:-late}; n=${3:-30000}
+play() {  # play DIR FRAMES
+    printf 'wait 3\nstep %s\nquit\n' "$2" |
+        "$bin" --headless --data-dir "$1" --seed 1 --clock 1750000000
+}
 run() {
-    local d t0 t1
+    local d
     d=$(fresh_data_dir "$save")
-    t0=$(now_ns)
-    printf 'wait 3\nstep %s\nquit\n' "$1" |
-        "$bin" --headless --data-dir "$d" --seed 1 --clock 1750000000 >/dev/null
-    t1=$(now_ns)
+    elapsed_ns play "$d" "$1"
     rm -rf "$d"
-    echo $((t1 - t0))
 }
 results=()
 for i in 1 2 3; do

@@ -8,13 +8,10 @@ source "$(dirname "$0")/common.sh"
 bin=$1; n=${2:-300}
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
 run() {
-    local d t0 t1
+    local d
     d=$(fresh_data_dir late)
-    t0=$(now_ns)
-    "$bin" --data-dir "$d" --size 540x960 --screenshot "$d/out.png" --frames "$1" >/dev/null 2>&1
-    t1=$(now_ns)
+    elapsed_ns "$bin" --data-dir "$d" --size 540x960 --screenshot "$d/out.png" --frames "$1"
     rm -rf "$d"
-    echo $((t1 - t0))
 }
 results=()
 for i in 1 2 3; do
