@@ -6,6 +6,8 @@
 
 #include "app/Locators.h"
 #include "core/GameStateManager.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/StateReport.h"
@@ -152,6 +154,28 @@ bool Protocol::Drag(const std::string& from, const std::string& to, std::string&
     return PointerPath(a, b, dragMoveFrames, 0.0f);
 }
 
+namespace {
+
+// The first object from `go` up that takes presses (a button, a toggle, a hotspot...).
+eng::GameObject* PressTarget(eng::GameObject* go) {
+    for (; go; go = go->transform().parent() ? go->transform().parent()->gameObject() : nullptr)
+        for (auto& c : go->components())
+            if (c->isActiveAndEnabled() && (eng::ComponentAs<eng::IPointerClickHandler>(c.get()) ||
+                                            eng::ComponentAs<eng::IPointerDownHandler>(c.get())))
+                return go;
+    return nullptr;
+}
+
+// Whether a press that lands on `top` reaches `control`: it hits the control or something
+// inside it, or both lead to the same press target.
+bool ReachedBy(eng::GameObject& control, eng::GameObject& top) {
+    if (top.transform().IsChildOf(&control.transform())) return true;
+    eng::GameObject* target = PressTarget(&top);
+    return target && target == PressTarget(&control);
+}
+
+}  // namespace
+
 bool Protocol::ControlCenter(const std::string& control, eng::vec2& screen, std::string& error) {
     eng::Engine& e = session_.engine();
     eng::GameObject* go = eng::FindControl(e, control);
@@ -164,7 +188,22 @@ bool Protocol::ControlCenter(const std::string& control, eng::vec2& screen, std:
         error = "control '" + control + "' has no rectangle";
         return false;
     }
+    eng::vec2 lo, hi;
+    if (!eng::VisibleScreenBox(*rt, lo, hi)) {
+        error = "control '" + control + "' is out of view";
+        return false;
+    }
     screen = eng::ScreenCenter(*rt);
+    // A press there must reach the control (or the button it belongs to), as a finger's would.
+    std::vector<eng::RaycastHit> hits;
+    e.input().RaycastAll(screen, hits);
+    eng::GameObject* top = hits.empty() ? nullptr : hits.front().gameObject;
+    if (!top || !ReachedBy(*go, *top)) {
+        error = "control '" + control + "' is covered" +
+                (top ? " by '" + eng::ControlId(*top) + "'"
+                     : std::string(" (nothing takes a press there)"));
+        return false;
+    }
     return true;
 }
 

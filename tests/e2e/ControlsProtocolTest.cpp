@@ -125,3 +125,64 @@ TEST_F(ControlsScript, AFourHundredPixelFlickInTheSmallWindowLightsTheSpinner) {
     ASSERT_FALSE(spinner->spinningParticles.empty());
     EXPECT_TRUE(spinner->spinningParticles[0]->IsPlaying());
 }
+
+namespace {
+
+// A control the player cannot reach: the press fails as for a hidden one and changes nothing.
+struct UnreachableCase {
+    const char* name;
+    const char* open;     // the command that shows the screen
+    const char* control;  // listed or named, but not where a finger can press it
+    const char* state;    // the state that must stay
+};
+
+void PrintTo(const UnreachableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreachableScript : public ControlsScript,
+                          public ::testing::WithParamInterface<UnreachableCase> {
+protected:
+    // Planets up to level 14 reached and Matter to buy any of them.
+    void StartWithAFullShop() {
+        std::filesystem::create_directories(dir.path() / "Pellion");
+        std::ofstream(dir.path() / "Pellion" / "saveData.txt")
+            << R"({"format": "pellion-save", "version": 1, "tags": {)"
+               R"("resources": {"type": "string", "value": "123000000,0,0"},)"
+               R"("Stats": {"type": "string", "value": "MaxPlanetLevel,14"}}})";
+        StartGame(1'760'000'000.0, 5);
+        Run("wait 3");
+    }
+};
+
+}  // namespace
+
+TEST_P(UnreachableScript, APressThatCannotReachItsControlFails) {
+    const UnreachableCase& c = GetParam();
+    StartWithAFullShop();
+    ASSERT_EQ(Run(c.open)["ok"], true);
+    const nlohmann::json before = Run("state");
+    ASSERT_EQ(before["state"], c.state);
+
+    const nlohmann::json answer = Run(std::string("press \"") + c.control + "\"");
+    EXPECT_EQ(answer["ok"], false) << answer.dump();
+    EXPECT_FALSE(answer.value("error", "").empty());
+    const nlohmann::json after = Run("state");
+    EXPECT_EQ(after["state"], c.state);
+    EXPECT_EQ(after["resources"], before["resources"]);
+    EXPECT_EQ(after["nodes"], before["nodes"]);
+
+    // What does show still takes the press.
+    if (std::string(c.state) == "Shop") {
+        ASSERT_EQ(Run("press \"HUD/ShopPanel/List/Content/Planet 1\"")["ok"], true);
+        EXPECT_LT(Run("state")["resources"]["matter"], before["resources"]["matter"]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, UnreachableScript,
+    ::testing::Values(UnreachableCase{"ShopEntryScrolledOutOfView", "press HUD/ShopHud/OpenShop",
+                                      "HUD/ShopPanel/List/Content/Planet 9", "Shop"},
+                      UnreachableCase{"HudButtonUnderTheBoostPanel", "press HUD/BoostHud/OpenBoost",
+                                      "HUD/ShopHud/OpenShop", "Game"}),
+    [](const ::testing::TestParamInfo<UnreachableCase>& info) { return info.param.name; });
