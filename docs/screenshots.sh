@@ -80,8 +80,13 @@ shop() {
 central() {
     shoot central.png "$(save central resources=0,350,0 solarLevel:int=1 startingPlanetLevel:int=1)" 'wait 3' --scene 1
 }
+# Just after a solar level-up: the level text, the previews and the new run's Matter agree.
+centralup() {
+    shoot central-level-up.png "$(save centralup resources=50,500,0)" \
+        $'wait 3\nhold HUD/AddButton 3\npress "Continue"\nwait 1' --scene 1
+}
 
-all=(play hud landscape portrait narrow levelup spinner shop central)
+all=(play hud landscape portrait narrow levelup spinner shop central centralup)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for name in "$@"; do
     "$name"

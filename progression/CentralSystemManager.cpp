@@ -245,7 +245,9 @@ void CentralSystemManager::UpdatePreviews() {
         slot->gameObject()->SetActive(true);
         const UpgradeType first = m.upgradeObjects.front().Upgrade;
         if (slot->Icon && iconInfo) slot->Icon->sprite = iconInfo->GetSpriteForUpgrade(first);
-        if (slot->Label) slot->Label->SetText(PreviewLabel(first, m.Level));
+        // Counted as the level text counts (from 1): the milestone of solar level L comes
+        // with "Level L+1".
+        if (slot->Label) slot->Label->SetText(PreviewLabel(first, m.Level + 1));
     }
 }
 

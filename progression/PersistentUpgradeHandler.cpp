@@ -50,9 +50,10 @@ void PersistentUpgradeHandler::ApplyPrestigeMultiplier() const {
 
 void PersistentUpgradeHandler::IncreaseStartingLevel() {
     startingPlanetLevel += 1;
-    ApplyPrestigeMultiplier();
-    // The ledger's reset starts the run with start amount x 5^s of Matter.
+    // The ledger's reset starts the run with start amount x 5^s of Matter. The reset raises no
+    // update; the multiplier's change after it does, so the readouts show the new Matter.
     if (ResourceManager* ledger = ResourceManager::Instance()) ledger->Reset();
+    ApplyPrestigeMultiplier();
 }
 
 void PersistentUpgradeHandler::Save(SaveDataWrapper& saveData) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "economy/ResourceManager.h"
 #include "platform/Content.h"
 #include "tests/e2e/ProtocolFixture.h"
 
@@ -109,4 +110,37 @@ TEST_F(CentralSystemProgramTest, AtTheHighestSolarLevelTheAddControlRefuses) {
     EXPECT_EQ(s["resources"]["antimatter"], 80.0);
     EXPECT_NE(s["messages"].dump().find("Max level.. can't add more antimatter"),
               std::string::npos);
+}
+
+// What the scene says agrees with what it does: a milestone previewed "at level N" comes with
+// the level text "Level N", and the Matter readout shows the new run's Matter at once.
+TEST_F(CentralSystemProgramTest, PreviewsAndTheMatterReadoutAgreeWithTheLevelUp) {
+    StartCentral({{"resources", {{"type", "string"}, {"value", "50,150,0"}}}});
+    Run("wait 3");
+    const auto text = [this](const std::string& id) {
+        for (const nlohmann::json& c : Run("ui"))
+            if (c["id"] == id) return c["text"].get<std::string>();
+        return std::string("(not shown)");
+    };
+    const auto matterShown = [&] {
+        const double matter = Run("state")["resources"]["matter"].get<double>();
+        const std::string shown = text("HUD/ResourceBar/MatterDisplay");
+        return shown.rfind(ResourceManager::CurrencyToString(matter) + " ", 0) == 0;
+    };
+    EXPECT_EQ(text("HUD/CentralHud/Level"), "Level 1");
+    EXPECT_TRUE(matterShown());
+    // The first milestone (solar level 1: the discount and the starter planets).
+    const std::string preview = text("HUD/Previews/Preview 0/Label");
+    EXPECT_EQ(preview, "Discount on planets at level 2");
+    const std::string previewed = preview.substr(preview.rfind(' ') + 1);
+
+    Run("hold HUD/AddButton 3");
+    nlohmann::json s = Run("state");
+    ASSERT_EQ(s["central"]["level"], 1);
+    EXPECT_EQ(s["persistentUpgrades"]["upgrades"][0]["type"], "Discount");
+    EXPECT_EQ(text("HUD/CentralHud/Level"), "Level " + previewed);
+    EXPECT_EQ(text("HUD/Previews/Preview 0/Label"), "Unlock a new orbit at level 3");
+    // Five times the starting Matter for the next run, shown as it is set.
+    EXPECT_EQ(s["resources"]["matter"], 250.0);
+    EXPECT_TRUE(matterShown()) << text("HUD/ResourceBar/MatterDisplay");
 }

@@ -247,14 +247,16 @@ TEST_F(CentralSystemTest, PreviewsShowTheFirstComingMilestonesInListOrder) {
               {3, {{UpgradeType::ImprovedStarMultipliers, 0.1f}}},
               {3, {{UpgradeType::StarterPlanets, 1.0f}}}};
     Start();
-    EXPECT_EQ(Previews(), (std::vector<std::string>{"Discount on planets at level 1",
-                                                    "Bonus to orbit speed at level 2",
-                                                    "Improved ad bonuses at level 2"}));
+    // Numbered as the level text numbers the level that grants them ("Level 2" for solar
+    // level 1).
+    EXPECT_EQ(Previews(), (std::vector<std::string>{"Discount on planets at level 2",
+                                                    "Bonus to orbit speed at level 3",
+                                                    "Improved ad bonuses at level 3"}));
     GiveAntimatter(100.0);
     central->AddAntimatter(100.0);
-    EXPECT_EQ(Previews(), (std::vector<std::string>{"Bonus to orbit speed at level 2",
-                                                    "Improved ad bonuses at level 2",
-                                                    "Increased solar multipliers at level 3"}));
+    EXPECT_EQ(Previews(), (std::vector<std::string>{"Bonus to orbit speed at level 3",
+                                                    "Improved ad bonuses at level 3",
+                                                    "Increased solar multipliers at level 4"}));
 }
 
 TEST_F(CentralSystemTest, LevelAndPowerSurviveASaveAndBadSavedValuesCostThemAlone) {
