@@ -6,6 +6,7 @@
 
 #include "core/ProcessStatics.h"
 #include "platform/Content.h"
+#include "platform/DeveloperTools.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/ads/AdService.h"
@@ -59,6 +60,7 @@ void GameSession::Start() {
     engine_->screenWidth = options_.width;
     engine_->screenHeight = options_.height;
     engine_->SetService<eng::IClock>(clock_);
+    if (options_.dev) engine_->SetService(std::make_shared<eng::DeveloperTools>());
     saveFile_ = std::make_shared<eng::SaveFile>(SavePath());
     engine_->SetService<eng::ISaveFile>(saveFile_);
     InstallAudio(*engine_, audioDevice_);

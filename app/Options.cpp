@@ -27,6 +27,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
             o.version = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--script") {
             if (!need(i, a, o.script)) return false;
         } else if (a == "--data-dir") {
@@ -120,6 +122,9 @@ std::string HelpText() {
                         driver) for --frames N frames (default 120) and write a PNG
   --size WxH            window or screenshot size in pixels (default 540x960)
   --fullscreen          start in full screen
+  --dev                 developer tools: holding O (or more than three fingers) opens the
+                        debug panel (time scale, scene reload, free Matter), F1 the object
+                        browser; without it neither opens
   --help, --version
 
 Headless commands (one a line, '#' starts a comment):

@@ -25,7 +25,8 @@ struct Options {
     int frames = 120;                  // --frames N
     int width = 540, height = 960;     // --size WxH
     bool fullscreen = false;
-    int scene = 0;  // --scene N: the scene the game starts in (0 play, 1 central system)
+    int scene = 0;     // --scene N: the scene the game starts in (0 play, 1 central system)
+    bool dev = false;  // --dev: the debug panel (O held) and the object browser (F1)
 };
 
 // Parses the command line; on a bad argument returns false with a one-line message.

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.developerTools = options.dev;
     if (!options.screenshot.empty()) {
         bool ok =
             front->screenshot(session.engine(), wo, options.frames, options.screenshot, &error);

@@ -5,6 +5,7 @@
 
 #include "core/BackHandler.h"
 #include "core/DebugBehaviour.h"
+#include "platform/DeveloperTools.h"
 #include "core/DontDestroySetter.h"
 #include "core/GameStateDependentObject.h"
 #include "core/GameStateManager.h"
@@ -247,12 +248,14 @@ void BuildDebugPanel(eng::Engine& engine) {
             if (eng::GameObject* go = panelGo.get()) go->SetActive(false);
         },
         40);
-    debug->onActivate.Subscribe([panelGo = eng::Ref<eng::GameObject>(panelGo), refresh] {
-        eng::GameObject* go = panelGo.get();
-        if (!go || go->activeSelf()) return;
-        go->SetActive(true);
-        refresh();
-    });
+    // A player's game has no way in: it drops unsaved progress and hands out Matter.
+    if (engine.Service<eng::DeveloperTools>())
+        debug->onActivate.Subscribe([panelGo = eng::Ref<eng::GameObject>(panelGo), refresh] {
+            eng::GameObject* go = panelGo.get();
+            if (!go || go->activeSelf()) return;
+            go->SetActive(true);
+            refresh();
+        });
     panelGo->SetActive(false);
 }
 

@@ -12,7 +12,7 @@ namespace eng::sdl {
 
 // Bump kFrontModuleVersion when this table changes: a program and a module of different builds
 // must refuse each other rather than call through a wrong layout.
-inline constexpr int kFrontModuleVersion = 1;
+inline constexpr int kFrontModuleVersion = 2;
 
 struct FrontFunctions {
     int version = kFrontModuleVersion;

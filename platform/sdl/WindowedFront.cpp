@@ -88,7 +88,8 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
     // The game's scene plays the music; the device is normally in place before it starts.
     InstallDevice(engine);
     ObjectBrowser inspector;
-    if (ObjectBrowser::available()) inspector.Init(window.window(), window.context());
+    if (opt.developerTools && ObjectBrowser::available())
+        inspector.Init(window.window(), window.context());
     InputTranslator input;
     int drawW = opt.width, drawH = opt.height;
     auto updateSizes = [&] {
@@ -140,7 +141,7 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
         }
         if (actions.toggleFullscreen) window.SetFullscreen(!window.fullscreen());
         if (actions.resized || actions.toggleFullscreen) updateSizes();
-        if (actions.toggleInspector) inspector.Toggle();
+        if (actions.toggleInspector && opt.developerTools) inspector.Toggle();
         if (actions.pause == 1) engine.SetApplicationPaused(true);
         if (actions.pause == 0) engine.SetApplicationPaused(false);
         if (actions.quit) {

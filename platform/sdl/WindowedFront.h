@@ -17,6 +17,7 @@ namespace eng::sdl {
 struct WindowOptions {
     int width = 540, height = 960;
     bool fullscreen = false;
+    bool developerTools = false;  // F1 opens the object browser
     std::string title = "Pellion";
     std::string contentDir;  // holds fonts/; empty = the game's content folder
 };

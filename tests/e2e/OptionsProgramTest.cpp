@@ -10,6 +10,7 @@
 
 #include "core/DontDestroySetter.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/Input.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/IAudioDevice.h"
 #include "tests/e2e/ProtocolFixture.h"
@@ -104,7 +105,8 @@ TEST_F(OptionsProgramTest, CodesTypedIntoTheFieldRunTheirConfiguredActionsOnly) 
     EXPECT_EQ(Run("state")["resources"]["antimatter"], 100.0);
 }
 
-TEST_F(OptionsProgramTest, KeyOOpensTheDebugPanelWhoseButtonsSetTheTimeScale) {
+TEST_F(OptionsProgramTest, WithDevKeyOOpensTheDebugPanelWhoseButtonsSetTheTimeScale) {
+    options.dev = true;
     StartOnOptions("False,False");
     EXPECT_EQ(Control("DebugCanvas/DebugPanel/SpeedUp"), nlohmann::json());
     ASSERT_EQ(Run("key O")["ok"], true);
@@ -121,4 +123,26 @@ TEST_F(OptionsProgramTest, KeyOOpensTheDebugPanelWhoseButtonsSetTheTimeScale) {
     EXPECT_EQ(Matter(), matter + 1e6);
     Run("press DebugCanvas/DebugPanel/CloseDebug");
     EXPECT_EQ(Control("DebugCanvas/DebugPanel/SpeedUp"), nlohmann::json());
+}
+
+// A player's game (no --dev): neither the O key nor four fingers open the panel, so its
+// reload and free Matter are out of reach.
+TEST_F(OptionsProgramTest, WithoutDevNeitherKeyONorFourFingersOpenTheDebugPanel) {
+    StartOnOptions("False,False");
+    ASSERT_EQ(Run("key O")["ok"], true);
+    EXPECT_EQ(Control("DebugCanvas/DebugPanel/SpeedUp"), nlohmann::json());
+    eng::InputSystem& input = session->engine().input();
+    for (int finger = 0; finger < 4; ++finger)
+        input.PushPointer(eng::PointerPhase::Down, finger,
+                          eng::vec2(100.0f + 60.0f * finger, 700.0f));
+    Run("step 2");
+    EXPECT_EQ(Control("DebugCanvas/DebugPanel/SpeedUp"), nlohmann::json());
+    for (int finger = 0; finger < 4; ++finger)
+        input.PushPointer(eng::PointerPhase::Up, finger,
+                          eng::vec2(100.0f + 60.0f * finger, 700.0f));
+    Run("step 2");
+    const double matter = Matter();
+    EXPECT_EQ(Run("press DebugCanvas/DebugPanel/AddMatter")["ok"], false);
+    EXPECT_EQ(Matter(), matter);
+    EXPECT_EQ(Run("state")["debug"]["timeScale"], 1.0);
 }

@@ -128,3 +128,24 @@ TEST(ProgramTest, WhatARunEndsWithIsWhatTheNextRunLoads) {
         EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "Pellion" / "services")) << ending;
     }
 }
+
+// The debug panel opens on O held only in a run started with --dev.
+TEST(ProgramTest, OnlyADevRunOpensTheDebugPanel) {
+    for (const bool dev : {false, true}) {
+        TempDir dir;
+        const Result r = RunProgramWithInput(
+            std::string("--headless --seed 1") + (dev ? " --dev" : "") + " --data-dir " +
+                dir.path().string(),
+            "wait 3\nkey O\npress DebugCanvas/DebugPanel/SpeedUp\nstate\nquit\n",
+            dir.path() / "answers.txt");
+        EXPECT_EQ(r.code, 0);
+        std::vector<nlohmann::json> answers;
+        std::istringstream lines(r.out);
+        for (std::string l; std::getline(lines, l);)
+            answers.push_back(nlohmann::json::parse(l));
+        ASSERT_EQ(answers.size(), 5u) << r.out;
+        EXPECT_EQ(answers[2]["ok"], dev) << answers[2].dump();
+        EXPECT_EQ(answers[3]["debug"]["timeScale"], dev ? 2.0 : 1.0);
+    }
+    EXPECT_NE(RunProgram("--help").out.find("--dev"), std::string::npos);
+}
