@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -235,21 +236,46 @@ void Physics::Register(Collider* c) {
 void Physics::Unregister(Collider* c) {
     listChanged_ = true;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                                [&](auto& p) { return p.first == c || p.second == c; }),
-                 pairs_.end());
+    auto involves = [&](auto& p) { return p.first == c || p.second == c; };
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), involves), pairs_.end());
+    sortedPairs_.erase(std::remove_if(sortedPairs_.begin(), sortedPairs_.end(), involves),
+                       sortedPairs_.end());
 }
 
 void Physics::Reset() {
     listChanged_ = true;
     colliders_.clear();
     pairs_.clear();
+    sortedPairs_.clear();
 }
 
+namespace {
+
+using ColliderPair = std::pair<Collider*, Collider*>;
+
+// By address, as integers: pointers to unrelated objects have no order of their own.
+bool PairBefore(const ColliderPair& x, const ColliderPair& y) {
+    auto key = [](const ColliderPair& p) {
+        return std::make_pair(reinterpret_cast<std::uintptr_t>(p.first),
+                              reinterpret_cast<std::uintptr_t>(p.second));
+    };
+    return key(x) < key(y);
+}
+
+ColliderPair Ordered(Collider* a, Collider* b) {
+    return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b)
+               ? std::make_pair(a, b)
+               : std::make_pair(b, a);
+}
+
+bool Holds(const std::vector<ColliderPair>& sorted, const ColliderPair& p) {
+    return std::binary_search(sorted.begin(), sorted.end(), p, PairBefore);
+}
+
+}  // namespace
+
 bool Physics::AreOverlapping(const Collider* a, const Collider* b) const {
-    for (auto& p : pairs_)
-        if ((p.first == a && p.second == b) || (p.first == b && p.second == a)) return true;
-    return false;
+    return Holds(sortedPairs_, Ordered(const_cast<Collider*>(a), const_cast<Collider*>(b)));
 }
 
 void Physics::UpdateOverlaps() {
@@ -272,11 +298,8 @@ void Physics::UpdateOverlaps() {
         world_.push_back(ColliderWorld::Of(c, version));
         if (remembered) unchanged_[i] = ColliderWorld::SamePlacement(world_[i], previousWorld_[i]);
     }
-    // pairs_ still holds last frame's touching pairs, ordered by address.
-    auto touchedBefore = [&](Collider* a, Collider* b) {
-        auto p = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-        return std::find(pairs_.begin(), pairs_.end(), p) != pairs_.end();
-    };
+    // sortedPairs_ still holds last frame's touching pairs.
+    auto touchedBefore = [&](Collider* a, Collider* b) { return Holds(sortedPairs_, Ordered(a, b)); };
     auto before = [&](std::uint32_t a, std::uint32_t b) {
         return world_[a].minX < world_[b].minX || (world_[a].minX == world_[b].minX && a < b);
     };
@@ -319,17 +342,20 @@ void Physics::UpdateOverlaps() {
     for (auto [i, j] : touching_) {
         Collider* a = world_[i].collider;
         Collider* b = world_[j].collider;
-        scratch_.push_back(a < b ? std::make_pair(a, b) : std::make_pair(b, a));
+        scratch_.push_back(Ordered(a, b));
     }
+    sortedScratch_.assign(scratch_.begin(), scratch_.end());
+    std::sort(sortedScratch_.begin(), sortedScratch_.end(), PairBefore);
     std::vector<std::pair<Collider*, Collider*>>& entered = entered_;
     std::vector<std::pair<Collider*, Collider*>>& exited = exited_;
     entered.clear();
     exited.clear();
     for (auto& p : scratch_)
-        if (std::find(pairs_.begin(), pairs_.end(), p) == pairs_.end()) entered.push_back(p);
+        if (!Holds(sortedPairs_, p)) entered.push_back(p);
     for (auto& p : pairs_)
-        if (std::find(scratch_.begin(), scratch_.end(), p) == scratch_.end()) exited.push_back(p);
+        if (!Holds(sortedScratch_, p)) exited.push_back(p);
     pairs_.swap(scratch_);
+    sortedPairs_.swap(sortedScratch_);
     auto notify = [&](Collider* self, Collider* other, bool enter) {
         // The colliders may have gone while earlier handlers ran.
         if (std::find(colliders_.begin(), colliders_.end(), self) == colliders_.end()) return;

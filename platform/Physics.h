@@ -102,9 +102,11 @@ public:
 private:
     Engine& engine_;
     std::vector<Collider*> colliders_;
-    std::vector<std::pair<Collider*, Collider*>> pairs_;
+    // Last frame's touching pairs (lower address first) in the order their events were raised,
+    // and the same pairs sorted, for lookups that stay logarithmic when many triggers touch.
+    std::vector<std::pair<Collider*, Collider*>> pairs_, sortedPairs_;
     // Kept between frames so that steady play does not allocate.
-    std::vector<std::pair<Collider*, Collider*>> scratch_, entered_, exited_;
+    std::vector<std::pair<Collider*, Collider*>> scratch_, sortedScratch_, entered_, exited_;
     std::vector<ColliderWorld> world_;
     // Last frame's placements, in the order of colliders_ as it was then. A pair of colliders
     // that both stand exactly where they stood overlaps now as it did then, so its test is
