@@ -17,7 +17,8 @@ void BM_TriggerPassOverlappingGrid(benchmark::State& state) {
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             eng::GameObject* go = engine.CreateObject("n" + std::to_string(y * side + x));
-            go->transform().localPosition = eng::vec3(static_cast<float>(x), static_cast<float>(y), 0);
+            go->transform().localPosition =
+                eng::vec3(static_cast<float>(x), static_cast<float>(y), 0);
             auto* box = go->AddComponent<eng::BoxCollider>();
             box->size = eng::vec3(1.6f, 1.6f, 1.0f);  // reaches past each neighbour
             box->isTrigger = true;
@@ -38,9 +39,9 @@ void BM_TriggerPassOverlappingGrid(benchmark::State& state) {
         for (std::size_t j = i + 1; j < all.size(); ++j)
             pairs += engine.physics().AreOverlapping(all[i], all[j]);
     state.counters["touchingPairs"] = static_cast<double>(pairs);
-    state.counters["perPair"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(pairs),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perPair"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(pairs),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TriggerPassOverlappingGrid)->Arg(7)->Arg(10)->Unit(benchmark::kMicrosecond);
 

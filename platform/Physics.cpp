@@ -299,7 +299,9 @@ void Physics::UpdateOverlaps() {
         if (remembered) unchanged_[i] = ColliderWorld::SamePlacement(world_[i], previousWorld_[i]);
     }
     // sortedPairs_ still holds last frame's touching pairs.
-    auto touchedBefore = [&](Collider* a, Collider* b) { return Holds(sortedPairs_, Ordered(a, b)); };
+    auto touchedBefore = [&](Collider* a, Collider* b) {
+        return Holds(sortedPairs_, Ordered(a, b));
+    };
     auto before = [&](std::uint32_t a, std::uint32_t b) {
         return world_[a].minX < world_[b].minX || (world_[a].minX == world_[b].minX && a < b);
     };
