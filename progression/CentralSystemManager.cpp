@@ -85,11 +85,13 @@ void CentralSystemManager::Update() {
     if (addingAntimatter && canAdd) {
         ResourceManager* ledger = ResourceManager::Instance();
         const double held = ledger ? ledger->GetResourceAmount(Resource::Antimatter) : 0.0;
-        if (held < amountToAdd) amountToAdd = static_cast<float>(held);
-        if (amountToAdd > 0.0f) {
-            AddAntimatter(amountToAdd);
-            amountToAdd = progression::NextAddAmount(amountToAdd, engine().time().deltaTime,
-                                                     nextLevelThreshold);
+        // The last of it goes in as held: a float of it can round above it, and the ledger
+        // refuses to take more than there is.
+        const double amount = held < amountToAdd ? held : static_cast<double>(amountToAdd);
+        if (amount > 0.0) {
+            AddAntimatter(amount);
+            amountToAdd = progression::NextAddAmount(static_cast<float>(amount),
+                                                     engine().time().deltaTime, nextLevelThreshold);
         } else {
             StopAddingAntimatter();
             ShowMessage("Not enough antimatter");

@@ -147,6 +147,23 @@ TEST_F(CentralSystemTest, HoldingWithTwelveAddsFiveThenSevenThenRunsOut) {
     EXPECT_DOUBLE_EQ(central->SolarPower(), 12.0);
 }
 
+// A float of the amount held can round above it (0.1, 1.1, 4.9), and the ledger refuses to take
+// more than there is: every such amount must still go in whole, first or after a larger pour.
+TEST_F(CentralSystemTest, EveryAmountBelowTheStepPoursWhole) {
+    for (double held : {0.1, 1.1, 2.2, 4.9, 0.009, 3.3, 7.1, 9.9}) {
+        SCOPED_TRACE(held);
+        startingThreshold = 1e9;
+        Start();
+        GiveAntimatter(held);
+        central->StartAddingAntimatter();
+        Frames(4);
+        EXPECT_DOUBLE_EQ(Antimatter(), 0.0);
+        EXPECT_DOUBLE_EQ(central->SolarPower(), held);
+        EXPECT_FALSE(central->AddingAntimatter());
+        EXPECT_EQ(messages->ShownMessages(), std::vector<std::string>{"Not enough antimatter"});
+    }
+}
+
 TEST_F(CentralSystemTest, AfterTheFirstFiveHoldingAddsHalfTheThresholdPerSecond) {
     Start();
     GiveAntimatter(1000.0);
