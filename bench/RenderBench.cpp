@@ -18,7 +18,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/StarField.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/WindowedFront.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -12,14 +12,15 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
 #include "platform/sdl/FramePacing.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/GlWindow.h"
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/ObjectBrowser.h"
 #include "platform/sdl/MixerAudioDevice.h"
-#include "platform/sdl/PngWriter.h"
+#include "platform/gl/PngWriter.h"
 
 namespace eng::sdl {
+using gl::PngWriter;
 
 namespace {
 

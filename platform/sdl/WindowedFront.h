@@ -12,6 +12,10 @@ class Engine;
 class IAudioDevice;
 }  // namespace eng
 
+namespace eng::gl {
+class GlRenderer;
+}  // namespace eng::gl
+
 namespace eng::sdl {
 
 struct WindowOptions {
@@ -36,7 +40,7 @@ bool Screenshot(Engine& engine, const WindowOptions& opt, int frames, const std:
 std::shared_ptr<IAudioDevice> OpenAudioDevice(std::string* error);
 
 class GlWindow;
-class GlRenderer;
+using gl::GlRenderer;
 
 // For the headless `screenshot FILE` command: render the current state once, offscreen.
 // The picture has the engine's screen size.

@@ -1,8 +1,8 @@
-#include "platform/sdl/FontAtlas.h"
+#include "platform/gl/FontAtlas.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
 namespace eng::sdltest {
 namespace {
@@ -11,11 +11,11 @@ class FontAtlasTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string err;
-        ASSERT_TRUE(atlas.Load(sdl::GlRenderer::FontPath("", false),
-                               sdl::GlRenderer::FontPath("", true), &err))
+        ASSERT_TRUE(atlas.Load(gl::GlRenderer::FontPath("", false),
+                               gl::GlRenderer::FontPath("", true), &err))
             << err;
     }
-    sdl::FontAtlas atlas;
+    gl::FontAtlas atlas;
 };
 
 TEST(FontAtlasUtf8, DecodesOneCodePointAtATime) {
@@ -35,7 +35,7 @@ TEST(FontAtlasUtf8, DecodesOneCodePointAtATime) {
     for (const Case& c : cases) {
         std::vector<std::uint32_t> got;
         for (std::size_t i = 0; i < c.text.size();)
-            got.push_back(sdl::FontAtlas::NextCodepoint(c.text, i));
+            got.push_back(gl::FontAtlas::NextCodepoint(c.text, i));
         EXPECT_EQ(got, c.expected) << c.text;
     }
 }

@@ -10,7 +10,7 @@
 #include "economy/ResourceManager.h"
 #include "platform/GameObject.h"
 #include "platform/ScreenArea.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
@@ -68,12 +68,12 @@ class NumberFitTest : public CoreFixture {
 protected:
     void SetUp() override {
         CoreFixture::SetUp();
-        ASSERT_TRUE(eng::sdl::GlRenderer::InstallTextMeasure(""));
+        ASSERT_TRUE(eng::gl::GlRenderer::InstallTextMeasure(""));
     }
     void TearDown() override {
         CoreFixture::TearDown();
         // Other suites expect the interface's own text estimate.
-        eng::sdl::GlRenderer::RemoveTextMeasure();
+        eng::gl::GlRenderer::RemoveTextMeasure();
     }
     void Launch(int w, int h) {
         engine->SetScreenSize(w, h);

@@ -16,7 +16,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/sdl/WindowedFront.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Controls.h"
@@ -46,7 +46,7 @@ protected:
         delete renderer_;
         renderer_ = nullptr;
         // Other suites expect the interface's own text estimate.
-        sdl::GlRenderer::RemoveTextMeasure();
+        gl::GlRenderer::RemoveTextMeasure();
     }
     void SetUp() override { ASSERT_TRUE(ready_) << initError_; }
 

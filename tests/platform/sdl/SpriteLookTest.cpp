@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/sdl/UiPainter.h"
+#include "platform/gl/UiPainter.h"
 #include "platform/ui/IconTable.h"
 
 namespace eng::sdltest {
 namespace {
 
 TEST(SpriteLook, NamesPickTheirShapes) {
-    using sdl::UiShape;
+    using gl::UiShape;
     // The names are the game's data; the painter knows only pictures.
     IconTable icons;
     ASSERT_TRUE(icons.Add("star", "star"));
@@ -28,21 +28,21 @@ TEST(SpriteLook, NamesPickTheirShapes) {
         {"rt:shop", UiShape::Texture, true}, {"brushed-metal", UiShape::Rect, false},
     };
     for (const Case& c : cases) {
-        sdl::SpriteLook look = sdl::UiPainter::ParseSprite(c.sprite, &icons);
+        gl::SpriteLook look = gl::UiPainter::ParseSprite(c.sprite, &icons);
         EXPECT_EQ(look.shape, c.shape) << c.sprite;
         EXPECT_EQ(look.known, c.known) << c.sprite;
     }
-    EXPECT_EQ(sdl::UiPainter::ParseSprite("rounded").radius, -1.0f);  // the default corner
-    EXPECT_EQ(sdl::UiPainter::ParseSprite("rounded:8").radius, 8.0f);
-    EXPECT_FLOAT_EQ(sdl::UiPainter::ParseSprite("ring:0.3").thickness, 0.3f);
-    EXPECT_EQ(sdl::UiPainter::ParseSprite("rt:shop").texture, "shop");
-    EXPECT_TRUE(sdl::UiPainter::ParseSprite("icon-star", &icons).square);
+    EXPECT_EQ(gl::UiPainter::ParseSprite("rounded").radius, -1.0f);  // the default corner
+    EXPECT_EQ(gl::UiPainter::ParseSprite("rounded:8").radius, 8.0f);
+    EXPECT_FLOAT_EQ(gl::UiPainter::ParseSprite("ring:0.3").thickness, 0.3f);
+    EXPECT_EQ(gl::UiPainter::ParseSprite("rt:shop").texture, "shop");
+    EXPECT_TRUE(gl::UiPainter::ParseSprite("icon-star", &icons).square);
     // Different names for one picture draw the same icon.
-    EXPECT_EQ(sdl::UiPainter::IconId("close", &icons), sdl::UiPainter::IconId("cross", &icons));
-    EXPECT_NE(sdl::UiPainter::IconId("star", &icons), sdl::UiPainter::IconId("lock", &icons));
+    EXPECT_EQ(gl::UiPainter::IconId("close", &icons), gl::UiPainter::IconId("cross", &icons));
+    EXPECT_NE(gl::UiPainter::IconId("star", &icons), gl::UiPainter::IconId("lock", &icons));
     // A picture's own name is no icon name unless the data gives it; without data none is.
-    EXPECT_FALSE(sdl::UiPainter::ParseSprite("icon-padlock", &icons).known);
-    EXPECT_FALSE(sdl::UiPainter::ParseSprite("icon-star").known);
+    EXPECT_FALSE(gl::UiPainter::ParseSprite("icon-padlock", &icons).known);
+    EXPECT_FALSE(gl::UiPainter::ParseSprite("icon-star").known);
 }
 
 }  // namespace

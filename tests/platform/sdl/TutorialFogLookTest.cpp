@@ -26,7 +26,7 @@ protected:
     static void TearDownTestSuite() {
         delete renderer_;
         renderer_ = nullptr;
-        eng::sdl::GlRenderer::RemoveTextMeasure();
+        eng::gl::GlRenderer::RemoveTextMeasure();
     }
     void SetUp() override {
         ASSERT_TRUE(ready_) << initError_;

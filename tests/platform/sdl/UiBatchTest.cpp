@@ -1,4 +1,4 @@
-#include "platform/sdl/UiBatch.h"
+#include "platform/gl/UiBatch.h"
 
 #include <random>
 #include <string>
@@ -9,7 +9,7 @@
 namespace eng::sdltest {
 namespace {
 
-using sdl::UiBatch;
+using gl::UiBatch;
 
 struct Plan {
     std::vector<int> order, runStart, runOf;

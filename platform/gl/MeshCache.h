@@ -9,7 +9,7 @@ namespace eng {
 class Mesh;
 }
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class MeshCache {
 public:
@@ -33,4 +33,4 @@ private:
     std::vector<float> scratch_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

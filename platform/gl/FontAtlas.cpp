@@ -1,6 +1,6 @@
-#include "platform/sdl/FontAtlas.h"
+#include "platform/gl/FontAtlas.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 #include <stb_truetype.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 #include "platform/Log.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 std::uint64_t Key(std::uint32_t cp, int size, bool bold) {
@@ -247,4 +247,4 @@ unsigned FontAtlas::Texture() {
     return texture_;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

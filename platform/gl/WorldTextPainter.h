@@ -7,15 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sdl/CameraView.h"
-#include "platform/sdl/TextPainter.h"
+#include "platform/gl/CameraView.h"
+#include "platform/gl/TextPainter.h"
 
 namespace eng {
 class Engine;
 class TextMesh;
 }  // namespace eng
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class ScenePainter;
 
@@ -47,4 +47,4 @@ private:
     std::unordered_map<const TextMesh*, Layout> layouts_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

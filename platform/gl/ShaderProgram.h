@@ -6,7 +6,7 @@
 
 #include "platform/MathUtil.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class ShaderProgram {
 public:
@@ -40,4 +40,4 @@ private:
     std::unordered_map<const char*, int> locations_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

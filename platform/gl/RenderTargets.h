@@ -11,7 +11,7 @@ namespace eng {
 struct RenderTexture;
 }
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class RenderTargets {
 public:
@@ -41,4 +41,4 @@ private:
     std::vector<std::unique_ptr<Target>> targets_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -4,7 +4,7 @@
 // horizontal, vertical and radial fills worked out per pixel.
 #include <string_view>
 
-namespace eng::sdl::shaders {
+namespace eng::gl::shaders {
 
 inline constexpr std::string_view kUiVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -314,4 +314,4 @@ void main() {
 }
 )";
 
-}  // namespace eng::sdl::shaders
+}  // namespace eng::gl::shaders

@@ -1,6 +1,6 @@
-#include "platform/sdl/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,10 +15,10 @@
 #include "platform/render/ImageEffect.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderRegistry.h"
-#include "platform/sdl/SceneShaderSource.h"
+#include "platform/gl/SceneShaderSource.h"
 #include "platform/ui/Text.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 bool GlRenderer::measureInstalled_ = false;
 
@@ -309,4 +309,4 @@ void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
     targets_.Trim(frame_);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/MathUtil.h"
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/ShaderProgram.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 enum class FxKind : int { Particle = 0, Ribbon = 1, Glow = 2, Textured = 3, Solid = 4 };
 
@@ -45,4 +45,4 @@ private:
     int drawCalls_ = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

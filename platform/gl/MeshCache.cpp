@@ -1,10 +1,10 @@
-#include "platform/sdl/MeshCache.h"
+#include "platform/gl/MeshCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include "platform/render/Mesh.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 constexpr int kFloats = 12;  // position 3, normal 3, uv 2, colour 4
@@ -93,4 +93,4 @@ void MeshCache::Release() {
     meshes_.clear();
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

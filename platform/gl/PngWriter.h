@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class PngWriter {
 public:
@@ -15,4 +15,4 @@ public:
     static void ReadPixels(int width, int height, std::vector<std::uint8_t>& rgbaBottomUp);
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,12 +1,12 @@
-#include "platform/sdl/PngWriter.h"
+#include "platform/gl/PngWriter.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 #include <stb_image_write.h>
 
 #include <cstring>
 #include <filesystem>
 
-namespace eng::sdl {
+namespace eng::gl {
 
 void PngWriter::ReadPixels(int width, int height, std::vector<std::uint8_t>& out) {
     out.resize(static_cast<std::size_t>(width) * height * 4);
@@ -40,4 +40,4 @@ bool PngWriter::Write(const std::string& path, int width, int height,
     return true;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,11 +1,11 @@
-#include "platform/sdl/CameraView.h"
+#include "platform/gl/CameraView.h"
 
 #include <algorithm>
 
 #include "platform/Camera.h"
 #include "platform/Transform.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 void CameraView::Build(Camera& cam, PixelRect picture, double seconds, std::int64_t frameCount) {
     camera = &cam;
@@ -83,4 +83,4 @@ bool CameraView::SphereVisible(vec3 c, float r) const {
     return true;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -15,10 +15,10 @@
 #include "platform/MathUtil.h"
 #include "platform/render/Particle.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/sdl/CameraView.h"
-#include "platform/sdl/FxBatch.h"
-#include "platform/sdl/MeshCache.h"
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/CameraView.h"
+#include "platform/gl/FxBatch.h"
+#include "platform/gl/MeshCache.h"
+#include "platform/gl/ShaderProgram.h"
 
 namespace eng {
 class Engine;
@@ -30,7 +30,7 @@ class ParticleSystem;
 class Renderer;
 }  // namespace eng
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class ScenePainter {
 public:
@@ -142,4 +142,4 @@ private:
     std::unordered_set<std::string> warned_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -3,7 +3,7 @@
 // ribbons, glows), the sky and the full-screen passes.
 #include <string_view>
 
-namespace eng::sdl::shaders {
+namespace eng::gl::shaders {
 
 inline constexpr std::string_view kNoise = R"(
 float hash13(vec3 p) {
@@ -527,4 +527,4 @@ void main() {
 }
 )";
 
-}  // namespace eng::sdl::shaders
+}  // namespace eng::gl::shaders

@@ -1,15 +1,15 @@
-#include "platform/sdl/UiBatch.h"
+#include "platform/gl/UiBatch.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "platform/sdl/FontAtlas.h"
-#include "platform/sdl/SceneShaderSource.h"
-#include "platform/sdl/UiShaderSource.h"
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/SceneShaderSource.h"
+#include "platform/gl/UiShaderSource.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 bool UiBatch::Build(ShaderProgram& p, int textured, int filled, int family) {
     std::string defines;
@@ -113,9 +113,13 @@ bool UiBatch::BakeIcons(FontAtlas& atlas) {
     glBindVertexArray(vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h);
+    // Read as RGBA and keep red: ES 3 (WebGL 2) refuses GL_RED for an RGBA8 target.
+    const std::size_t count = static_cast<std::size_t>(w) * h;
+    std::vector<unsigned char> rgba(count * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<unsigned char> pixels(count);
+    for (std::size_t i = 0; i < count; ++i) pixels[i] = rgba[i * 4];
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &rb);
@@ -333,4 +337,4 @@ void UiBatch::End() {
     glDisable(GL_SCISSOR_TEST);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

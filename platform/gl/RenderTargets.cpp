@@ -1,13 +1,13 @@
-#include "platform/sdl/RenderTargets.h"
+#include "platform/gl/RenderTargets.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <algorithm>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 bool RenderTargets::Make(Target& t, int w, int h, bool depth) {
     Free(t);
@@ -97,4 +97,4 @@ void RenderTargets::Release() {
     targets_.clear();
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/MathUtil.h"
-#include "platform/sdl/CameraView.h"
-#include "platform/sdl/TextPainter.h"
-#include "platform/sdl/UiBatch.h"
+#include "platform/gl/CameraView.h"
+#include "platform/gl/TextPainter.h"
+#include "platform/gl/UiBatch.h"
 
 namespace eng {
 class Canvas;
@@ -23,7 +23,7 @@ class Image;
 class Text;
 }  // namespace eng
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class ScenePainter;
 
@@ -89,4 +89,4 @@ private:
     int drawn_ = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/MathUtil.h"
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/ShaderProgram.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class FontAtlas;
 
@@ -123,4 +123,4 @@ private:
     int drawCalls_ = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,8 +1,8 @@
-#include "platform/sdl/TextPainter.h"
+#include "platform/gl/TextPainter.h"
 
 #include <cmath>
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 vec2 ToScreen(const mat4& vp, vec3 p, int w, int h, bool& ok) {
@@ -68,4 +68,4 @@ float TextPainter::DrawRun(const TextFrame& f, std::string_view s, vec2 pen, flo
     return pen.x;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class FontAtlas {
 public:
@@ -83,4 +83,4 @@ private:
     int resets_ = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

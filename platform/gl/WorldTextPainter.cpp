@@ -1,6 +1,6 @@
-#include "platform/sdl/WorldTextPainter.h"
+#include "platform/gl/WorldTextPainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <algorithm>
 
@@ -8,9 +8,9 @@
 #include "platform/GameObject.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/TextMesh.h"
-#include "platform/sdl/ScenePainter.h"
+#include "platform/gl/ScenePainter.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 constexpr int kWorldTextKind = 2;
@@ -101,4 +101,4 @@ void WorldTextPainter::Trim(std::int64_t frame) {
     }
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

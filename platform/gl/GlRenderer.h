@@ -9,15 +9,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/sdl/CameraView.h"
-#include "platform/sdl/FontAtlas.h"
-#include "platform/sdl/RenderTargets.h"
-#include "platform/sdl/ScenePainter.h"
-#include "platform/sdl/ShaderProgram.h"
-#include "platform/sdl/SkyPainter.h"
-#include "platform/sdl/UiBatch.h"
-#include "platform/sdl/UiPainter.h"
-#include "platform/sdl/WorldTextPainter.h"
+#include "platform/gl/CameraView.h"
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/RenderTargets.h"
+#include "platform/gl/ScenePainter.h"
+#include "platform/gl/ShaderProgram.h"
+#include "platform/gl/SkyPainter.h"
+#include "platform/gl/UiBatch.h"
+#include "platform/gl/UiPainter.h"
+#include "platform/gl/WorldTextPainter.h"
 
 namespace eng {
 class Engine;
@@ -25,7 +25,7 @@ class Camera;
 class ImageEffect;
 }  // namespace eng
 
-namespace eng::sdl {
+namespace eng::gl {
 
 struct RenderStats {
     int cameras = 0;
@@ -99,4 +99,4 @@ private:
     std::unordered_set<std::string> warned_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

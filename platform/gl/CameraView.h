@@ -9,7 +9,7 @@ namespace eng {
 class Camera;
 }
 
-namespace eng::sdl {
+namespace eng::gl {
 
 struct CameraView {
     Camera* camera = nullptr;
@@ -45,4 +45,4 @@ public:
     }
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

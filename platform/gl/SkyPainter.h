@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "platform/MathUtil.h"
-#include "platform/sdl/CameraView.h"
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/CameraView.h"
+#include "platform/gl/ShaderProgram.h"
 
 namespace eng {
 class Engine;
 class StarField;
 }  // namespace eng
 
-namespace eng::sdl {
+namespace eng::gl {
 
 class SkyPainter {
 public:
@@ -54,4 +54,4 @@ private:
     int skyDraws_ = 0;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

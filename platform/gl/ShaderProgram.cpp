@@ -1,17 +1,17 @@
-#include "platform/sdl/ShaderProgram.h"
+#include "platform/gl/ShaderProgram.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Log.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 GLuint Compile(GLenum type, std::string_view prefix, std::string_view body,
                const std::string& name) {
-    std::string src = "#version 330 core\n";
+    std::string src = kShaderPreamble;
     src.append(prefix);
     src.append(body);
     GLuint s = glCreateShader(type);
@@ -108,4 +108,4 @@ void ShaderProgram::Set4(const char* u, const vec4* v, int n) {
     glUniform4fv(Location(u), n, reinterpret_cast<const float*>(v));
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,12 +1,12 @@
-#include "platform/sdl/FxBatch.h"
+#include "platform/gl/FxBatch.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cstddef>
 
-#include "platform/sdl/SceneShaderSource.h"
+#include "platform/gl/SceneShaderSource.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 bool FxBatch::Init() {
     for (int i = 0; i < 2; ++i) {
@@ -102,4 +102,4 @@ void FxBatch::Flush() {
     textured_ = false;
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,6 +1,6 @@
-#include "platform/sdl/UiPainter.h"
+#include "platform/gl/UiPainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/sdl/ScenePainter.h"
+#include "platform/gl/ScenePainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/IconTable.h"
 #include "platform/ui/Image.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 constexpr float kDefaultCorner = 24.0f;  // canvas units
@@ -291,4 +291,4 @@ void UiPainter::DrawOverlayRange(std::size_t end, int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,6 +1,6 @@
-#include "platform/sdl/SkyPainter.h"
+#include "platform/gl/SkyPainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <cmath>
 
@@ -8,9 +8,9 @@
 #include "platform/GameObject.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/StarField.h"
-#include "platform/sdl/SceneShaderSource.h"
+#include "platform/gl/SceneShaderSource.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 constexpr int kFace = 512;
@@ -57,7 +57,9 @@ void SkyPainter::Bake() {
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#if !PELLION_GL_ES
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always on in ES 3
+#endif
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -193,7 +195,9 @@ void SkyPainter::DrawStars(Engine& engine, const CameraView& view, float pixelSc
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_PROGRAM_POINT_SIZE);
+#if !PELLION_GL_ES
+    glEnable(GL_PROGRAM_POINT_SIZE);  // ES 3 always takes gl_PointSize
+#endif
     stars_.Use();
     stars_.Set("uViewProjRot", view.proj * mat4(glm::mat3(view.view)));
     stars_.Set("uTime", static_cast<float>(std::fmod(view.time, 10000.0)));
@@ -214,7 +218,9 @@ void SkyPainter::DrawStars(Engine& engine, const CameraView& view, float pixelSc
         glDrawArrays(GL_POINTS, 0, b.count);
     }
     glBindVertexArray(0);
+#if !PELLION_GL_ES
     glDisable(GL_PROGRAM_POINT_SIZE);
+#endif
     glDepthMask(GL_TRUE);
 }
 
@@ -230,4 +236,4 @@ void SkyPainter::Trim(std::int64_t frame) {
     }
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "platform/MathUtil.h"
-#include "platform/sdl/FontAtlas.h"
-#include "platform/sdl/UiBatch.h"
+#include "platform/gl/FontAtlas.h"
+#include "platform/gl/UiBatch.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 // Where a text's local units (x right, y up) land in the world and on screen.
 struct TextFrame {
@@ -44,4 +44,4 @@ private:
     UiBatch& batch_;
 };
 
-}  // namespace eng::sdl
+}  // namespace eng::gl

@@ -1,6 +1,6 @@
-#include "platform/sdl/ScenePainter.h"
+#include "platform/gl/ScenePainter.h"
 
-#include <epoxy/gl.h>
+#include "platform/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/sdl/SceneShaderSource.h"
+#include "platform/gl/SceneShaderSource.h"
 
-namespace eng::sdl {
+namespace eng::gl {
 
 namespace {
 constexpr vec3 kAmbient(0.1f, 0.11f, 0.16f);
@@ -784,4 +784,4 @@ void ScenePainter::DrawParticles(const ParticleSystem& ps, const CameraView& vie
     }
 }
 
-}  // namespace eng::sdl
+}  // namespace eng::gl
