@@ -16,6 +16,7 @@
 #include "core/ProcessStatics.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/clock/DateTime.h"
 #include "platform/clock/IClock.h"
 #include "platform/clock/TamperResistantClock.h"
@@ -135,6 +136,7 @@ void SaveManager::Load() {
 }
 
 void SaveManager::Save() {
+    sinceSave_ = 0.0;
     if (preventSave) return;
     eng::Log::Info("Saving!");
     SaveDataWrapper wrapper(loadedData);
@@ -205,6 +207,14 @@ std::string SaveManager::SaveDateTime(const eng::DateTime& t) {
     return std::to_string(t.year) + ":" + std::to_string(t.month) + ":" + std::to_string(t.day) +
            ":" + std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" +
            std::to_string(t.second);
+}
+
+void SaveManager::Update() {
+    if (!gameStarted || autosaveSeconds <= 0.0f) return;
+    // Real time: a faster game clock does not save more often, and the loss a crash can cause
+    // is bounded in the player's seconds.
+    sinceSave_ += eng::Time::unscaledDeltaTime();
+    if (sinceSave_ >= autosaveSeconds) Save();
 }
 
 void SaveManager::OnApplicationPause(bool paused) {

@@ -23,6 +23,9 @@ public:
     eng::TaggedStore loadedData;
     bool preventSave = false;
     bool gameStarted = false;
+    // Seconds of play (real time) between two saves besides the save points; every save,
+    // whatever asked for it, starts the count again. 0: the save points only.
+    float autosaveSeconds = 0.0f;
 
     static eng::Event<> OnLoad;
     static eng::Event<double> OnReturnToGame;
@@ -41,6 +44,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
     // Starts after every other object of its scene.
@@ -53,4 +57,6 @@ private:
     // Logs a save that did not happen and tells the player.
     void SaveFailed(const std::string& why);
     eng::EventHandle unloadHandle_ = 0;
+    // Real seconds since the last save (or the load).
+    double sinceSave_ = 0.0;
 };

@@ -21,6 +21,7 @@ std::string CheckContent(const KnownNames& names) {
             orbits.unlockFirstOrbitAtStart = true;
         ReadCameraSettings(eng::ContentNode::File("camera"));
         ReadOptionsSettings(eng::ContentNode::File("options"));
+        ReadSavingSettings(eng::ContentNode::File("saving"));
         ReadEconomySettings(eng::ContentNode::File("economy"), names);
         ReadPoolSettings(eng::ContentNode::File("pools"), names);
         ReadSoundSettings(eng::ContentNode::File("sounds"), names);

@@ -76,6 +76,16 @@ CameraSettings ReadCameraSettings(const eng::ContentNode& file) {
     return s;
 }
 
+SavingSettings ReadSavingSettings(const eng::ContentNode& file) {
+    SavingSettings s;
+    s.autosaveSeconds = file.Float("autosaveSeconds");
+    // Below a second the saves themselves would be the play; past ten minutes a crash loses
+    // what the player would call a session.
+    if (!(s.autosaveSeconds >= 1.0f && s.autosaveSeconds <= 600.0f))
+        file.Fail("autosaveSeconds", "not between 1 and 600 seconds");
+    return s;
+}
+
 EconomySettings ReadEconomySettings(const eng::ContentNode& file, const KnownNames& names) {
     EconomySettings s;
     const std::vector<double> start = file.Numbers("startingResources", s.startingResources.size());

@@ -35,6 +35,15 @@ struct CameraSettings {
 
 CameraSettings ReadCameraSettings(const eng::ContentNode& file);
 
+// --- content/saving.json -------------------------------------------------------------------
+
+struct SavingSettings {
+    // Seconds of play between two saves, besides the save points (pause, quit, scene change).
+    float autosaveSeconds = 0.0f;
+};
+
+SavingSettings ReadSavingSettings(const eng::ContentNode& file);
+
 // --- content/economy.json ------------------------------------------------------------------
 
 struct ResourceLook {

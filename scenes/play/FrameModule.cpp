@@ -72,7 +72,9 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
         camera->FlyIn(std::move(done));
     };
     engine.CreateObject("CentralController", parts.managers)->AddComponent<CentralController>();
-    engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
+    auto* saves = engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
+    saves->autosaveSeconds =
+        ReadSavingSettings(eng::ContentNode::File("saving")).autosaveSeconds;
 
     BuildSplash(engine, title, cam.splashSeconds);
     BuildMusic(engine);

@@ -8,6 +8,22 @@
 #include "tests/e2e/ContentProgram.h"
 
 TEST(ContentCheckProgramTest, ASunOfferingMoreRingsThanCanBeUnlockedIsRefusedAtTheStart) {
+    {
+        // An interval that would save every frame, or never in a session.
+        for (double seconds : {0.0, -30.0, 3600.0}) {
+            TempDir dir;
+            std::filesystem::path content = CopyContent(dir);
+            std::ofstream(content / "saving.json")
+                << nlohmann::json{{"autosaveSeconds", seconds}}.dump();
+            const ProgramRun run = StartOnContent(dir, content);
+            EXPECT_EQ(run.exitCode, 2) << seconds << ": " << run.output;
+            EXPECT_EQ(run.output,
+                      "pellion: content/saving.json: autosaveSeconds: not between 1 and 600 "
+                      "seconds\n")
+                << seconds;
+        }
+    }
+
     TempDir dir;
     std::filesystem::path content = CopyContent(dir);
     nlohmann::json sun = ReadJson(content / "sun.json");
@@ -35,6 +51,8 @@ TEST(ContentCheckProgramTest, AKeyRemovedOrMisspelledOrAnUnknownRewardKindStopsT
         {"economy.json", "baseResourceGeneration", "",
          "pellion: content/economy.json: baseResourceGeneration: missing\n"},
         {"pools.json", "massText", "masText", "pellion: content/pools.json: massText: missing\n"},
+        {"saving.json", "autosaveSeconds", "autosave",
+         "pellion: content/saving.json: autosaveSeconds: missing\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;

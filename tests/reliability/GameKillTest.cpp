@@ -36,6 +36,7 @@
 #include "bench/reliability/GameInvariants.h"
 #include "core/ProcessStatics.h"
 #include "core/SaveManager.h"
+#include "platform/Content.h"
 #include "platform/Log.h"
 #include "platform/save/SaveFile.h"
 #include "tests/TempDir.h"
@@ -404,6 +405,31 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
                 KillRuns(), interrupted, insideCommit);
     if (sc.check) std::printf(", %d after the reward was seen", seenCount);
     std::printf("\n");
+}
+
+// An hour of play and a kill: the next start is at most one autosave interval behind.
+TEST(GameKill, AnHourOfPlayThenAKillLosesAtMostTheAutosaveInterval) {
+    const double interval = eng::ContentNode::File("saving").Number("autosaveSeconds");
+    TempDir dir("pellion-kill");
+    json before;
+    {
+        Child child(dir.path(), kClockStart);
+        for (const char* l : {"press \"SplashCanvas/Splash\"", "press HUD/QuickBuy",
+                              "press HUD/QuickBuy", "drag node:8 orbit:0", "wait 2", "wait 3600"})
+            ASSERT_EQ(child.Run(l).value("ok", false), true) << l;
+        before = child.Run("state");
+        ASSERT_TRUE(child.Kill());
+    }
+    const double rate = before["rate"].get<double>(), matter = before["resources"]["matter"];
+    ASSERT_GT(rate * 3600.0, 1000.0);
+    // Started again at once: no time away to pay it back.
+    NextStart next = StartAgain(dir.path(), kClockStart + before["time"].get<double>());
+    for (const std::string& f : next.faults)
+        ADD_FAILURE() << f;
+    const double saved =
+        static_cast<double>(SavedAt(next.loaded).ToEpochSeconds()) - kClockStart;
+    EXPECT_GE(saved, before["time"].get<double>() - interval - 1.0);
+    EXPECT_GE(next.state["resources"]["matter"].get<double>(), matter - rate * (interval + 1.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, GameKillTest, ::testing::ValuesIn(kScenarios),
