@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "core/MessageHandler.h"
 #include "core/SavedText.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioMixer.h"
@@ -53,7 +54,8 @@ void OptionsMenu::OpenChatInvite() {
     if (auto* opener = engine().Service<eng::LinkOpener>()) opener->Open(chatLink);
 }
 
-void OptionsMenu::ApplyCheatCode(const std::string& input) {
+// By value: the Apply button hands in the field's own text, which emptying the field clears.
+void OptionsMenu::ApplyCheatCode(std::string input) {
     if (eng::InputField* field = cheatInput.get()) field->SetTextWithoutNotify("");
     for (const Cheat& cheat : cheats) {
         if (cheat.Code != input) continue;
@@ -61,6 +63,8 @@ void OptionsMenu::ApplyCheatCode(const std::string& input) {
             if (action) action();
         return;
     }
+    if (input.empty() || wrongCodeMessage.empty()) return;
+    if (MessageHandler* messages = MessageHandler::Instance()) messages->ShowMessage(wrongCodeMessage);
 }
 
 void OptionsMenu::ShowSwitches() {

@@ -39,11 +39,13 @@ public:
     std::vector<Cheat> cheats;
     // The public chat's invite (configured with the outside services).
     std::string chatLink;
+    // Shown when a typed code matches none.
+    std::string wrongCodeMessage;
 
     void SetMusic(bool mute);
     void SetSFX(bool mute);
     // Empties the field, then runs the actions of the first entry whose code equals `input`.
-    void ApplyCheatCode(const std::string& input);
+    void ApplyCheatCode(std::string input);
     // Hands the chat invite to the desktop's browser (the engine's link opener).
     void OpenChatInvite();
 

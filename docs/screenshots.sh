@@ -86,7 +86,13 @@ centralup() {
         $'wait 3\nhold HUD/AddButton 3\npress "Continue"\nwait 1' --scene 1
 }
 
-all=(play hud landscape portrait narrow levelup spinner shop central centralup)
+# A code that matches none says so.
+wrongcode() {
+    shoot options-wrong-code.png "$(save wrongcode resources=50,0,0 rewards=0,0)" \
+        $'wait 3\npress HUD/OptionsHud/OpenOptions\ntype HUD/OptionsPanel/Panel/CodeField NOTACODE\nwait 0.5'
+}
+
+all=(play hud landscape portrait narrow levelup spinner shop central centralup wrongcode)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for name in "$@"; do
     "$name"

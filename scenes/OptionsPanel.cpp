@@ -166,6 +166,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
     options->sfxToggle = sfx;
     options->cheatInput = field;
     options->chatLink = ReadServiceSettings().chatLink;
+    options->wrongCodeMessage = settings.wrongCode;
     eng::Button* chat = ui::MakeButton(
         links->transform(), "Chat", "Join the chat", eng::vec2(0.5f), eng::vec2(0),
         eng::vec2(460, 116), ui::Palette::panelLight, [options] { options->OpenChatInvite(); }, 40);

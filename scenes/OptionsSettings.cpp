@@ -44,6 +44,8 @@ OptionsSettings ReadOptionsSettings(const eng::ContentNode& file) {
     s.sunBobCurve = splash.Curve("sunBobCurve");
     s.sunBobCurve.preWrapMode = s.sunBobCurve.postWrapMode = eng::WrapMode::Loop;
     s.debugMatter = static_cast<float>(Amount(file, "debugMatter"));
+    s.wrongCode = file.String("wrongCode");
+    if (s.wrongCode.empty()) file.Fail("wrongCode", "empty");
     const eng::ContentNode codes = file.List("codes");
     std::set<std::string> seen;
     for (std::size_t i = 0; i < file.Count("codes"); ++i) {

@@ -33,6 +33,8 @@ struct OptionsSettings {
     // Matter the debug panel's button adds.
     float debugMatter = 0.0f;
     std::vector<CodeEntry> codes;
+    // The toast for a code that matches none.
+    std::string wrongCode;
 };
 
 OptionsSettings ReadOptionsSettings(const eng::ContentNode& file);

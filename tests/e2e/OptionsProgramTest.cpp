@@ -9,8 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/DontDestroySetter.h"
-#include "platform/audio/AudioMixer.h"
+#include "platform/Content.h"
 #include "platform/Input.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/IAudioDevice.h"
 #include "tests/e2e/ProtocolFixture.h"
@@ -96,10 +97,11 @@ TEST_F(OptionsProgramTest, CodesTypedIntoTheFieldRunTheirConfiguredActionsOnly) 
     ASSERT_EQ(Run("type " + field + " stardust")["ok"], true);  // the case counts
     EXPECT_EQ(Matter(), matter);
     EXPECT_EQ(Control(field)["text"], "");
+    EXPECT_EQ(Run("state")["messages"][0], "That code is not valid");
     Run("type " + field + " STARDUST");
     EXPECT_EQ(Matter(), matter + 1e6);
     nlohmann::json s = Run("state");
-    EXPECT_EQ(s["messages"][0], "Stardust! +1M Matter");
+    EXPECT_EQ(s["messages"].back(), "Stardust! +1M Matter");
     // The Apply button submits what the field holds.
     Run("type " + field + " DARKSTAR");
     EXPECT_EQ(Run("state")["resources"]["antimatter"], 100.0);
@@ -145,4 +147,40 @@ TEST_F(OptionsProgramTest, WithoutDevNeitherKeyONorFourFingersOpenTheDebugPanel)
     EXPECT_EQ(Run("press DebugCanvas/DebugPanel/AddMatter")["ok"], false);
     EXPECT_EQ(Matter(), matter);
     EXPECT_EQ(Run("state")["debug"]["timeScale"], 1.0);
+}
+
+// A player types a code and presses Apply with the mouse: the same as Return. A wrong code is
+// emptied and said to be wrong.
+TEST_F(OptionsProgramTest, ApplyDoesWhatReturnDoesAndAWrongCodeSaysSo) {
+    StartOnOptions("False,False");
+    Run("press HUD/OptionsHud/OpenOptions");
+    const std::string field = std::string(kPanel) + "CodeField";
+    const auto typeWithoutReturn = [&](const std::string& text) {
+        ASSERT_EQ(Run("press " + field)["ok"], true);
+        session->engine().input().PushText(text);
+        Run("step 2");
+        ASSERT_EQ(Control(field)["text"], text);
+    };
+    const double matter = Matter();
+    typeWithoutReturn("STARDUST");
+    ASSERT_EQ(Run("press \"Apply\"")["ok"], true);
+    EXPECT_EQ(Matter(), matter + 1e6);
+    EXPECT_EQ(Control(field)["text"], "");
+    EXPECT_EQ(Run("state")["messages"][0], "Stardust! +1M Matter");
+
+    const std::string wrong = eng::ContentNode::File("options").String("wrongCode");
+    for (const char* how : {"apply", "return"}) {
+        SCOPED_TRACE(how);
+        Run("wait 5");  // the toast before has gone
+        typeWithoutReturn("NOTACODE");
+        if (std::string(how) == "apply")
+            ASSERT_EQ(Run("press \"Apply\"")["ok"], true);
+        else
+            Run("key Return");
+        nlohmann::json s = Run("state");
+        EXPECT_EQ(s["resources"]["matter"], matter + 1e6);
+        EXPECT_EQ(Control(field)["text"], "");
+        ASSERT_EQ(s["messages"].size(), 1u);
+        EXPECT_EQ(s["messages"][0], wrong);
+    }
 }
