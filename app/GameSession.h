@@ -59,6 +59,12 @@ public:
         audioDevice_ = std::move(device);
     }
 
+    // Who decides how adverts end, in place of the front's own (a test plays the window's card
+    // headless); before Start.
+    void UseAdDirector(std::shared_ptr<eng::IAdDirector> director) {
+        adDirector_ = std::move(director);
+    }
+
 private:
     Options options_;
     bool headless_;
