@@ -16,6 +16,7 @@
 #include "platform/save/SaveFile.h"
 #include "platform/services/AppServices.h"
 #include "platform/services/FormPost.h"
+#include "scenes/ClockSettings.h"
 #include "scenes/Scenes.h"
 #include "services/CardAdDirector.h"
 #include "app/AudioSetup.h"
@@ -34,7 +35,10 @@ GameSession::GameSession(const Options& options, bool headless)
     } else {
         std::filesystem::path stamp =
             std::filesystem::path(DataRoot(options_)) / "Pellion" / "clock.json";
-        clock_ = std::make_shared<eng::TamperResistantClock>(stamp);
+        clock_ = std::make_shared<eng::TamperResistantClock>(
+            stamp, eng::TamperResistantClock::SystemWallSeconds,
+            eng::TamperResistantClock::BootTimeSeconds, eng::TamperResistantClock::ReadBootId,
+            scenes::ReadClockSettings(eng::ContentNode::File("clock")).aheadLimit);
     }
     // Headless runs are told how adverts end; in the window the player decides on the card.
     if (headless_)

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -34,6 +35,8 @@ namespace {
 // What the player is told.
 // Away longer than this, the player is welcomed back (offline earnings).
 constexpr double kReturnAfterSeconds = 120.0;
+// The absolute moment of the save, seconds since 1970 (UTC); "timeLeft" keeps the local text.
+constexpr const char* kMomentTag = "timeLeftUtc";
 constexpr const char* kUnreadableText = "Your save could not be read, so a new game was started.";
 constexpr const char* kOlderCopyText = "Your save was damaged; an older copy was loaded.";
 constexpr const char* kSaveFailedText = "Could not save your progress. Trying again soon.";
@@ -53,7 +56,7 @@ std::string Demangle(const char* name) {
 void SaveManager::Awake() {
     if (!RegisterInstance(this)) return;
     if (saveDisabledForProcess) preventSave = true;
-    timeLeft = Now();
+    leftAt = NowSeconds();
 }
 
 void SaveManager::OnDestroy() {
@@ -75,13 +78,44 @@ eng::ISaveFile* SaveManager::File() const {
     return engine().Service<eng::ISaveFile>();
 }
 
-eng::DateTime SaveManager::Now() const {
-    if (eng::IClock* c = engine().Service<eng::IClock>()) return c->Now();
-    return eng::DateTime::FromEpochSeconds(static_cast<long long>(std::time(nullptr)));
+double SaveManager::NowSeconds() const {
+    if (eng::IClock* c = engine().Service<eng::IClock>()) return c->NowEpochSeconds();
+    return static_cast<double>(std::time(nullptr));
 }
 
-double SaveManager::SecondsSince(const eng::DateTime& t) const {
-    return SecondsBetween(t, Now());
+double SaveManager::BelievedMoment(double saved, double now, double limit) {
+    return saved - now > limit ? now : saved;
+}
+
+void SaveManager::MoveLeftAtToNow() {
+    const double now = NowSeconds();
+    if (leftAt - now > aheadLimit)
+        eng::Log::Warning("The latest saved moment is " + eng::FormatDouble(leftAt - now) +
+                          " s ahead of the clock; time away counts from now");
+    leftAt = std::max(BelievedMoment(leftAt, now, aheadLimit), now);
+}
+
+std::optional<double> SaveManager::SavedMoment(const eng::TaggedStore& data, double now,
+                                               double limit) {
+    const eng::SaveValue* moment = data.Find(kMomentTag);
+    const bool hasText = data.Has("timeLeft");
+    if (!moment && !hasText) return std::nullopt;
+    double saved = now;
+    const double* seconds = moment ? std::get_if<double>(moment) : nullptr;
+    if (seconds && std::isfinite(*seconds) && *seconds >= eng::DateTime::kEarliestEpochSeconds &&
+        *seconds <= eng::DateTime::kLatestEpochSeconds) {
+        saved = *seconds;
+    } else {
+        if (moment) eng::Log::Warning("The saved moment is not a time; the local time text is used");
+        // A save of an older version holds the local time text alone.
+        const eng::DateTime none{0, 0, 0, 0, 0, 0};
+        const eng::DateTime local = GetDateTime(data.Get<std::string>("timeLeft", ""), none);
+        if (local != none) saved = static_cast<double>(local.ToEpochSeconds());
+    }
+    if (saved - now > limit)
+        eng::Log::Warning("The save's moment is " + eng::FormatDouble(saved - now) +
+                          " s ahead of the clock; time away counts from now");
+    return BelievedMoment(saved, now, limit);
 }
 
 void SaveManager::Load() {
@@ -125,9 +159,10 @@ void SaveManager::Load() {
                 eng::Log::Error("unknown exception");
             }
         }
-        if (loadedData.Has("timeLeft")) {
-            timeLeft = GetDateTime(loadedData.Get<std::string>("timeLeft", ""), Now());
-            double away = SecondsSince(timeLeft);
+        const double now = NowSeconds();
+        if (std::optional<double> saved = SavedMoment(loadedData, now, aheadLimit)) {
+            leftAt = *saved;
+            double away = now - leftAt;
             if (away > kReturnAfterSeconds) OnReturnToGame.Invoke(away);
         }
     }
@@ -150,8 +185,11 @@ void SaveManager::Save() {
     }
     // Time away counts from the latest moment ever saved: a clock set back must not make the
     // same hours count a second time once it is set right again.
-    timeLeft = std::max(timeLeft, Now());
-    wrapper.Add("timeLeft", SaveDateTime(timeLeft));
+    MoveLeftAtToNow();
+    wrapper.Add(kMomentTag, leftAt);
+    // The local text stays for older versions of the game.
+    wrapper.Add("timeLeft", SaveDateTime(eng::DateTime::FromEpochSeconds(
+                                static_cast<long long>(std::floor(leftAt)))));
     eng::ISaveFile* file = File();
     if (!file) {
         SaveFailed("no save file");
@@ -219,10 +257,12 @@ void SaveManager::Update() {
 
 void SaveManager::OnApplicationPause(bool paused) {
     if (paused) {
-        timeLeft = std::max(timeLeft, Now());
+        MoveLeftAtToNow();
         Save();
     } else if (gameStarted) {
-        double away = SecondsSince(timeLeft);
+        const double now = NowSeconds();
+        leftAt = BelievedMoment(leftAt, now, aheadLimit);
+        double away = now - leftAt;
         if (away > kReturnAfterSeconds) OnReturnToGame.Invoke(away);
     }
 }

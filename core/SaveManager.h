@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/Component.h"
@@ -18,8 +20,11 @@ class SaveManager : public eng::Component, public eng::SingleInstance<SaveManage
     ENG_COMPONENT(SaveManager)
 public:
     std::string filename = "Pellion/saveData.txt";
-    // The moment time away counts from: the latest time the game has saved (never earlier).
-    eng::DateTime timeLeft;
+    // The moment time away counts from, in seconds since 1970 (UTC): the latest time the game
+    // has saved (never earlier), unless it lay more than aheadLimit ahead of the clock.
+    double leftAt = 0.0;
+    // How far ahead of the clock a saved moment is believed (content/clock.json).
+    double aheadLimit = std::numeric_limits<double>::infinity();
     eng::TaggedStore loadedData;
     bool preventSave = false;
     bool gameStarted = false;
@@ -38,6 +43,16 @@ public:
     void DeleteSave();
     static eng::DateTime GetDateTime(const std::string& text, eng::DateTime defaultTime);
     static std::string SaveDateTime(const eng::DateTime& time);
+    // The moment `data` was saved, in seconds since 1970: its absolute time stamp, else (a save
+    // of an older version) its local time text read in today's time zone, else now when both
+    // are broken. A moment more than `limit` ahead of `now` was taken from a wrong clock and
+    // counts as `now`. Nothing when the save holds no time at all.
+    static std::optional<double> SavedMoment(const eng::TaggedStore& data, double now,
+                                             double limit);
+    // `saved`, unless it lies more than `limit` ahead of `now`.
+    static double BelievedMoment(double saved, double now, double limit);
+    // Seconds since 1970 of the game's clock.
+    double NowSeconds() const;
     // After DeleteSave nothing writes the file until the process restarts.
     static bool saveDisabledForProcess;
 
@@ -51,8 +66,8 @@ public:
     int ExecutionOrder() const override { return 1000000; }
 
 private:
-    eng::DateTime Now() const;
-    double SecondsSince(const eng::DateTime& t) const;
+    // leftAt moved on to now (never back), after dropping a moment too far ahead.
+    void MoveLeftAtToNow();
     eng::ISaveFile* File() const;
     // Logs a save that did not happen and tells the player.
     void SaveFailed(const std::string& why);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <limits>
+#include <optional>
 
 #include "core/AudioManager.h"
 #include "core/CentralController.h"
@@ -46,15 +48,23 @@ void DailyRewardManager::OnDestroy() {
     UnregisterInstance(this);
 }
 
-eng::DateTime DailyRewardManager::Today() const {
-    if (eng::IClock* c = engine().Service<eng::IClock>()) return daily::DateOf(c->Now());
+double DailyRewardManager::NowSeconds() const {
+    if (eng::IClock* c = engine().Service<eng::IClock>()) return c->NowEpochSeconds();
+    return static_cast<double>(std::time(nullptr));
+}
+
+eng::DateTime DailyRewardManager::DateAt(double seconds) {
     return daily::DateOf(
-        eng::DateTime::FromEpochSeconds(static_cast<long long>(std::time(nullptr))));
+        eng::DateTime::FromEpochSeconds(static_cast<long long>(std::floor(seconds))));
+}
+
+eng::DateTime DailyRewardManager::Today() const {
+    return DateAt(NowSeconds());
 }
 
 void DailyRewardManager::Start() {
     // Load may have run first and set the day to the latest saved one.
-    currentDate = std::max(currentDate, Today());
+    dayMoment = std::max(dayMoment, NowSeconds());
     if (CentralController* cc = CentralController::Instance())
         slowHandle_ = cc->OnSlowUpdate.Subscribe([this] { SlowUpdate(); });
     icons.clear();
@@ -94,10 +104,10 @@ void DailyRewardManager::SetupGrid() {
 }
 
 void DailyRewardManager::SlowUpdate() {
-    const eng::DateTime today = Today();
-    if (daily::DayAfter(currentDate) == today) {
+    const double now = NowSeconds();
+    if (daily::DayAfter(DateAt(dayMoment)) == DateAt(now)) {
         consecutiveDays += 1;
-        currentDate = today;
+        dayMoment = now;
         OnNewDay();
     }
 }
@@ -179,13 +189,18 @@ void DailyRewardManager::Load(LoadDataWrapper loadedData) {
         if (!daily::ParseSaved(text, rewardLevel, consecutiveDays))
             eng::Log::Warning("The saved daily rewards '" + text + "' are not two whole numbers");
     }
-    if (!loadedData.HasTag("timeLeft")) return;
-    const eng::DateTime today = Today();
-    const eng::DateTime saved = daily::DateOf(
-        SaveManager::GetDateTime(loadedData.LoadData("timeLeft", ""), eng::DateTime{today}));
+    // The saved moment's day in today's time zone: moving east or west is no new day.
+    const SaveManager* saves = SaveManager::Instance();
+    const double now = NowSeconds();
+    const std::optional<double> moment = SaveManager::SavedMoment(
+        loadedData.data(), now,
+        saves ? saves->aheadLimit : std::numeric_limits<double>::infinity());
+    if (!moment) return;
+    const eng::DateTime today = DateAt(now);
+    const eng::DateTime saved = DateAt(*moment);
     // A clock set back to a day before the latest saved one offers nothing, and the days count
     // on from the saved one: setting it back and forth cannot offer the same day twice.
-    currentDate = std::max(saved, today);
+    dayMoment = std::max(*moment, now);
     if (today <= saved) {
         ShowOpenButton(false);
         return;
@@ -200,7 +215,7 @@ void DailyRewardManager::Load(LoadDataWrapper loadedData) {
 void DailyRewardManager::LoadDefault() {
     rewardLevel = 0;
     consecutiveDays = 0;
-    currentDate = Today();
+    dayMoment = NowSeconds();
     ShowOpenButton(false);
 }
 

@@ -45,8 +45,10 @@ public:
 
     int rewardLevel = 0;
     int consecutiveDays = 0;
-    // The day the manager is in (a date: the time of day is not used).
-    eng::DateTime currentDate;
+    // A moment (seconds since 1970) of the day the manager is in: the latest saved one, or when
+    // a new day was noticed. Its date is read in the current time zone, so moving east or west
+    // is no new day.
+    double dayMoment = 0.0;
     std::vector<RewardIcon*> icons;
 
     void SetupGrid();
@@ -71,6 +73,9 @@ public:
 
 private:
     eng::DateTime Today() const;
+    double NowSeconds() const;
+    // The local date of a moment, seconds since 1970.
+    static eng::DateTime DateAt(double seconds);
     void Claim();
     void ShowOpenButton(bool shown);
 

@@ -5,6 +5,7 @@
 #include "progression/PersistentUpgradeHandler.h"
 #include "scenes/OptionsSettings.h"
 #include "scenes/AdvertSettings.h"
+#include "scenes/ClockSettings.h"
 #include "scenes/DailySettings.h"
 #include "scenes/Settings.h"
 #include "services/ServiceSettings.h"
@@ -31,6 +32,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadServiceSettings();
         ReadFeedbackTexts(eng::ContentNode::File("feedback"));
         ReadAdvertSettings(eng::ContentNode::File("adverts"));
+        ReadClockSettings(eng::ContentNode::File("clock"));
         ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
         ReadDailySettings(eng::ContentNode::File("daily"), names);
         const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));

@@ -179,6 +179,7 @@ eng::TaggedStore SavedStore(eng::Engine& engine, bool carried) {
     for (ISaveLoad* s : engine.FindObjectsOfType<ISaveLoad>(true))
         s->Save(wrapper);
     store.Remove("timeLeft");
+    store.Remove("timeLeftUtc");
     return store;
 }
 

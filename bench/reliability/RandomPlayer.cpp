@@ -1,6 +1,7 @@
 #include "bench/reliability/RandomPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -100,9 +101,11 @@ private:
         const eng::TaggedStore saved = SavedStore(session_->engine());
         const double now = Clock();
         // Days count from the latest moment the game saved, which a restart saves again.
-        eng::DateTime latest = eng::DateTime::FromEpochSeconds(static_cast<long long>(now));
+        double latestSeconds = now;
         if (SaveManager* saves = SaveManager::Instance())
-            latest = std::max(latest, saves->timeLeft);
+            latestSeconds = std::max(latestSeconds, saves->leftAt);
+        const eng::DateTime latest =
+            eng::DateTime::FromEpochSeconds(static_cast<long long>(std::floor(latestSeconds)));
         const int before = session_->engine().activeSceneIndex();
         protocol_.reset();
         session_.reset();

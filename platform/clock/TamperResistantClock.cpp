@@ -62,7 +62,8 @@ double ReadClock(clockid_t id) {
 }  // namespace
 
 TamperResistantClock::TamperResistantClock(std::filesystem::path stampFile, TimeSource systemNow,
-                                           TimeSource monotonicNow, BootIdSource bootIdSource)
+                                           TimeSource monotonicNow, BootIdSource bootIdSource,
+                                           double aheadLimit)
     : stampFile(std::move(stampFile)),
       systemNow(std::move(systemNow)),
       monotonicNow(std::move(monotonicNow)),
@@ -77,6 +78,12 @@ TamperResistantClock::TamperResistantClock(std::filesystem::path stampFile, Time
     } else if (haveStamp) {
         anchorWall = std::max(wall, stamp.wall);
     } else {
+        anchorWall = wall;
+    }
+    if (anchorWall - wall > aheadLimit) {
+        lastProblem = "clock stamp " + this->stampFile.string() + " is " +
+                      std::to_string(static_cast<long long>(anchorWall - wall)) +
+                      " s ahead of the device clock; the device clock is used";
         anchorWall = wall;
     }
     anchorMono = mono;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "platform/clock/IClock.h"
@@ -14,7 +15,9 @@ namespace eng {
 // the device clock. A stamp {wall, monotonic, boot id} kept in a small file carries the anchor
 // across runs: within the same boot the elapsed counter since the stamp is trusted, so device
 // clock changes between runs count for nothing. After a reboot (or without a stamp) the device
-// clock is used, but never earlier than the stamp.
+// clock is used, but never earlier than the stamp. A stamp that would put the time more than
+// `aheadLimit` ahead of the device clock was made while that clock was wrong (or is damaged):
+// it is not believed, and the device clock is used.
 class TamperResistantClock : public IClock {
 public:
     using TimeSource = std::function<double()>;
@@ -23,7 +26,8 @@ public:
     explicit TamperResistantClock(std::filesystem::path stampFile,
                                   TimeSource systemNow = SystemWallSeconds,
                                   TimeSource monotonicNow = BootTimeSeconds,
-                                  BootIdSource bootId = ReadBootId);
+                                  BootIdSource bootId = ReadBootId,
+                                  double aheadLimit = std::numeric_limits<double>::infinity());
 
     double NowEpochSeconds() override;
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/ClockSettings.h"
 #include "scenes/FrameParts.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
@@ -75,6 +76,7 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     auto* saves = engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
     saves->autosaveSeconds =
         ReadSavingSettings(eng::ContentNode::File("saving")).autosaveSeconds;
+    saves->aheadLimit = ReadClockSettings(eng::ContentNode::File("clock")).aheadLimit;
 
     BuildSplash(engine, title, cam.splashSeconds);
     BuildMusic(engine);

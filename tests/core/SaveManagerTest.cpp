@@ -3,6 +3,8 @@
 #include <clocale>
 #include <fstream>
 #include <locale>
+#include <cmath>
+#include <optional>
 
 #include "core/Message.h"
 #include "core/MessageHandler.h"
@@ -205,12 +207,47 @@ TEST(SaveDateTimeTest, ParsesSixPartsAndFallsBackOtherwise) {
     }
 }
 
+// The moment a save was made: its absolute time stamp, the local text of an older save, or
+// now; never a moment further ahead of the clock than the limit.
+TEST(SavedMomentTest, TheAbsoluteStampFirstTheLocalTextForOlderSavesNeverTooFarAhead) {
+    constexpr double kNow = 1'750'000'000.0;
+    constexpr double kLimit = 172800.0;
+    const std::string localAnHourAgo = SaveManager::SaveDateTime(
+        eng::DateTime::FromEpochSeconds(static_cast<long long>(kNow) - 3600));
+    struct Case {
+        const char* name;
+        std::optional<eng::SaveValue> utc;
+        std::optional<std::string> local;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"neither", std::nullopt, std::nullopt, std::nullopt},
+        {"the absolute stamp", kNow - 600, localAnHourAgo, kNow - 600},
+        {"an older save's local text", std::nullopt, localAnHourAgo, kNow - 3600},
+        {"a broken stamp falls back to the text", std::string("soon"), localAnHourAgo,
+         kNow - 3600},
+        {"a stamp past 9999 falls back to the text", 1e300, localAnHourAgo, kNow - 3600},
+        {"both broken count as now", eng::SaveValue(std::nan("")), std::string("x"), kNow},
+        {"ahead within the limit is believed", kNow + kLimit, std::nullopt, kNow + kLimit},
+        {"further ahead counts as now", kNow + kLimit + 1, std::nullopt, kNow},
+        {"the year 9999", 253370764000.0, std::nullopt, kNow},
+        {"an older save from 9999", std::nullopt, std::string("9998:12:31:0:0:0"), kNow},
+    };
+    for (const Case& c : cases) {
+        eng::TaggedStore store;
+        if (c.utc) store.Set("timeLeftUtc", *c.utc);
+        if (c.local) store.Set("timeLeft", *c.local);
+        EXPECT_EQ(SaveManager::SavedMoment(store, kNow, kLimit), c.expected) << c.name;
+    }
+}
+
 TEST_F(SaveTest, ABadTimeStampMeansNoReturnEvent) {
     Build();
     saveManager->Save();
     eng::TaggedStore store;
     saveFile->Load(store);
     store.Set("timeLeft", std::string("yesterday"));
+    store.Set("timeLeftUtc", std::string("yesterday"));
     saveFile->Commit(store);
     engine.reset();
     clock->Advance(1000);

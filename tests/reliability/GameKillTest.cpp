@@ -329,8 +329,8 @@ eng::TaggedStore SaveOnDisk(const fs::path& dataDir) {
     return s;
 }
 
-eng::DateTime SavedAt(const eng::TaggedStore& s) {
-    return SaveManager::GetDateTime(s.Get<std::string>("timeLeft", ""), eng::DateTime{});
+double SavedAt(const eng::TaggedStore& s) {
+    return s.Get<double>("timeLeftUtc", 0.0);
 }
 
 class GameKillTest : public ::testing::TestWithParam<Scenario> {};
@@ -389,8 +389,10 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
         if (!lastSeen.Empty()) {
             // The same save (its time of writing aside), or one written after it.
             eng::TaggedStore loaded = next.loaded, seen = lastSeen;
-            loaded.Remove("timeLeft");
-            seen.Remove("timeLeft");
+            for (const char* tag : {"timeLeft", "timeLeftUtc"}) {
+                loaded.Remove(tag);
+                seen.Remove(tag);
+            }
             EXPECT_TRUE(loaded == seen || SavedAt(next.loaded) >= SavedAt(lastSeen))
                 << "an older save came back";
         }

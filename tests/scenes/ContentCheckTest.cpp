@@ -184,6 +184,10 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          "content/daily.json: rewards: must list at least one reward"},
         {"adverts", "/cardSeconds", 0,
          "content/adverts.json: cardSeconds: must be 1 to 60 seconds"},
+        {"clock", "/aheadLimit", 3600,
+         "content/clock.json: aheadLimit: must be 86400 to 32000000 seconds (a day to about a "
+         "year)"},
+        {"clock", "/aheadLimit", nullptr, "content/clock.json: aheadLimit: missing"},
         {"tutorial", "/steps/0/stage", "Flying",
          "content/tutorial.json: steps[0].stage: \"Flying\" is not a tutorial stage"},
         {"tutorial", "/steps/0/stage", "Spawning|Merging",

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -29,9 +30,10 @@ protected:
         fs::remove_all(root, ec);
     }
 
-    TamperResistantClock Make() {
+    TamperResistantClock Make(double aheadLimit = std::numeric_limits<double>::infinity()) {
         return TamperResistantClock(
-            stamp, [this] { return wall; }, [this] { return mono; }, [this] { return boot; });
+            stamp, [this] { return wall; }, [this] { return mono; }, [this] { return boot; },
+            aheadLimit);
     }
 
     // Time passes for real: both the device clock and the counter move.
@@ -110,6 +112,48 @@ TEST_F(TamperResistantClockTest, AfterARebootTheClockNeverFallsBehindTheStamp) {
         EXPECT_EQ(second.NowEpochSeconds(), kStart + c.expected) << c.name;
         Pass(20);
         EXPECT_EQ(second.NowEpochSeconds(), kStart + c.expected + 20) << c.name;
+    }
+}
+
+// A run with the device clock far ahead (the year 9999) must not hold every later run there:
+// a stamp further ahead of the device clock than the limit is not believed.
+TEST_F(TamperResistantClockTest, AStampTooFarAheadOfTheDeviceIsNotBelieved) {
+    constexpr double kLimit = 172800.0;
+    constexpr double kYear9999 = 253370764800.0 - 60;
+    struct Case {
+        const char* name;
+        bool reboot;
+        double stampAt;   // device clock of the run that wrote the stamp
+        double deviceAt;  // device clock at the next start
+        double expected;  // trusted time at the next start
+    };
+    const Case cases[] = {
+        {"after a reboot, within the limit", true, kStart, kStart - kLimit + 10, kStart},
+        {"after a reboot, past the limit", true, kStart, kStart - kLimit - 10,
+         kStart - kLimit - 10},
+        {"after a reboot, from the year 9999", true, kYear9999, kStart, kStart},
+        {"same boot, within the limit", false, kStart, kStart - kLimit + 10, kStart + 10},
+        {"same boot, from the year 9999", false, kYear9999, kStart, kStart},
+    };
+    for (const Case& c : cases) {
+        fs::remove(stamp);
+        wall = c.stampAt;
+        mono = 500.0;
+        boot = "boot-0";
+        {
+            TamperResistantClock first = Make(kLimit);
+            ASSERT_TRUE(first.Persist());
+        }
+        if (c.reboot)
+            Reboot(3.0);
+        else
+            mono += 10;
+        wall = c.deviceAt;
+        TamperResistantClock second = Make(kLimit);
+        EXPECT_EQ(second.NowEpochSeconds(), c.expected) << c.name;
+        EXPECT_EQ(second.LastProblem().find("ahead of the device clock") != std::string::npos,
+                  c.expected == c.deviceAt)
+            << c.name;
     }
 }
 
