@@ -428,8 +428,7 @@ TEST(GameKill, AnHourOfPlayThenAKillLosesAtMostTheAutosaveInterval) {
     NextStart next = StartAgain(dir.path(), kClockStart + before["time"].get<double>());
     for (const std::string& f : next.faults)
         ADD_FAILURE() << f;
-    const double saved =
-        static_cast<double>(SavedAt(next.loaded).ToEpochSeconds()) - kClockStart;
+    const double saved = SavedAt(next.loaded) - kClockStart;
     EXPECT_GE(saved, before["time"].get<double>() - interval - 1.0);
     EXPECT_GE(next.state["resources"]["matter"].get<double>(), matter - rate * (interval + 1.0));
 }
