@@ -33,6 +33,15 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
     }
     if (kind == "node" || kind == "orbit") {
         int id = 0;
+        // orbit:K:DEG is the point DEG degrees round ring K's drawn line.
+        std::string degrees;
+        if (kind == "orbit") {
+            auto second = arg.find(':');
+            if (second != std::string::npos) {
+                degrees = arg.substr(second + 1);
+                arg = arg.substr(0, second);
+            }
+        }
         if (!eng::ParseInt(arg, id) || id < 0) {
             error = kind + " needs a whole number, not '" + point + "'";
             return false;
@@ -60,6 +69,18 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
             error = "there is no ring " + arg + " (there are " +
                     std::to_string(solar->orbits.size()) + ")";
             return false;
+        }
+        if (!degrees.empty()) {
+            int deg = 0;
+            if (!eng::ParseInt(degrees, deg) || deg < 0 || deg > 360) {
+                error = "a point of a ring needs degrees from 0 to 360, not '" + point + "'";
+                return false;
+            }
+            if (!solar->LineScreenPoint(id, deg, screen)) {
+                error = "point " + degrees + " of ring " + arg + " is behind the camera";
+                return false;
+            }
+            return true;
         }
         screen = solar->OrbitScreenPosition(id);
         return true;

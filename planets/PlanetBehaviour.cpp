@@ -56,6 +56,7 @@ void PlanetBehaviour::OnCloned() {
     currentNode = nullptr;
     currentOrbit = nullptr;
     shouldDestroy = false;
+    overOwnNode = false;
     spawning = false;
 }
 
@@ -170,10 +171,17 @@ void PlanetBehaviour::OnDrag(eng::PointerEventData& e) {
     }
     float enter = 0.0f;
     if (plane.Raycast(ray, enter)) transform().SetPosition(ray.GetPoint(enter));
-    if (SolarSystemManager* solar = SolarSystemManager::Instance()) solar->HighlightOrbit(this);
+    // The ring under the pointer is judged on the rings' plane, where they are drawn.
+    if (SolarSystemManager* solar = SolarSystemManager::Instance()) {
+        eng::vec3 at;
+        if (!overOwnNode && solar->OrbitPlanePoint(e.position, at))
+            solar->HighlightOrbit(this, at);
+        else
+            solar->HighlightOrbit(this);
+    }
 }
 
-void PlanetBehaviour::OnEndDrag(eng::PointerEventData&) {
+void PlanetBehaviour::OnEndDrag(eng::PointerEventData& e) {
     ChangeState(GameState::Game);
 
     if (shouldDestroy) {
@@ -211,7 +219,10 @@ void PlanetBehaviour::OnEndDrag(eng::PointerEventData&) {
     }
 
     SolarSystemManager* solar = SolarSystemManager::Instance();
-    currentOrbit = solar ? solar->AddPlanetToSystem(this) : nullptr;
+    eng::vec3 at;
+    currentOrbit = !solar || overOwnNode                  ? nullptr
+                   : solar->OrbitPlanePoint(e.position, at) ? solar->AddPlanetToSystem(this, at)
+                                                            : solar->AddPlanetToSystem(this);
     if (!currentOrbit) ReturnToNode();
     if (currentNode) currentNode->UpdateRecallDisplay(currentOrbit != nullptr);
 }
@@ -252,6 +263,7 @@ void PlanetBehaviour::OnTriggerEnter(eng::Collider& other) {
     eng::GameObject* go = other.gameObject();
     if (go->CompareTag("Node")) {
         Node* n = go->GetComponent<Node>();
+        if (n && n == currentNode) overOwnNode = true;
         if (!n || !currentNode || n == currentNode) return;
         if (std::find(currentlyColliding.begin(), currentlyColliding.end(), n) !=
             currentlyColliding.end())
@@ -268,6 +280,7 @@ void PlanetBehaviour::OnTriggerExit(eng::Collider& other) {
     if (go->CompareTag("Node")) {
         Node* n = go->GetComponent<Node>();
         if (!n) return;
+        if (n == currentNode) overOwnNode = false;
         currentlyColliding.erase(
             std::remove(currentlyColliding.begin(), currentlyColliding.end(), n),
             currentlyColliding.end());

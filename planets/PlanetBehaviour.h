@@ -36,6 +36,8 @@ public:
     Orbit* currentOrbit = nullptr;
     eng::vec3 initialScale{1.0f};
     bool shouldDestroy = false;
+    // Over its own cell: a drop there goes home, even where a ring runs behind the cell.
+    bool overOwnNode = false;
     bool spawning = false;
 
     PlanetBehaviour() = default;

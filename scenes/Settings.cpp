@@ -428,6 +428,7 @@ OrbitSettings ReadOrbitSettings(const eng::ContentNode& file, const KnownNames& 
     if (s.rings.empty()) file.Fail("rings", "lists no rings");
     s.lineWidth = file.Float("lineWidth");
     s.pickDistance = file.Float("pickDistance");
+    s.lockedMessage = file.String("lockedMessage");
     s.unlockDuration = file.Float("unlockDuration");
     s.unlockFirstOrbitAtStart = file.Bool("unlockFirstOrbitAtStart");
     s.cameraStartScale = file.Float("cameraStartScale");

@@ -306,6 +306,7 @@ struct RingSettings {
 struct OrbitSettings {
     std::vector<RingSettings> rings;  // innermost first
     float lineWidth = 0.0f, pickDistance = 0.0f, unlockDuration = 0.0f;
+    std::string lockedMessage;
     bool unlockFirstOrbitAtStart = false;
     float cameraStartScale = 0.0f, cameraEndScale = 0.0f;
     std::string boostIcon;

@@ -5,6 +5,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameEvents.h"
+#include "core/MessageHandler.h"
 #include "core/ObjectPool.h"
 #include "core/SaveManager.h"
 #include "core/Timer.h"
@@ -129,14 +130,39 @@ Orbit* SolarSystemManager::CheckForOrbit(eng::vec3 position) {
     return result;
 }
 
+bool SolarSystemManager::OrbitPlanePoint(eng::vec2 screen, eng::vec3& point) const {
+    eng::Camera* cam = engine().mainCamera();
+    if (!cam) return false;
+    const eng::Ray ray = cam->ScreenPointToRay(screen);
+    // The lines are drawn in the manager's space at height 0.
+    const eng::Plane plane(transform().TransformDirection(eng::vec3(0.0f, 1.0f, 0.0f)),
+                           transform().position());
+    float enter = 0.0f;
+    if (!plane.Raycast(ray, enter)) return false;
+    point = ray.GetPoint(enter);
+    return true;
+}
+
 Orbit* SolarSystemManager::AddPlanetToSystem(PlanetBehaviour* p) {
     if (!p) return nullptr;
-    Orbit* o = CheckForOrbit(p->transform().position());
-    if (!o || o->IsLocked()) return nullptr;
+    return AddPlanetToSystem(p, p->transform().position());
+}
+
+Orbit* SolarSystemManager::AddPlanetToSystem(PlanetBehaviour* p, eng::vec3 at) {
+    if (!p) return nullptr;
+    Orbit* o = RingForDrop(at);
+    if (!o) return nullptr;
+    if (o->IsLocked()) {
+        if (MessageHandler* messages = MessageHandler::Instance(); messages && !lockedMessage.empty())
+            messages->ShowMessage(lockedMessage);
+        return nullptr;
+    }
     currentlyHighlighting = nullptr;
     o->ResetLineColour();
     if (!o->AddToOrbit(p)) return nullptr;
     StartRoutine(o->RedistributePlanets());
+    // It enters where it was dropped: on the rings' plane, whatever plane it was dragged on.
+    p->transform().SetPosition(at);
     p->transform().SetParent(&transform(), true);
     PlanetAdded.Invoke(p->PlanetLevel, o->speed * GetOrbitSpeedModifier());
     if (placementParticles) {
@@ -201,7 +227,20 @@ bool SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
 
 void SolarSystemManager::HighlightOrbit(PlanetBehaviour* p) {
     if (!p) return;
-    Orbit* o = CheckForOrbit(p->transform().position());
+    HighlightOrbit(p, p->transform().position());
+}
+
+Orbit* SolarSystemManager::RingForDrop(eng::vec3 at) {
+    if (Orbit* o = CheckForOrbit(at)) return o;
+    // Between the sun and the first ring no other ring can be meant.
+    if (!orbits.empty() && glm::length(at - SunPosition()) < orbits.front().Radius * Scale())
+        return &orbits.front();
+    return nullptr;
+}
+
+void SolarSystemManager::HighlightOrbit(PlanetBehaviour* p, eng::vec3 at) {
+    if (!p) return;
+    Orbit* o = RingForDrop(at);
     if (!o || o->IsLocked()) {
         if (currentlyHighlighting) currentlyHighlighting->ResetLineColour();
         currentlyHighlighting = nullptr;
@@ -313,6 +352,23 @@ eng::vec3 SolarSystemManager::OrbitWorldPoint(int k, float angle) const {
     eng::vec3 local(std::sin(angle) * orbits[static_cast<std::size_t>(k)].Radius, 0.0f,
                     std::cos(angle) * orbits[static_cast<std::size_t>(k)].Radius);
     return transform().TransformPoint(local);
+}
+
+bool SolarSystemManager::LineScreenPoint(int k, int degrees, eng::vec2& screen) const {
+    eng::Camera* cam = engine().mainCamera();
+    if (!cam || k < 0 || k >= OrbitCount()) return false;
+    const Orbit& orbit = orbits[static_cast<std::size_t>(k)];
+    const int point = ((degrees % 360) + 360) % 360;
+    eng::vec3 local = orbit.LinePoint(point);
+    // The line's own points where it has them: that is what is drawn.
+    if (orbit.OrbitLine && orbit.OrbitLine->positionCount() > point)
+        local = orbit.OrbitLine->GetPosition(point);
+    const eng::Transform& space =
+        orbit.OrbitLine ? orbit.OrbitLine->transform() : transform();
+    const eng::vec3 s = cam->WorldToScreenPoint(space.TransformPoint(local));
+    if (s.z <= 0.0f) return false;
+    screen = eng::vec2(s.x, s.y);
+    return true;
 }
 
 eng::vec2 SolarSystemManager::OrbitScreenPosition(int k) const {

@@ -41,6 +41,8 @@ public:
     float unlockDuration = 0.0f;
     // Nearest ring within this world distance of a point counts as under it.
     float orbitPickDistance = 0.0f;
+    // Shown when a planet is dropped by a ring that is still locked.
+    std::string lockedMessage;
     // Every run gets its first ring from the scene: it is unlocked (without the camera move)
     // when the scene starts, before the saved rewards unlock the others.
     bool unlockFirstOrbitAtStart = false;
@@ -69,14 +71,25 @@ public:
 
     // The ring whose line passes nearest (within orbitPickDistance) to a world point, or none.
     Orbit* CheckForOrbit(eng::vec3 position);
+    // The ring a drop at a point of the rings' plane goes to: the ring under it, or the first
+    // ring for a drop inside it.
+    Orbit* RingForDrop(eng::vec3 at);
+    // Where the main camera's ray through a screen point (pixels, origin bottom left) meets the
+    // rings' plane; false when it does not. A drop is judged here, where the rings are drawn,
+    // whatever plane the dragged planet is shown on.
+    bool OrbitPlanePoint(eng::vec2 screen, eng::vec3& point) const;
     // A dropped planet asks to enter the ring under it; none when it cannot.
     Orbit* AddPlanetToSystem(PlanetBehaviour* p);
+    // The same for a drop at `at` on the rings' plane: the planet is put there as it enters.
+    // A drop by a locked ring or on a full one says why.
+    Orbit* AddPlanetToSystem(PlanetBehaviour* p, eng::vec3 at);
     void RemoveFromSystem(PlanetBehaviour* p);
     // A planet restored from the save straight into ring orbitID. False (logged, nothing
     // raised) when there is no such ring or it is locked or full.
     bool AddPlanetToOrbit(PlanetBehaviour* p, int orbitID);
     // Called on every drag move.
     void HighlightOrbit(PlanetBehaviour* p);
+    void HighlightOrbit(PlanetBehaviour* p, eng::vec3 at);
     void UnlockOrbit(bool skipAnimation);
 
     void SetOrbitSpeedModifier(float value);
@@ -91,6 +104,9 @@ public:
     eng::vec2 OrbitScreenPosition(int k) const;
     // World position of a point on ring k at angle (radians, around the sun's up axis).
     eng::vec3 OrbitWorldPoint(int k, float angle) const;
+    // Point `degrees` (0..360) of ring k's drawn line in screen pixels (origin bottom left)
+    // through the main camera; false when there is no such ring or the point is behind it.
+    bool LineScreenPoint(int k, int degrees, eng::vec2& screen) const;
 
     void ReportState(nlohmann::json& state) const override;
 

@@ -59,6 +59,7 @@ SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
     solar->orbitBoostIcon = data.boostIcon;
     solar->unlockDuration = data.unlockDuration;
     solar->orbitPickDistance = data.pickDistance;
+    solar->lockedMessage = data.lockedMessage;
     solar->unlockFirstOrbitAtStart = data.unlockFirstOrbitAtStart;
     for (const RingSettings& r : data.rings) {
         Orbit o;
