@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/ProcessStatics.h"
+#include "core/SaveManager.h"
 #include "platform/Content.h"
 #include "platform/DeveloperTools.h"
 #include "platform/Log.h"
@@ -76,7 +77,15 @@ void GameSession::Start() {
     engine_->SetService<eng::AdService>(
         std::make_shared<eng::AdService>(engine_->mainLoop(), adDirector_));
     scenes::RegisterAll(*engine_);
-    engine_->LoadSceneNow(options_.scene);
+    int scene = 0;
+    if (options_.scene && !started_) {
+        scene = *options_.scene;
+    } else {
+        eng::TaggedStore saved;
+        if (saveFile_->Peek(saved)) scene = SaveManager::StartSceneOf(saved, scenes::kSceneCount);
+    }
+    started_ = true;
+    engine_->LoadSceneNow(scene);
     // The first frame starts every object, so the save is loaded when Start returns.
     Frame(options_.dt);
 }

@@ -71,6 +71,8 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::shared_ptr<eng::SaveFile> saveFile_;
     bool leaveSceneAtFinish_ = false;
+    // --scene holds for the first start; a restart goes back where the player left.
+    bool started_ = false;
     // The engine Finish left standing for the process's end.
     eng::Engine* leftStanding_ = nullptr;
     std::shared_ptr<eng::ManualClock> manual_;

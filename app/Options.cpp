@@ -111,7 +111,8 @@ std::string HelpText() {
   --script FILE         read the headless commands from FILE
   --data-dir DIR        keep the save in DIR/Pellion (default $XDG_DATA_HOME or ~/.local/share)
   --content-dir DIR     read the game's data files from DIR
-  --scene N             start in scene N: 0 the play scene (default), 1 the central system
+  --scene N             start in scene N: 0 the play scene, 1 the central system (default:
+                        the scene the save was left in, the play scene for a new game)
   --seed N              make all randomness reproducible
   --dt SECONDS          headless frame length, 0.001 to 1 (default 1/60)
   --sim-dt SECONDS      headless step of a wait of a minute or more while no pointer is

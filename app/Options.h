@@ -25,7 +25,9 @@ struct Options {
     int frames = 120;                  // --frames N
     int width = 540, height = 960;     // --size WxH
     bool fullscreen = false;
-    int scene = 0;     // --scene N: the scene the game starts in (0 play, 1 central system)
+    // --scene N: the scene the game starts in (0 play, 1 central system); without it the scene
+    // the save was left in.
+    std::optional<int> scene;
     bool dev = false;  // --dev: the debug panel (O held) and the object browser (F1)
 };
 

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/ObjectFinder.h"
+#include "core/SaveManager.h"
 #include "platform/Engine.h"
 
 void GameManager::Awake() {
@@ -11,6 +12,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::ChangeScene(int id) {
+    // The save written on the way out is the next scene's: a start from it goes there.
+    if (SaveManager* saves = SaveManager::Instance()) saves->startScene = id;
     OnSceneUnload.Invoke();
     engine().LoadScene(id);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <exception>
@@ -190,6 +191,8 @@ void SaveManager::Save() {
     // The local text stays for older versions of the game.
     wrapper.Add("timeLeft", SaveDateTime(eng::DateTime::FromEpochSeconds(
                                 static_cast<long long>(std::floor(leftAt)))));
+    const int scene = startScene >= 0 ? startScene : engine().activeSceneIndex();
+    if (scene >= 0) wrapper.Add(kStartSceneTag, static_cast<std::int32_t>(scene));
     eng::ISaveFile* file = File();
     if (!file) {
         SaveFailed("no save file");
@@ -201,6 +204,17 @@ void SaveManager::Save() {
     // The trusted clock keeps its anchor with every save.
     if (auto* trusted = dynamic_cast<eng::TamperResistantClock*>(engine().Service<eng::IClock>()))
         trusted->Persist();
+}
+
+int SaveManager::StartSceneOf(const eng::TaggedStore& saved, int sceneCount) {
+    const eng::SaveValue* v = saved.Find(kStartSceneTag);
+    if (!v) return 0;
+    const std::int32_t scene = saved.Get<std::int32_t>(kStartSceneTag, -1);
+    const double exact = saved.Get<double>(kStartSceneTag, -1.0);
+    if (scene >= 0 && scene < sceneCount && exact == static_cast<double>(scene)) return scene;
+    eng::Log::Error(std::string("The saved ") + kStartSceneTag +
+                    " is not a scene; the game starts in the play scene");
+    return 0;
 }
 
 void SaveManager::SaveFailed(const std::string& why) {

@@ -31,6 +31,14 @@ public:
     // Seconds of play (real time) between two saves besides the save points; every save,
     // whatever asked for it, starts the count again. 0: the save points only.
     float autosaveSeconds = 0.0f;
+    // The scene the next start goes to, saved under kStartSceneTag: the scene this manager
+    // belongs to, until a scene change (or the collapse's payout) names the one the player is
+    // on the way to. -1: the active scene.
+    int startScene = -1;
+    static constexpr const char* kStartSceneTag = "startScene";
+    // The scene a start goes to by a save: its start scene when it is one of `sceneCount`, else
+    // the play scene (a save from before the tag, or a bad value, which is logged).
+    static int StartSceneOf(const eng::TaggedStore& saved, int sceneCount);
 
     static eng::Event<> OnLoad;
     static eng::Event<double> OnReturnToGame;

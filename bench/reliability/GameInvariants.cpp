@@ -178,8 +178,10 @@ eng::TaggedStore SavedStore(eng::Engine& engine, bool carried) {
     SaveDataWrapper wrapper(store);
     for (ISaveLoad* s : engine.FindObjectsOfType<ISaveLoad>(true))
         s->Save(wrapper);
+    // The save manager's own marks, written with every commit.
     store.Remove("timeLeft");
     store.Remove("timeLeftUtc");
+    store.Remove(SaveManager::kStartSceneTag);
     return store;
 }
 

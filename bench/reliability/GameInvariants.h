@@ -26,8 +26,8 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults);
 // Both of the above.
 std::vector<std::string> CheckGame(eng::Engine& engine, const nlohmann::json& state);
 
-// The save as it would be written now, without writing it, and with the time of writing
-// left out (it is the one tag that moves on its own). Without `carried`, only what the scene's
+// The save as it would be written now, without writing it, and with the save manager's marks
+// left out (the time of writing moves on its own; the start scene follows the scene). Without `carried`, only what the scene's
 // saved objects write, not the tags of the other scene that the file carries along.
 eng::TaggedStore SavedStore(eng::Engine& engine, bool carried = true);
 

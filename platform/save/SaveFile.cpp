@@ -455,6 +455,18 @@ bool SaveFile::Exists() const {
     return Parse(text, ignored, problem);
 }
 
+bool SaveFile::Peek(TaggedStore& out) const {
+    for (const fs::path* path : {&file, &backup}) {
+        std::string text, problem;
+        if (ReadWholeFile(*path, text, problem) != FileReadStatus::Ok) continue;
+        TaggedStore loaded;
+        if (!Parse(text, loaded, problem)) continue;
+        out = std::move(loaded);
+        return true;
+    }
+    return false;
+}
+
 SaveLoadResult SaveFile::Load(TaggedStore& out) {
     SaveLoadResult result;
     knowsGood_ = false;

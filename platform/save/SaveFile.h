@@ -47,6 +47,9 @@ public:
     const std::filesystem::path& Path() const override { return file; }
 
     const std::filesystem::path& BackupPath() const { return backup; }
+    // The tags Load would hand out (the main file, else the backup), read without mending,
+    // moving or keeping anything; false when neither loads.
+    bool Peek(TaggedStore& out) const;
     // Returns once the last commit's renames are on the disk.
     void WaitForDisk() { folderSync_.Wait(); }
 

@@ -145,6 +145,13 @@ double Antimatter(const json& state) {
     return state["resources"]["antimatter"].get<double>();
 }
 
+// The next start, in process: loads the save whole and is sound.
+struct NextStart {
+    std::vector<std::string> faults;
+    json state;
+    eng::TaggedStore loaded;
+};
+
 struct Scenario {
     const char* name;
     // Run before the game starts (a crafted save), may be empty.
@@ -156,7 +163,8 @@ struct Scenario {
     // What the next start must show, given the state before `during`, after a run of it that
     // was not killed, and whether the player had seen the reward (the answer to `during`'s
     // line `seenAt` had come): empty when sound.
-    std::function<std::string(const json& before, const json& whole, const json& after, bool seen)>
+    std::function<std::string(const json& before, const json& whole, const NextStart& next,
+                              bool seen)>
         check;
     std::size_t seenAt = 0;
 };
@@ -166,26 +174,45 @@ void PrintTo(const Scenario& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Paid fully or not at all: the Antimatter is the old amount with the old run, or the old amount
-// plus the payout with a new run.
-std::string CollapseAllOrNothing(const json& before, const json& whole, const json& after,
-                                 bool seen) {
+// Paid fully or not at all, and the whole way: the next start is the game before the collapse
+// (the old Antimatter, the sun at its last level with its planets in the rings and the
+// Blackhole button shown) or after it (the payout on top, a new run, in the central system).
+std::string CollapseAllOrNothing(const json& before, const json& whole, const NextStart& next,
+                                 bool) {
+    const json& after = next.state;
     const double old = Antimatter(before), paid = Antimatter(whole) - old, now = Antimatter(after);
     if (!(paid > 0)) return "a collapse that was not killed paid nothing";
-    const int level = after["sun"]["level"].get<int>();
-    if (std::fabs(now - old) < 1e-9)
-        return level == before["sun"]["level"].get<int>() ? ""
-                                                          : "the run was reset without the payout";
-    if (std::fabs(now - old - paid) <= 0.01 * paid)
-        return level == 0 ? "" : "the payout came but the run was not reset";
+    const int scene = after["scene"].get<int>();
+    if (std::fabs(now - old) < 1e-9) {
+        if (scene != 0) return "the central system without the payout";
+        if (after["sun"]["level"] != before["sun"]["level"])
+            return "the run was reset without the payout";
+        if (after["sun"]["blackholeShown"] != true) return "the Blackhole button is gone";
+        int orbiting = 0;
+        for (const auto& [id, node] : after["nodes"].items())
+            orbiting += node["orbit"].get<int>() >= 0;
+        return orbiting > 0 ? "" : "the planets left the rings";
+    }
+    if (std::fabs(now - old - paid) <= 0.01 * paid) {
+        if (scene != 1) return "the payout came but the central system was skipped";
+        return next.loaded.Get<std::string>("sunData", "") == "0"
+                   ? ""
+                   : "the payout came but the run was not reset";
+    }
     return "Antimatter " + std::to_string(now) + ": neither " + std::to_string(old) +
            " nor the payout of " + std::to_string(paid) + " on top";
+}
+
+// A start after play in the central system goes back there.
+std::string InTheCentralSystem(const json&, const json&, const NextStart& next, bool) {
+    return next.state["scene"] == 1 ? "" : "the central system was left for the play scene";
 }
 
 // A reward of Matter is paid once or not at all, and kept once the player saw it: the next start
 // holds the old amount (only when not seen) or the old amount plus the payout, give or take
 // what the rings make in the seconds around it.
-std::string MatterOnce(const json& before, const json& whole, const json& after, bool seen) {
+std::string MatterOnce(const json& before, const json& whole, const NextStart& next, bool seen) {
+    const json& after = next.state;
     const auto matter = [](const json& s) { return s["resources"]["matter"].get<double>(); };
     const double old = matter(before), paid = matter(whole) - old, now = matter(after);
     if (!(paid > 100)) return "a claim that was not killed paid " + std::to_string(paid);
@@ -199,7 +226,8 @@ std::string MatterOnce(const json& before, const json& whole, const json& after,
 
 // The extra boost an advert bought runs after the next start once the player saw it, and never
 // for longer than one boost.
-std::string BoostOnce(const json&, const json& whole, const json& after, bool seen) {
+std::string BoostOnce(const json&, const json& whole, const NextStart& next, bool seen) {
+    const json& after = next.state;
     const auto left = [](const json& s) { return s["bonus"]["extraBoost"].get<double>(); };
     if (!(left(whole) > 0)) return "an advert that was not killed bought no boost";
     if (left(after) > 900.0) return "the boost runs " + std::to_string(left(after)) + " s";
@@ -259,6 +287,16 @@ const Scenario kScenarios[] = {
      {"wait 3", "press \"Blackhole\"", "press \"Collapse\"", "wait 10"},
      {"press \"Return\"", "wait 3"},
      nullptr},
+    {"play in the central system",
+     WriteLastLevelSave,
+     {"wait 3", "press \"Blackhole\"", "press \"Collapse\"", "wait 10"},
+     {"hold HUD/AddButton 2", "pause", "resume", "wait 1", "state"},
+     InTheCentralSystem},
+    {"quit in the central system",
+     WriteLastLevelSave,
+     {"wait 3", "press \"Blackhole\"", "press \"Collapse\"", "wait 10"},
+     {"hold HUD/AddButton 1", "quit"},
+     InTheCentralSystem},
     {"claim of offline earnings",
      nullptr,
      BackAfter("3600"),
@@ -284,13 +322,6 @@ int KillRuns() {
     const int n = env ? std::atoi(env) : 0;
     return n > 0 ? n : 6;
 }
-
-// The next start, in process: loads the save whole and is sound.
-struct NextStart {
-    std::vector<std::string> faults;
-    json state;
-    eng::TaggedStore loaded;
-};
 
 NextStart StartAgain(const fs::path& dataDir, double clock) {
     NextStart r;
@@ -355,8 +386,15 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
         for (std::size_t i = 0; i < sc.during.size(); ++i)
             ASSERT_FALSE(child.Answer().is_null()) << sc.during[i];
         wholeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        whole = child.Run("state");
-        child.Run("quit");
+        if (sc.during.back() != "quit") {
+            whole = child.Run("state");
+            child.Run("quit");
+        } else {
+            // A row that quits: what it ends with is what the next start shows, once it is gone.
+            child.AnswersLeft();
+            child.Kill();
+            whole = StartAgain(dir.path(), kClockStart + 86400.0).state;
+        }
     }
 
     int insideCommit = 0, interrupted = 0, seenCount = 0;
@@ -399,7 +437,7 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
         if (sc.check) {
             const bool seen = answered > static_cast<int>(sc.seenAt);
             seenCount += seen;
-            const std::string fault = sc.check(before, whole, next.state, seen);
+            const std::string fault = sc.check(before, whole, next, seen);
             EXPECT_EQ(fault, "");
         }
     }
