@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/MessageHandler.h"
+#include "core/SaveManager.h"
 #include "core/SavedText.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioMixer.h"
@@ -61,6 +62,8 @@ void OptionsMenu::ApplyCheatCode(std::string input) {
         if (cheat.Code != input) continue;
         for (const auto& action : cheat.CheatAction)
             if (action) action();
+        // Written as it is granted: what a code gave survives a kill.
+        if (SaveManager* saves = SaveManager::Instance()) saves->Save();
         return;
     }
     if (input.empty() || wrongCodeMessage.empty()) return;

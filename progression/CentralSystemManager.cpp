@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/MessageHandler.h"
+#include "core/SaveManager.h"
 #include "core/SavedText.h"
 #include "economy/ResourceManager.h"
 #include "platform/Engine.h"
@@ -130,6 +131,8 @@ void CentralSystemManager::LevelUp() {
     if (levelUI) levelUI->Open(currentLevel, collected);
     ShowLevel();
     SetFill(0.0f);
+    // Written as it is shown: the new level, its upgrades and starting planet survive a kill.
+    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
 }
 
 void CentralSystemManager::Unlock(Milestone& m, std::vector<Upgrade>& collected) {

@@ -9,6 +9,7 @@
 #include "core/AudioManager.h"
 #include "core/CentralController.h"
 #include "core/GameStateManager.h"
+#include "core/SavedText.h"
 #include "core/SaveManager.h"
 #include "core/StatTracking.h"
 #include "economy/ResourceManager.h"
@@ -180,6 +181,15 @@ void DailyRewardManager::ShowOpenButton(bool shown) {
 
 void DailyRewardManager::Save(SaveDataWrapper& saveData) {
     saveData.Add("rewards", std::to_string(rewardLevel) + "," + std::to_string(consecutiveDays));
+    saveData.Add(kWaitingTag, waiting_);
+}
+
+bool DailyRewardManager::SavedWaiting(const LoadDataWrapper& loadedData) {
+    const eng::SaveValue* v = loadedData.data().Find(kWaitingTag);
+    if (!v) return false;
+    if (const bool* b = std::get_if<bool>(v)) return *b;
+    saved::LogBadValue(kWaitingTag, "not a boolean", "no reward is kept waiting");
+    return false;
 }
 
 void DailyRewardManager::Load(LoadDataWrapper loadedData) {
@@ -189,20 +199,29 @@ void DailyRewardManager::Load(LoadDataWrapper loadedData) {
         if (!daily::ParseSaved(text, rewardLevel, consecutiveDays))
             eng::Log::Warning("The saved daily rewards '" + text + "' are not two whole numbers");
     }
+    const bool waiting = SavedWaiting(loadedData);
     // The saved moment's day in today's time zone: moving east or west is no new day.
     const SaveManager* saves = SaveManager::Instance();
     const double now = NowSeconds();
     const std::optional<double> moment = SaveManager::SavedMoment(
         loadedData.data(), now,
         saves ? saves->aheadLimit : std::numeric_limits<double>::infinity());
-    if (!moment) return;
+    if (!moment) {
+        // No day to compare; a reward still waiting waits on.
+        if (waiting) OnNewDay();
+        return;
+    }
     const eng::DateTime today = DateAt(now);
     const eng::DateTime saved = DateAt(*moment);
     // A clock set back to a day before the latest saved one offers nothing, and the days count
     // on from the saved one: setting it back and forth cannot offer the same day twice.
     dayMoment = std::max(*moment, now);
     if (today <= saved) {
-        ShowOpenButton(false);
+        // The same day: a reward offered and not yet claimed is still there.
+        if (waiting)
+            OnNewDay();
+        else
+            ShowOpenButton(false);
         return;
     }
     if (daily::DayAfter(saved) == today)

@@ -61,6 +61,9 @@ public:
     const DailyReward* NextReward() const;
 
     void Save(SaveDataWrapper& saveData) override;
+    // Whether a reward was offered and not yet claimed; kept until it is claimed, so a reload
+    // the same day (a restart, the collapse's scene change) offers it again.
+    static constexpr const char* kWaitingTag = "dailyWaiting";
     void Load(LoadDataWrapper loadedData) override;
     void LoadDefault() override;
     // "daily": {"waiting", "rewardLevel", "consecutiveDays", "next": {"type", "tier", "label"}}.
@@ -72,6 +75,7 @@ public:
     void OnDestroy() override;
 
 private:
+    static bool SavedWaiting(const LoadDataWrapper& loadedData);
     eng::DateTime Today() const;
     double NowSeconds() const;
     // The local date of a moment, seconds since 1970.

@@ -7,10 +7,12 @@
 #include "bonuses/BonusDisplay.h"
 #include "core/GameStateManager.h"
 #include "core/SaveManager.h"
+#include "core/SavedText.h"
 #include "economy/ResourceManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/save/NumberText.h"
 
 namespace {
 double Output(double seconds) {
@@ -30,10 +32,11 @@ void ReturnToGameHandler::Start() {
     });
     loadHandle_ = SaveManager::OnLoad.Subscribe([self] {
         ReturnToGameHandler* h = self.get();
-        if (!h || h->pendingAway_ <= 0.0) return;
-        const double away = h->pendingAway_;
-        h->pendingAway_ = 0.0;
-        h->Offer(away);
+        if (!h) return;
+        // The offer left open last time, with the absence since counted on top.
+        const double away = h->savedSeconds_ + h->pendingAway_;
+        h->savedSeconds_ = h->pendingAway_ = 0.0;
+        if (away > 0.0) h->Offer(away);
     });
 }
 
@@ -61,37 +64,73 @@ void ReturnToGameHandler::OnReturnToGame(double timeAway) {
     Offer(timeAway);
 }
 
+double ReturnToGameHandler::OpenOfferSeconds() const {
+    return open_ && !open_->taken && record_ ? open_->seconds : 0.0;
+}
+
 void ReturnToGameHandler::Offer(double timeAway) {
     if (!(Output(timeAway) > 0.0)) return;
-    const double generationTime = std::min(timeAway, idleGenerationTime);
+    auto open = std::make_shared<OpenOffer>();
+    open->seconds = std::min(timeAway, idleGenerationTime);
     eng::GameObject* go = recordTemplate ? engine().Instantiate(recordTemplate, &transform())
                                          : engine().CreateObject("ReturnOffer", &transform());
     auto* record = go->GetComponent<BonusBehaviour>();
     if (!record) record = go->AddComponent<BonusBehaviour>();
     eng::Ref<BonusBehaviour> ref(record);
-    // Paid once: a late advert result after the claim finds the record gone, and one after an
-    // earlier success finds it taken.
-    auto taken = std::make_shared<bool>(false);
-    record->bonusAction = [ref, generationTime, taken](bool adWatched, AdResult result) {
-        if (*taken) return;
+    // Paid once: a late advert result after the claim finds the offer taken. The counted time
+    // is read at the claim, so an absence added meanwhile is paid too.
+    record->bonusAction = [ref, open](bool adWatched, AdResult result) {
+        if (open->taken) return;
         GameStateManager* gsm = GameStateManager::Instance();
         if (adWatched && result != AdResult::Success) {
             if (gsm) gsm->ChangeGameState(GameState::Return);
             return;
         }
-        *taken = true;
+        open->taken = true;
         const float factor = adWatched ? kAdFactor : kClaimFactor;
         if (ResourceManager* rm = ResourceManager::Instance())
-            rm->AddResource(Output(generationTime) * static_cast<double>(factor), Resource::Matter);
+            rm->AddResource(Output(open->seconds) * static_cast<double>(factor), Resource::Matter);
         // Written at once: a player who saw the payout keeps it whatever happens next.
         if (SaveManager* saves = SaveManager::Instance()) saves->Save();
         if (gsm) gsm->ChangeGameState(GameState::Game);
         if (BonusBehaviour* r = ref.get()) r->engine().Destroy(r->gameObject());
     };
-    if (returnToGameScreen)
-        returnToGameScreen->UpdateDisplay(
-            record, "Welcome Back",
-            Description(Output(generationTime) * static_cast<double>(kShownFactor)), "Claim",
-            "WATCH AD to double");
+    open_ = open;
+    record_ = ref;
+    ShowOffer();
     if (GameStateManager* gsm = GameStateManager::Instance()) gsm->QueueState(GameState::Return);
+}
+
+void ReturnToGameHandler::ShowOffer() {
+    if (returnToGameScreen && open_)
+        returnToGameScreen->UpdateDisplay(
+            record_.get(), "Welcome Back",
+            Description(Output(open_->seconds) * static_cast<double>(kShownFactor)), "Claim",
+            "WATCH AD to double");
+}
+
+void ReturnToGameHandler::ReportState(nlohmann::json& state) const {
+    const double seconds = OpenOfferSeconds();
+    state["welcomeBack"] = {{"open", seconds > 0.0}, {"seconds", seconds}};
+}
+
+void ReturnToGameHandler::Save(SaveDataWrapper& saveData) {
+    saveData.Add(kOfferTag, OpenOfferSeconds());
+}
+
+void ReturnToGameHandler::Load(LoadDataWrapper loadedData) {
+    savedSeconds_ = 0.0;
+    if (!loadedData.HasTag(kOfferTag)) return;
+    // Another kind of value reads as -1 and is refused like any amount below 0.
+    const double seconds = loadedData.LoadData<double>(kOfferTag, -1.0);
+    double checked = 0.0;
+    if (!saved::Amount(seconds, checked)) {
+        saved::LogBadValue(kOfferTag, eng::FormatDouble(seconds), "no offer is kept open");
+        return;
+    }
+    savedSeconds_ = std::min(checked, idleGenerationTime);
+}
+
+void ReturnToGameHandler::LoadDefault() {
+    savedSeconds_ = 0.0;
 }

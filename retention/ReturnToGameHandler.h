@@ -1,9 +1,14 @@
 #pragma once
+#include <memory>
 #include <string>
+
+#include "core/ISaveLoad.h"
 
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
+#include "platform/StateReport.h"
 
 class BonusDisplay;
 class BonusBehaviour;
@@ -12,8 +17,12 @@ class GameObject;
 }
 
 // Offers the Matter the planets made while the player was away ("Welcome Back"), counted up to
-// idleGenerationTime: the claim pays twice the amount shown, an advert four times.
-class ReturnToGameHandler : public eng::Component, public eng::SingleInstance<ReturnToGameHandler> {
+// idleGenerationTime: the claim pays twice the amount shown, an advert four times. One offer at
+// a time: it stays until it is claimed, in the save too, and a later absence adds to it.
+class ReturnToGameHandler : public eng::Component,
+                            public eng::SingleInstance<ReturnToGameHandler>,
+                            public ISaveLoad,
+                            public eng::IStateReporter {
     ENG_COMPONENT(ReturnToGameHandler)
 public:
     // Single-precision constants, widened where they meet the ledger's doubles.
@@ -37,9 +46,30 @@ public:
 
     static std::string Description(double shownAmount);
 
+    // The counted seconds of the offer not yet claimed (0: none).
+    static constexpr const char* kOfferTag = "returnOffer";
+    void Save(SaveDataWrapper& saveData) override;
+    void Load(LoadDataWrapper loadedData) override;
+    void LoadDefault() override;
+
+    // The counted seconds of the open offer; 0 when none is open.
+    double OpenOfferSeconds() const;
+    // "welcomeBack": {"open", "seconds"} (the counted seconds of the open offer, 0 when none).
+    void ReportState(nlohmann::json& state) const override;
+
 private:
+    // One offer's counted time, and whether it has been paid.
+    struct OpenOffer {
+        double seconds = 0.0;
+        bool taken = false;
+    };
     void Offer(double timeAway);
+    void ShowOffer();
     eng::EventHandle returnHandle_ = 0;
     eng::EventHandle loadHandle_ = 0;
     double pendingAway_ = 0.0;
+    double savedSeconds_ = 0.0;
+    std::shared_ptr<OpenOffer> open_;
+    // Gone once the offer is paid (or never made).
+    eng::Ref<BonusBehaviour> record_;
 };

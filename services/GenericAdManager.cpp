@@ -1,5 +1,6 @@
 #include "services/GenericAdManager.h"
 
+#include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/ads/AdService.h"
@@ -32,11 +33,16 @@ void GenericAdManager::Awake() {
 }
 
 void GenericAdManager::OnDestroy() {
+    if (unloadHandle_)
+        if (GameManager* gm = GameManager::Instance()) gm->OnSceneUnload.Unsubscribe(unloadHandle_);
     if (inbox_) inbox_->owner = nullptr;
     UnregisterInstance(this);
 }
 
 void GenericAdManager::Start() {
+    // Before the save system's own handler, which subscribes after every other object starts.
+    if (GameManager* gm = GameManager::Instance())
+        unloadHandle_ = gm->OnSceneUnload.Subscribe([this] { SettlePendingReward(); });
     service_ = engine().Service<eng::AdService>();
     if (!service_) {
         eng::Log::Warning("No advert service: rewarded adverts are off");
@@ -86,6 +92,7 @@ void GenericAdManager::ShowAd(ResultCallback callback) {
     resultCallback = std::move(callback);
     if (adState != AdState::Ready || !rewardedAd) return;
     hasRunVideoClosedLogic = false;
+    rewardEarned_ = successTold_ = false;
     rewardedAd->Show();
 }
 
@@ -104,6 +111,7 @@ void GenericAdManager::HandleRewardBasedVideoOpened() {
 }
 
 void GenericAdManager::HandleRewardBasedVideoRewarded() {
+    rewardEarned_ = true;
     StartRoutine(OneFrameLater(&GenericAdManager::OnRewardedLater));
 }
 
@@ -152,11 +160,27 @@ eng::Routine GenericAdManager::WaitAction(ResultCallback callback, AdResult resu
                                           int framesToWait) {
     for (int counter = 0;; ++counter) {
         if (counter >= framesToWait) {
-            if (callback) callback(result);
+            Report(callback, result);
             co_return;
         }
         co_await eng::NextFrame();
     }
+}
+
+void GenericAdManager::Report(const ResultCallback& callback, AdResult result) {
+    if (result == AdResult::Success) {
+        if (successTold_) return;
+        successTold_ = true;
+    }
+    if (callback) callback(result);
+}
+
+void GenericAdManager::SettlePendingReward() {
+    if (rewardEarned_ && !successTold_ && resultCallback) Report(resultCallback, AdResult::Success);
+}
+
+void GenericAdManager::OnApplicationQuit() {
+    SettlePendingReward();
 }
 
 // --- protocol --------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 
 #include "platform/Commands.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/Routine.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
@@ -59,9 +60,14 @@ public:
     // "ads": {"state", "ready", "loads"}.
     void ReportState(nlohmann::json& state) const override;
 
+    // A reward the service has reported but whose Success has not reached its callback yet is
+    // delivered now: the game is about to quit or leave the scene, which would drop it.
+    void SettlePendingReward();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
 
 private:
     // What the worker's handlers reach: the manager while it lives (cleared on the main thread,
@@ -80,7 +86,9 @@ private:
     eng::Routine WaitSecondsThenLoadAd();
     eng::Routine OneFrameLater(void (GenericAdManager::*work)());
     eng::Routine CloseRoutine();
-    static eng::Routine WaitAction(ResultCallback callback, AdResult result, int framesToWait);
+    eng::Routine WaitAction(ResultCallback callback, AdResult result, int framesToWait);
+    // Success is told once per showing, by the routine or by SettlePendingReward.
+    void Report(const ResultCallback& callback, AdResult result);
 
     void OnLoadedLater();
     void OnFailedLater();
@@ -90,4 +98,8 @@ private:
     eng::AdService* service_ = nullptr;
     std::shared_ptr<Inbox> inbox_;
     int loadsStarted_ = 0;
+    // The showing under way: its reward reported by the service, its Success told.
+    bool rewardEarned_ = false;
+    bool successTold_ = false;
+    eng::EventHandle unloadHandle_ = 0;
 };
