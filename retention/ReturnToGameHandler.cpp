@@ -70,6 +70,13 @@ double ReturnToGameHandler::OpenOfferSeconds() const {
 
 void ReturnToGameHandler::Offer(double timeAway) {
     if (!(Output(timeAway) > 0.0)) return;
+    if (OpenOfferSeconds() > 0.0) {
+        // Away again before the first offer was taken: still one offer, for the whole absence
+        // up to the cap.
+        open_->seconds = std::min(open_->seconds + timeAway, idleGenerationTime);
+        ShowOffer();
+        return;
+    }
     auto open = std::make_shared<OpenOffer>();
     open->seconds = std::min(timeAway, idleGenerationTime);
     eng::GameObject* go = recordTemplate ? engine().Instantiate(recordTemplate, &transform())

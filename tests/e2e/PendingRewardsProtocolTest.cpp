@@ -249,6 +249,47 @@ TEST_F(PendingRewardsProtocolTest, ASavedOfferCostsItselfAlone) {
     }
 }
 
+TEST_F(PendingRewardsProtocolTest, AwayAgainWhileWelcomeBackIsOpenKeepsOneOffer) {
+    WelcomeBackOpen("3600");
+    ASSERT_EQ(Run("away 1800")["ok"], true);
+    json s = Run("state");
+    EXPECT_EQ(s["state"], "Return");
+    EXPECT_EQ(s["welcomeBack"]["seconds"], 5400.0);
+    EXPECT_TRUE(s["stateQueue"].empty());
+    bool shown = false;
+    for (const json& c : Run("ui"))
+        if (c["id"] == "HUD/WelcomeBack/Panel/Description")
+            shown = c["text"].get<std::string>().find("540") != std::string::npos;
+    EXPECT_TRUE(shown) << "the panel shows the whole absence";
+
+    // Longer than the cap in all: counted up to it.
+    ASSERT_EQ(Run("away 5000")["ok"], true);
+    EXPECT_EQ(Run("state")["welcomeBack"]["seconds"], 7200.0);
+
+    const double before = Matter(), pay = ClaimFor(7200.0);
+    ASSERT_EQ(Run("press \"HUD/WelcomeBack/Panel/Plain\"")["ok"], true);
+    EXPECT_NEAR(Matter() - before, pay, 3.0);
+
+    // No panel left behind: the next pause and resume goes on playing, the HUD there.
+    Run("pause");
+    Run("resume");
+    Run("wait 1");
+    s = Run("state");
+    EXPECT_EQ(s["state"], "Game");
+    EXPECT_TRUE(s["stateQueue"].empty());
+    bool gear = false;
+    for (const json& c : Run("ui"))
+        gear = gear || c["id"] == "HUD/OptionsHud/OpenOptions";
+    EXPECT_TRUE(gear);
+    // Away long enough again: a new offer, which pays.
+    ASSERT_EQ(Run("away 600")["ok"], true);
+    EXPECT_EQ(Run("state")["welcomeBack"]["seconds"], 600.0);
+    const double again = Matter(), pay2 = ClaimFor(600.0);
+    ASSERT_EQ(Run("press \"HUD/WelcomeBack/Panel/Plain\"")["ok"], true);
+    EXPECT_NEAR(Matter() - again, pay2, 3.0);
+    EXPECT_EQ(Run("state")["state"], "Game");
+}
+
 TEST_F(PendingRewardsProtocolTest, AnAdvertResultPendingAtARestartIsGrantedOrTheOfferKept) {
     // The frames between the press and the restart: none (the advert still on screen), or
     // enough for the reward to be reported but not yet told to the offer.
