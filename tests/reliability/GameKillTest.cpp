@@ -5,6 +5,9 @@
 // reward (offline earnings, a daily reward, an advert's) is a row too: its claim in `during`, a
 // check that its amount came whole or not at all, and the line whose answer shows it granted.
 //
+// A quit row runs `during` whole and then quits (a quit is the same every time, so it runs once):
+// what the player was shown as paid or pending must be there after the next start.
+//
 // Kills per scenario: PELLION_KILL_RUNS (default 6); the long run in the README sets it higher.
 #include <gtest/gtest.h>
 
@@ -51,7 +54,7 @@ constexpr double kClockStart = 1'750'000'000.0;
 // The program, driven a line at a time through pipes.
 class Child {
 public:
-    Child(const fs::path& dataDir, double clock) {
+    Child(const fs::path& dataDir, double clock, int scene) {
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
         pid_ = ::fork();
@@ -63,9 +66,11 @@ public:
             ::close(in[1]);
             ::close(out[0]);
             const std::string dir = dataDir.string(),
-                              clockText = std::to_string(static_cast<long long>(clock));
+                              clockText = std::to_string(static_cast<long long>(clock)),
+                              sceneText = std::to_string(scene);
             ::execl(PELLION_BINARY, PELLION_BINARY, "--headless", "--data-dir", dir.c_str(),
-                    "--clock", clockText.c_str(), "--seed", "5", static_cast<char*>(nullptr));
+                    "--clock", clockText.c_str(), "--seed", "5", "--scene", sceneText.c_str(),
+                    static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(in[0]);
@@ -167,6 +172,12 @@ struct Scenario {
                               bool seen)>
         check;
     std::size_t seenAt = 0;
+    // When the next start comes, after the clock the first start had.
+    double nextStartAfter = 86400.0;
+    // The scene the program starts in, and the next start too.
+    int scene = 0;
+    // Quit after `during` instead of a kill.
+    bool quit = false;
 };
 
 // Failures name the scenario rather than dumping its bytes.
@@ -235,6 +246,82 @@ std::string BoostOnce(const json&, const json& whole, const NextStart& next, boo
     return "";
 }
 
+int StartingLevel(const json& s) {
+    return s["persistentUpgrades"]["startingPlanetLevel"].get<int>();
+}
+
+// The central system's level-up: the next start has the old level with the old starting
+// planet, or the new level with the new one; the new one once the player saw it.
+std::string LevelUpKept(const json& before, const json& whole, const NextStart& next, bool seen) {
+    const json& after = next.state;
+    const auto level = [](const json& s) { return s["central"]["level"].get<int>(); };
+    if (!(level(whole) > level(before))) return "a level-up that was not killed did not happen";
+    if (level(after) == level(whole))
+        return StartingLevel(after) == StartingLevel(whole)
+                   ? ""
+                   : "the new level came back without its starting planet";
+    if (level(after) == level(before)) {
+        if (seen) return "the player saw the level-up but it was lost";
+        return StartingLevel(after) == StartingLevel(before)
+                   ? ""
+                   : "the old level came back with a new starting planet";
+    }
+    return "solar level " + std::to_string(level(after)) + ": neither before nor after";
+}
+
+int ReturnsQueued(const json& s) {
+    int n = s["state"] == "Return" ? 1 : 0;
+    for (const json& q : s["stateQueue"])
+        n += q == "Return";
+    return n;
+}
+
+// The open Welcome Back offer comes back once, counting at least what it counted, unpaid.
+std::string OfferKept(const json& before, const json&, const NextStart& next, bool) {
+    const json& after = next.state;
+    const double shown = before["welcomeBack"]["seconds"].get<double>(),
+                 now = after["welcomeBack"]["seconds"].get<double>();
+    if (!(shown > 0)) return "no offer was open";
+    if (!(now >= shown && now <= 7200.0))
+        return "the offer of " + std::to_string(shown) + " s came back as " + std::to_string(now);
+    if (ReturnsQueued(after) != 1)
+        return std::to_string(ReturnsQueued(after)) + " Welcome Back panels on their way";
+    const double matter = before["resources"]["matter"].get<double>();
+    if (std::fabs(after["resources"]["matter"].get<double>() - matter) > 20.0)
+        return "the offer came back and was paid too";
+    return "";
+}
+
+// A daily reward offered and not claimed is still offered, not claimed, the same day.
+std::string DailyKept(const json& before, const json&, const NextStart& next, bool) {
+    const json& after = next.state;
+    if (before["daily"]["waiting"] != true) return "no daily reward was waiting";
+    if (after["daily"]["waiting"] != true) return "the waiting daily reward was withdrawn";
+    if (after["daily"]["rewardLevel"] != before["daily"]["rewardLevel"])
+        return "the daily reward moved on without a claim";
+    return "";
+}
+
+// An advert for the Welcome Back offer: paid once, or the offer still open (never both, never
+// neither); paid once the player saw it.
+std::string AdvertPaidOrOfferKept(const json& before, const json& whole, const NextStart& next,
+                                  bool seen) {
+    const json& after = next.state;
+    const auto matter = [](const json& s) { return s["resources"]["matter"].get<double>(); };
+    const double paid = matter(whole) - matter(before), got = matter(after) - matter(before);
+    if (!(paid > 100)) return "an advert that was not killed paid " + std::to_string(paid);
+    const double slack = 20.0 + 0.01 * paid;
+    const bool open = after["welcomeBack"]["open"] == true;
+    if (std::fabs(got - paid) <= slack)
+        return open ? "paid and the offer still open" : "";
+    if (std::fabs(got) <= slack) {
+        if (seen) return "the player saw the advert's reward granted but it was lost";
+        return open ? "" : "neither paid nor the offer kept";
+    }
+    return "Matter " + std::to_string(got) + " more: neither 0 nor the payout of " +
+           std::to_string(paid);
+}
+
 // A game with a planet in the first ring, restarted `away` later, past the splash card.
 std::vector<std::string> BackAfter(const std::string& away) {
     return {"press \"SplashCanvas/Splash\"",
@@ -252,6 +339,30 @@ std::vector<std::string> DailyOpen() {
     lines.insert(lines.end(), {"press \"HUD/WelcomeBack/Panel/Plain\"", "wait 1",
                                "press HUD/DailyHud/OpenDaily"});
     return lines;
+}
+
+// The Welcome Back panel open, a daily reward waiting behind it.
+std::vector<std::string> DailyWaiting() {
+    std::vector<std::string> lines = BackAfter("86400");
+    lines.insert(lines.end(), {"press \"HUD/WelcomeBack/Panel/Plain\"", "wait 1"});
+    return lines;
+}
+
+// The Welcome Back panel open, an advert ready that will be watched to the end.
+std::vector<std::string> WelcomeBackAdvert() {
+    std::vector<std::string> lines = BackAfter("3600");
+    lines.insert(lines.end(), {"wait 3", "ad show reward"});
+    return lines;
+}
+
+// A saved game with a million Antimatter, in the central system.
+void WriteAntimatterSave(const fs::path& dataDir) {
+    fs::create_directories(dataDir / "Pellion");
+    std::ofstream(dataDir / "Pellion" / "saveData.txt")
+        << json{{"format", "pellion-save"},
+                {"version", 1},
+                {"tags", {{"resources", {{"type", "string"}, {"value", "1000,1000000,0"}}}}}}
+               .dump();
 }
 
 // Saves one after another, so that kills land inside commits.
@@ -315,6 +426,51 @@ const Scenario kScenarios[] = {
      {"press HUD/BoostHud/ExtraBoostPanel/Panel/Advert", "wait 1", "state"},
      BoostOnce,
      2},
+    // What the game showed as paid or pending; a pause writes it, the next start comes
+    // before any new time away would count.
+    {"central level-up", WriteAntimatterSave, {"wait 3"},
+     {"hold HUD/AddButton 2.5", "wait 2", "state"},
+     LevelUpKept, 0, 86400.0, 1},
+    {"central level-up, quit", WriteAntimatterSave, {"wait 3"}, {"hold HUD/AddButton 3"},
+     LevelUpKept, 0, 86400.0, 1, true},
+    {"Welcome Back open", nullptr, BackAfter("3600"), {"pause", "resume", "wait 1", "state"},
+     OfferKept, 0, 3720.0},
+    {"Welcome Back open, quit", nullptr, BackAfter("3600"), {"wait 1"}, OfferKept, 0, 3720.0, 0,
+     true},
+    {"daily reward unclaimed", nullptr, DailyWaiting(), {"pause", "resume", "wait 1", "state"},
+     DailyKept, 0, 86520.0},
+    {"daily reward unclaimed, quit", nullptr, DailyWaiting(), {"wait 1"}, DailyKept, 0, 86520.0,
+     0, true},
+    {"code granted",
+     WritePastTutorialSave,
+     {"wait 3", "press HUD/OptionsHud/OpenOptions"},
+     {"type HUD/OptionsPanel/Panel/CodeField STARDUST", "wait 1", "state"},
+     MatterOnce,
+     0},
+    {"code granted, quit",
+     WritePastTutorialSave,
+     {"wait 3", "press HUD/OptionsHud/OpenOptions"},
+     {"type HUD/OptionsPanel/Panel/CodeField STARDUST"},
+     MatterOnce,
+     0,
+     86400.0,
+     0,
+     true},
+    {"advert pending for Welcome Back", nullptr, WelcomeBackAdvert(),
+     {"press \"HUD/WelcomeBack/Panel/Advert\"", "wait 1", "state"}, AdvertPaidOrOfferKept, 1,
+     3720.0},
+    {"advert pending for Welcome Back, quit", nullptr, WelcomeBackAdvert(),
+     {"press \"HUD/WelcomeBack/Panel/Advert\"", "step 2"}, AdvertPaidOrOfferKept, 0, 3720.0, 0,
+     true},
+    {"advert pending for the boost, quit",
+     WritePastTutorialSave,
+     {"wait 3", "ad load ok", "wait 2", "press HUD/BoostHud/OpenBoost", "ad show reward"},
+     {"press HUD/BoostHud/ExtraBoostPanel/Panel/Advert", "step 2"},
+     BoostOnce,
+     0,
+     86400.0,
+     0,
+     true},
 };
 
 int KillRuns() {
@@ -323,7 +479,7 @@ int KillRuns() {
     return n > 0 ? n : 6;
 }
 
-NextStart StartAgain(const fs::path& dataDir, double clock) {
+NextStart StartAgain(const fs::path& dataDir, double clock, int scene) {
     NextStart r;
     eng::SaveFile file(dataDir / "Pellion" / "saveData.txt");
     if (file.Exists()) {
@@ -339,6 +495,7 @@ NextStart StartAgain(const fs::path& dataDir, double clock) {
     options.dataDir = dataDir.string();
     options.clockStart = clock;
     options.seed = 5;
+    options.scene = scene;
     std::ostringstream out, err;
     app::GameSession session(options, true);
     session.Start();
@@ -376,7 +533,7 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
     {
         TempDir dir("pellion-kill");
         if (sc.prepare) sc.prepare(dir.path());
-        Child child(dir.path(), kClockStart);
+        Child child(dir.path(), kClockStart, sc.scene);
         for (const std::string& l : sc.setup)
             ASSERT_EQ(child.Run(l).value("ok", false), true) << l;
         before = child.Run("state");
@@ -387,6 +544,8 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
             ASSERT_FALSE(child.Answer().is_null()) << sc.during[i];
         wholeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (sc.during.back() != "quit") {
+            // A quit row's actions may end before what they started has shown.
+            if (sc.quit) child.Run("wait 1");
             whole = child.Run("state");
             child.Run("quit");
         } else {
@@ -398,14 +557,15 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
     }
 
     int insideCommit = 0, interrupted = 0, seenCount = 0;
-    for (int run = 0; run < KillRuns(); ++run) {
+    const int runs = sc.quit ? 1 : KillRuns();
+    for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE(std::string(sc.name) + ", kill " + std::to_string(run));
         TempDir dir("pellion-kill");
         if (sc.prepare) sc.prepare(dir.path());
         eng::TaggedStore lastSeen;
         int answered = 0;
         {
-            Child child(dir.path(), kClockStart);
+            Child child(dir.path(), kClockStart, sc.scene);
             for (const std::string& l : sc.setup)
                 ASSERT_EQ(child.Run(l).value("ok", false), true) << l;
             // The program waits for its next line: what is on disk now is the last save
@@ -413,15 +573,21 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
             lastSeen = SaveOnDisk(dir.path());
             for (const std::string& l : sc.during)
                 child.Send(l);
-            const long micros =
-                std::uniform_int_distribution<long>(0, static_cast<long>(wholeSeconds * 2e6))(rng);
-            timespec delay{micros / 1000000, (micros % 1000000) * 1000};
-            ::nanosleep(&delay, nullptr);
-            interrupted += child.Kill();
-            answered = child.AnswersLeft();
+            if (sc.quit) {
+                child.Send("quit");
+                answered = child.AnswersLeft();
+                interrupted += child.Kill();
+            } else {
+                const long micros = std::uniform_int_distribution<long>(
+                    0, static_cast<long>(wholeSeconds * 2e6))(rng);
+                timespec delay{micros / 1000000, (micros % 1000000) * 1000};
+                ::nanosleep(&delay, nullptr);
+                interrupted += child.Kill();
+                answered = child.AnswersLeft();
+            }
         }
         insideCommit += fs::exists(dir.path() / "Pellion" / "saveData.txt.tmp");
-        NextStart next = StartAgain(dir.path(), kClockStart + 86400.0);
+        NextStart next = StartAgain(dir.path(), kClockStart + sc.nextStartAfter, sc.scene);
         for (const std::string& f : next.faults)
             ADD_FAILURE() << f;
         if (!lastSeen.Empty()) {
@@ -441,8 +607,8 @@ TEST_P(GameKillTest, EveryKillLeavesTheLastSaveOrANewerOneWhole) {
             EXPECT_EQ(fault, "");
         }
     }
-    std::printf("[ kills    ] %s: %d kills, %d while running, %d inside a commit", sc.name,
-                KillRuns(), interrupted, insideCommit);
+    std::printf("[ kills    ] %s: %d %s, %d while running, %d inside a commit", sc.name, runs,
+                sc.quit ? "quits" : "kills", interrupted, insideCommit);
     if (sc.check) std::printf(", %d after the reward was seen", seenCount);
     std::printf("\n");
 }
