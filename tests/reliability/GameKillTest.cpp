@@ -54,7 +54,7 @@ constexpr double kClockStart = 1'750'000'000.0;
 // The program, driven a line at a time through pipes.
 class Child {
 public:
-    Child(const fs::path& dataDir, double clock, int scene) {
+    Child(const fs::path& dataDir, double clock, int scene = 0) {
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
         pid_ = ::fork();
@@ -479,7 +479,7 @@ int KillRuns() {
     return n > 0 ? n : 6;
 }
 
-NextStart StartAgain(const fs::path& dataDir, double clock, int scene) {
+NextStart StartAgain(const fs::path& dataDir, double clock, int scene = 0) {
     NextStart r;
     eng::SaveFile file(dataDir / "Pellion" / "saveData.txt");
     if (file.Exists()) {
