@@ -50,6 +50,8 @@ protected:
         return s;
     }
     double Matter() { return Run("state")["resources"]["matter"].get<double>(); }
+    // The open offer's counted seconds (the clock moves by frames: within a second of whole).
+    double Seconds() { return Run("state")["welcomeBack"]["seconds"].get<double>(); }
 
     // A planet in the first ring, then `away` seconds away: the Welcome Back panel is open.
     void WelcomeBackOpen(const std::string& away) {
@@ -191,13 +193,13 @@ TEST_F(PendingRewardsProtocolTest, AnOpenWelcomeBackComesBackWithItsAmount) {
         TearDown();
         fs::remove_all(dir.path() / "Pellion");
         WelcomeBackOpen("3600");
-        ASSERT_EQ(Run("state")["welcomeBack"]["seconds"], 3600.0);
+        ASSERT_NEAR(Seconds(), 3600.0, 1.0);
         ASSERT_EQ(Run(c.leave)["ok"], true);
         Run("press \"SplashCanvas/Splash\"");
         Run("wait 1");
         json s = Run("state");
         EXPECT_EQ(s["state"], "Return");
-        EXPECT_EQ(s["welcomeBack"]["seconds"], c.counted);
+        EXPECT_NEAR(s["welcomeBack"]["seconds"].get<double>(), c.counted, 1.0);
         EXPECT_TRUE(s["stateQueue"].empty());
         const double before = s["resources"]["matter"].get<double>(), pay = ClaimFor(c.counted);
         ASSERT_EQ(Run("press \"HUD/WelcomeBack/Panel/Plain\"")["ok"], true);
@@ -210,7 +212,7 @@ TEST_F(PendingRewardsProtocolTest, AnOpenWelcomeBackIsOnDiskAtTheNextSave) {
     WelcomeBackOpen("3600");
     Run("pause");
     Run("resume");
-    EXPECT_EQ(OnDisk().Get<double>("returnOffer", -1.0), 3600.0);
+    EXPECT_NEAR(OnDisk().Get<double>("returnOffer", -1.0), 3600.0, 1.0);
     Run("press \"HUD/WelcomeBack/Panel/Plain\"");
     EXPECT_EQ(OnDisk().Get<double>("returnOffer", -1.0), 0.0);
 }
@@ -254,7 +256,7 @@ TEST_F(PendingRewardsProtocolTest, AwayAgainWhileWelcomeBackIsOpenKeepsOneOffer)
     ASSERT_EQ(Run("away 1800")["ok"], true);
     json s = Run("state");
     EXPECT_EQ(s["state"], "Return");
-    EXPECT_EQ(s["welcomeBack"]["seconds"], 5400.0);
+    EXPECT_NEAR(s["welcomeBack"]["seconds"].get<double>(), 5400.0, 1.0);
     EXPECT_TRUE(s["stateQueue"].empty());
     bool shown = false;
     for (const json& c : Run("ui"))
@@ -264,7 +266,7 @@ TEST_F(PendingRewardsProtocolTest, AwayAgainWhileWelcomeBackIsOpenKeepsOneOffer)
 
     // Longer than the cap in all: counted up to it.
     ASSERT_EQ(Run("away 5000")["ok"], true);
-    EXPECT_EQ(Run("state")["welcomeBack"]["seconds"], 7200.0);
+    EXPECT_EQ(Seconds(), 7200.0);
 
     const double before = Matter(), pay = ClaimFor(7200.0);
     ASSERT_EQ(Run("press \"HUD/WelcomeBack/Panel/Plain\"")["ok"], true);
@@ -283,7 +285,7 @@ TEST_F(PendingRewardsProtocolTest, AwayAgainWhileWelcomeBackIsOpenKeepsOneOffer)
     EXPECT_TRUE(gear);
     // Away long enough again: a new offer, which pays.
     ASSERT_EQ(Run("away 600")["ok"], true);
-    EXPECT_EQ(Run("state")["welcomeBack"]["seconds"], 600.0);
+    EXPECT_NEAR(Seconds(), 600.0, 1.0);
     const double again = Matter(), pay2 = ClaimFor(600.0);
     ASSERT_EQ(Run("press \"HUD/WelcomeBack/Panel/Plain\"")["ok"], true);
     EXPECT_NEAR(Matter() - again, pay2, 3.0);
@@ -310,7 +312,8 @@ TEST_F(PendingRewardsProtocolTest, AnAdvertResultPendingAtARestartIsGrantedOrThe
         const json s = Run("state");
         const double got = s["resources"]["matter"].get<double>() - before;
         const bool paid = std::fabs(got - pay) < 5.0;
-        const bool kept = s["welcomeBack"]["seconds"] == 3600.0 && s["state"] == "Return";
+        const bool kept = std::fabs(s["welcomeBack"]["seconds"].get<double>() - 3600.0) < 1.0 &&
+                          s["state"] == "Return";
         EXPECT_TRUE(paid != kept) << "paid " << got << " of " << pay << ", offer "
                                   << s["welcomeBack"].dump();
         if (frames) {
