@@ -68,8 +68,10 @@ public:
             const std::string dir = dataDir.string(),
                               clockText = std::to_string(static_cast<long long>(clock)),
                               sceneText = std::to_string(scene);
+            // Told a scene only when it is not the play scene: otherwise the save decides.
             ::execl(PELLION_BINARY, PELLION_BINARY, "--headless", "--data-dir", dir.c_str(),
-                    "--clock", clockText.c_str(), "--seed", "5", "--scene", sceneText.c_str(),
+                    "--clock", clockText.c_str(), "--seed", "5",
+                    scene ? "--scene" : static_cast<char*>(nullptr), sceneText.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -174,7 +176,8 @@ struct Scenario {
     std::size_t seenAt = 0;
     // When the next start comes, after the clock the first start had.
     double nextStartAfter = 86400.0;
-    // The scene the program starts in, and the next start too.
+    // The scene the program is told to start in, and the next start too (0: none is told,
+    // the save decides).
     int scene = 0;
     // Quit after `during` instead of a kill.
     bool quit = false;
@@ -495,7 +498,7 @@ NextStart StartAgain(const fs::path& dataDir, double clock, int scene = 0) {
     options.dataDir = dataDir.string();
     options.clockStart = clock;
     options.seed = 5;
-    options.scene = scene;
+    if (scene) options.scene = scene;
     std::ostringstream out, err;
     app::GameSession session(options, true);
     session.Start();
