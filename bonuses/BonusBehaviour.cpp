@@ -5,6 +5,8 @@
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 
 void BonusBehaviour::OnPointerClick(eng::PointerEventData&) {
     OnClick.Invoke();
@@ -23,7 +25,7 @@ void BonusBehaviour::OnCloned() {
 }
 
 void BonusBehaviour::References(eng::ReferenceVisitor& refs) {
-    refs(particles, collider);
+    refs(particles, collider, tapTarget);
 }
 
 void BonusBehaviour::DisableBonus() {
@@ -31,6 +33,11 @@ void BonusBehaviour::DisableBonus() {
 }
 
 bool BonusBehaviour::TapPoint(eng::vec2& screen) const {
+    if (tapTarget) {
+        if (!tapTarget->gameObject()->activeInHierarchy()) return false;
+        screen = eng::ScreenCenter(*tapTarget);
+        return true;
+    }
     eng::Camera* cam = engine().mainCamera();
     if (!cam) return false;
     const eng::vec3 p = cam->WorldToScreenPoint(transform().position());

@@ -11,6 +11,7 @@
 namespace eng {
 class Collider;
 class ParticleSystem;
+class RectTransform;
 }  // namespace eng
 
 // What carries a bonus on screen (and, bare, what carries the Welcome Back offer's action to
@@ -23,6 +24,8 @@ public:
     eng::Event<> OnClick;
     std::vector<eng::ParticleSystem*> particles;
     eng::Collider* collider = nullptr;
+    // A carrier drawn into a picture (the spinner's stage) is tapped through this spot on it.
+    eng::RectTransform* tapTarget = nullptr;
 
     // Calls the action the carrier holds now (none: nothing).
     void RunAction(bool adWatched, AdResult result) const {
@@ -38,6 +41,6 @@ public:
     virtual void DisableBonus();
     virtual void SetColor(eng::vec4 newColor) {}
     // Where a tap reaches it on screen (pixels, origin bottom left); false when it cannot be
-    // tapped there now. Through the main camera unless a carrier says otherwise.
+    // tapped there now. Through its tap target when it has one, else the main camera.
     virtual bool TapPoint(eng::vec2& screen) const;
 };

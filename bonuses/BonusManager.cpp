@@ -5,6 +5,7 @@
 
 #include "bonuses/BonusBehaviour.h"
 #include "bonuses/BonusDisplay.h"
+#include "bonuses/BonusHotspot.h"
 #include "bonuses/BonusOffer.h"
 #include "bonuses/ShootingStarBehaviour.h"
 #include "bonuses/SpaceshipBehaviour.h"
@@ -81,8 +82,9 @@ void BonusManager::OnDestroy() {
 }
 
 void BonusManager::References(eng::ReferenceVisitor& refs) {
-    refs(wormholeTemplate, spaceshipTemplate, shootingStar, spinner, bonusUI, shop, nodes,
-         extraBonusUI, extraBoostButton, extraBoostTimer, extraBoostIndicator);
+    refs(wormholeTemplate, spaceshipTemplate, shootingStar, stageShipCentre, stageShipHotspot,
+         spinner, bonusUI, shop, nodes, extraBonusUI, extraBoostButton, extraBoostTimer,
+         extraBoostIndicator);
 }
 
 double BonusManager::Now() const {
@@ -136,6 +138,9 @@ BonusBehaviour* BonusManager::MakeCarrier(BonusType type) {
             return w->CurrentNode ? w : nullptr;
         }
         case BonusCarrier::Spaceship: {
+            GameStateManager* gsm = GameStateManager::Instance();
+            if (gsm && gsm->BaseState() == GameState::SpinningPlanet && stageShipCentre)
+                return MakeStageShip();
             SolarSystemManager* solar = SolarSystemManager::Instance();
             if (!spaceshipTemplate || !solar) return nullptr;
             SpaceshipBehaviour* s = engine().Instantiate(spaceshipTemplate, nullptr);
@@ -146,6 +151,28 @@ BonusBehaviour* BonusManager::MakeCarrier(BonusType type) {
             return shootingStar;
     }
     return nullptr;
+}
+
+namespace {
+void SetLayer(eng::GameObject& go, int layer) {
+    go.layer = layer;
+    for (eng::Transform* child : go.transform().children())
+        SetLayer(*child->gameObject(), layer);
+}
+}  // namespace
+
+SpaceshipBehaviour* BonusManager::MakeStageShip() {
+    if (!spaceshipTemplate) return nullptr;
+    SpaceshipBehaviour* s = engine().Instantiate(spaceshipTemplate, stageShipCentre);
+    if (!s) return nullptr;
+    SetLayer(*s->gameObject(), stageLayer);
+    s->centre = stageShipCentre;
+    s->fixedMaxDistance = stageMaxDistance;
+    if (stageShipHotspot) {
+        stageShipHotspot->target.Reset(s);
+        s->tapTarget = stageShipHotspot->hit;
+    }
+    return s;
 }
 
 bool BonusManager::SpawnBonus(BonusType type) {

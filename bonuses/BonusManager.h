@@ -16,8 +16,10 @@
 namespace eng {
 class Button;
 class GameObject;
+class Transform;
 }  // namespace eng
 class BonusBehaviour;
+class BonusHotspot;
 class BonusDisplay;
 class NodeManager;
 class RotationGenerator;
@@ -47,6 +49,13 @@ public:
     WormholeBehaviour* wormholeTemplate = nullptr;
     SpaceshipBehaviour* spaceshipTemplate = nullptr;
     ShootingStarBehaviour* shootingStar = nullptr;
+    // The spinner screen covers the sun: a ship that comes out there circles the spinner on its
+    // stage (this centre, drawn on `stageLayer`, at most `stageMaxDistance` out) and is tapped
+    // through the hotspot on the spinner's picture.
+    eng::Transform* stageShipCentre = nullptr;
+    BonusHotspot* stageShipHotspot = nullptr;
+    int stageLayer = 0;
+    float stageMaxDistance = 0.0f;
     RotationGenerator* spinner = nullptr;
     BonusDisplay* bonusUI = nullptr;
     ShopBehaviour* shop = nullptr;
@@ -101,6 +110,7 @@ private:
     // The scheduling step every offer's action runs first.
     void ScheduleNext();
     BonusBehaviour* MakeCarrier(BonusType type);
+    SpaceshipBehaviour* MakeStageShip();
     void OpenOffer(BonusType type, BonusBehaviour* carrier);
     void Resolve(BonusType type, BonusBehaviour* carrier, bool adWatched, AdResult result,
                  int spawnLevel, bool& taken);

@@ -26,18 +26,11 @@ void ShootingStarBehaviour::Update() {
 
 void ShootingStarBehaviour::References(eng::ReferenceVisitor& refs) {
     BonusBehaviour::References(refs);
-    refs(RotationCenter, pointLight, tapTarget);
+    refs(RotationCenter, pointLight);
 }
 
 void ShootingStarBehaviour::SetColor(eng::vec4 newColor) {
     for (eng::ParticleSystem* p : particles)
         if (p) p->main.startColor = eng::MinMaxGradient(newColor);
     if (pointLight) pointLight->color = newColor;
-}
-
-bool ShootingStarBehaviour::TapPoint(eng::vec2& screen) const {
-    if (!tapTarget) return BonusBehaviour::TapPoint(screen);
-    if (!tapTarget->gameObject()->activeInHierarchy()) return false;
-    screen = eng::ScreenCenter(*tapTarget);
-    return true;
 }

@@ -17,13 +17,10 @@ public:
     eng::Transform* RotationCenter = nullptr;
     eng::vec3 axis{0.0f, 0.0f, 1.0f};
     eng::Light* pointLight = nullptr;
-    // Set when the star is drawn into a picture on the HUD: its tap target there.
-    eng::RectTransform* tapTarget = nullptr;
 
     void Start() override;
     void Update() override;
     void References(eng::ReferenceVisitor& refs) override;
     // Effects and light take exactly this colour.
     void SetColor(eng::vec4 newColor) override;
-    bool TapPoint(eng::vec2& screen) const override;
 };

@@ -38,16 +38,48 @@ void SpaceshipBehaviour::Place(double now) {
     transform().localPosition = p;
 }
 
+eng::Transform* SpaceshipBehaviour::Centre() const {
+    if (centre) return centre;
+    SolarSystemManager* solar = SolarSystemManager::Instance();
+    return solar ? &solar->transform() : nullptr;
+}
+
 void SpaceshipBehaviour::Start() {
     BonusBehaviour::Start();
-    float furthest = 0.0f;
-    if (SolarSystemManager* solar = SolarSystemManager::Instance())
-        furthest = solar->GetFurthestOrbitDistance();
+    float furthest = fixedMaxDistance;
+    if (furthest <= 0.0f)
+        if (SolarSystemManager* solar = SolarSystemManager::Instance())
+            furthest = solar->GetFurthestOrbitDistance();
     maxDistance = furthest < minDistance ? kFallbackMaxDistance : furthest;
     diff = maxDistance - minDistance;
     if (!rotator) rotator = GetComponent<RotateSimple>();
     Place(Now());
+    started_ = true;
     StartRoutine(Appear());
+}
+
+void SpaceshipBehaviour::OnEnable() {
+    if (!started_) return;
+    if (leaving_) {
+        engine().Destroy(gameObject());
+        return;
+    }
+    if (!appearing_) return;
+    appearing_ = false;
+    transform().localScale = fullScale_;
+    if (isSpawning) TakeOff(0.0f);
+    for (eng::ParticleSystem* p : particles)
+        if (p) p->Play(true);
+}
+
+void SpaceshipBehaviour::TakeOff(float t) {
+    for (eng::TrailRenderer* trail : trails)
+        if (trail) trail->emitting = true;
+    if (rotator)
+        if (eng::Transform* c = Centre()) rotator->SetTarget(c);
+    offset = -t;
+    Place(Now());
+    isSpawning = false;
 }
 
 void SpaceshipBehaviour::Update() {
@@ -67,6 +99,8 @@ eng::GameObject* SpaceshipBehaviour::Portal(eng::vec3 worldPosition) {
 eng::Routine SpaceshipBehaviour::Appear() {
     const float length = spawnAnimation.LastKeyTime();
     const eng::vec3 full = transform().localScale;
+    fullScale_ = full;
+    appearing_ = true;
     eng::Ref<eng::GameObject> portal(Portal(transform().position()));
     PlaySound("PortalSpawn", transform().position());
     float t = 0.0f;
@@ -74,20 +108,14 @@ eng::Routine SpaceshipBehaviour::Appear() {
         transform().localScale = full * spawnAnimation.Evaluate(t);
         if (portal) portal->transform().localScale = eng::vec3(eng::Clamp01(t));
         if (t >= 0.75f * length && isSpawning) {
-            for (eng::TrailRenderer* trail : trails)
-                if (trail) trail->emitting = true;
-            if (rotator)
-                if (SolarSystemManager* solar = SolarSystemManager::Instance())
-                    rotator->SetTarget(&solar->transform());
-            offset = -t;
-            Place(Now());
-            isSpawning = false;
+            TakeOff(t);
             PlaySound("SpaceshipSpawn", transform().position());
         }
         t += eng::Time::deltaTime();
         co_await eng::NextFrame();
     }
     transform().localScale = full;
+    appearing_ = false;
     for (eng::ParticleSystem* p : particles)
         if (p) p->Play(true);
     if (portal)
@@ -102,6 +130,7 @@ void SpaceshipBehaviour::DisableBonus() {
 eng::Routine SpaceshipBehaviour::Leave() {
     const float length = spawnAnimation.LastKeyTime();
     const eng::vec3 s = transform().localScale;
+    leaving_ = true;
     // The portal opens where the ship will be when it has shrunk away.
     eng::vec3 ahead = PositionAt(Now() + static_cast<double>(length));
     eng::Transform* parent = transform().parent();
@@ -131,11 +160,12 @@ void SpaceshipBehaviour::OnCloned() {
     BonusBehaviour::OnCloned();
     isSpawning = true;
     offset = 0.0f;
+    started_ = appearing_ = leaving_ = false;
 }
 
 void SpaceshipBehaviour::References(eng::ReferenceVisitor& refs) {
     BonusBehaviour::References(refs);
-    refs(trails, renderer, rotator);
+    refs(trails, renderer, rotator, centre);
 }
 
 void SpaceshipBehaviour::SetColor(eng::vec4 newColor) {

@@ -6,6 +6,7 @@
 
 namespace eng {
 class GameObject;
+class Transform;
 class MeshRenderer;
 class TrailRenderer;
 }  // namespace eng
@@ -30,6 +31,10 @@ public:
     float offset = 0.0f;
     bool isSpawning = true;
     RotateSimple* rotator = nullptr;
+    // What it circles and faces: the solar system unless set (the spinner on its stage).
+    eng::Transform* centre = nullptr;
+    // Above 0: the largest distance, in place of the outermost ring's.
+    float fixedMaxDistance = 0.0f;
 
     // The largest distance when the rings reach less far than minDistance.
     static constexpr float kFallbackMaxDistance = 6.0f;
@@ -39,6 +44,9 @@ public:
 
     void Start() override;
     void Update() override;
+    // Back in view after its screen was hidden (routines stop while hidden): an appearance cut
+    // short ends at once, a departure cut short is over.
+    void OnEnable() override;
     void OnCloned() override;
     void References(eng::ReferenceVisitor& refs) override;
     void DisableBonus() override;
@@ -51,4 +59,8 @@ private:
     eng::Routine Appear();
     eng::Routine Leave();
     eng::GameObject* Portal(eng::vec3 worldPosition);
+    eng::Transform* Centre() const;
+    void TakeOff(float t);
+    bool started_ = false, appearing_ = false, leaving_ = false;
+    eng::vec3 fullScale_{1.0f};
 };

@@ -71,6 +71,11 @@ portrait() { shoot portrait-400x700.png "$(played p)" 'wait 3' --size 400x700; }
 narrow() { shoot narrow-300x900.png "$(played n)" 'wait 3' --size 300x900; }
 levelup() { shoot level-up.png "$(played u)" $'wait 3\npress HUD/SunHud/LevelUpButton\nwait 2'; }
 spinner() { shoot spinner.png "$(played s)" $'wait 3\npress HUD/SpinnerHud/OpenSpinner\nwait 2'; }
+# A Wandering Trader's ship come out on the spinner screen, circling the spinner.
+spinnership() {
+    shoot bonus-spinner.png "$(played b)" \
+        $'wait 3\npress HUD/SpinnerHud/OpenSpinner\nwait 1\nbonus spawn LimitedDiscount\nwait 3.2'
+}
 # Early play: five planet levels reached, Matter enough for the first four.
 shop() {
     shoot shop.png "$(save shop resources=1490,0,0 rewards=0,0 Stats=MaxPlanetLevel,4)" \

@@ -314,6 +314,13 @@ BonusSettings ReadBonusSettings(const eng::ContentNode& file, const KnownNames& 
         ship.Fail("spawnAnimation", "must last longer than 0 seconds");
     s.shipHull = ship.Color("hull");
     s.shipGlow = ship.Color("glow");
+    const eng::ContentNode stage = ship.At("onSpinner");
+    s.shipStageScale = stage.Float("scale");
+    s.shipStageTilt = stage.Float("tilt");
+    s.shipStageMaxDistance = stage.Float("maxDistance");
+    if (s.shipStageScale <= 0.0f) stage.Fail("scale", "must be above 0");
+    if (s.shipStageMaxDistance < s.shipMinDistance)
+        stage.Fail("maxDistance", "must not be below spaceship.minDistance");
     const eng::ContentNode star = file.At("star");
     s.starScale = star.Float("scale");
     s.starDistance = star.Float("distance");

@@ -230,6 +230,9 @@ struct BonusSettings {
     // star's size in world units.
     float wormholeSize = 0.0f, shipScale = 0.0f, shipMinDistance = 0.0f, shipSpeed = 0.0f;
     float shipTrailTime = 0.0f, starScale = 0.0f, starDistance = 0.0f;
+    // A ship on the spinner's stage: stage units per ship unit, the tilt of its circle towards
+    // the stage's camera (degrees) and its largest distance (ship units).
+    float shipStageScale = 0.0f, shipStageTilt = 0.0f, shipStageMaxDistance = 0.0f;
     eng::AnimationCurve shipSpawnAnimation;
     eng::vec4 wormholeCore{}, wormholeSwirl{}, shipHull{}, shipGlow{}, starCore{}, marker{};
     // Panels.

@@ -235,6 +235,21 @@ void SetLayer(eng::GameObject* go, int layer) {
         SetLayer(child->gameObject(), layer);
 }
 
+// A tap target on the spinner's picture that follows a carrier on the stage.
+BonusHotspot* MakeHotspot(eng::RectTransform& picture, const char* name, eng::Camera* view) {
+    eng::RectTransform* spot =
+        ui::MakeRect(picture.transform(), name, eng::vec2(0.5f), eng::vec2(0.5f));
+    auto* hotspot = spot->gameObject()->AddComponent<BonusHotspot>();
+    eng::RectTransform* hit = ui::MakeFixed(spot->transform(), "Hit", eng::vec2(0.5f),
+                                            eng::vec2(0.0f), eng::vec2(150.0f));
+    ui::AddImage(hit, eng::vec4(1.0f, 1.0f, 1.0f, 0.0f), "circle", true);
+    hotspot->view = view;
+    hotspot->picture = &picture;
+    hotspot->hit = hit;
+    hit->gameObject()->SetActive(false);
+    return hotspot;
+}
+
 // The star circles the spinner on its stage (it comes only while the spinner screen shows),
 // drawn by the stage's camera into the swipe picture; a hotspot on the picture takes its taps.
 ShootingStarBehaviour* MakeStar(eng::Engine& engine, const BonusSettings& s, eng::Transform& stage,
@@ -272,18 +287,9 @@ ShootingStarBehaviour* MakeStar(eng::Engine& engine, const BonusSettings& s, eng
     SetLayer(go, stage.gameObject()->layer);
 
     if (picture) {
-        eng::RectTransform* spot =
-            ui::MakeRect(picture->transform(), "StarHotspot", eng::vec2(0.5f), eng::vec2(0.5f));
-        auto* hotspot = spot->gameObject()->AddComponent<BonusHotspot>();
-        eng::RectTransform* hit = ui::MakeFixed(spot->transform(), "Hit", eng::vec2(0.5f),
-                                                eng::vec2(0.0f), eng::vec2(150.0f));
-        ui::AddImage(hit, eng::vec4(1.0f, 1.0f, 1.0f, 0.0f), "circle", true);
+        BonusHotspot* hotspot = MakeHotspot(*picture, "StarHotspot", view);
         hotspot->target.Reset(star);
-        hotspot->view = view;
-        hotspot->picture = picture;
-        hotspot->hit = hit;
-        hit->gameObject()->SetActive(false);
-        star->tapTarget = hit;
+        star->tapTarget = hotspot->hit;
     }
     go->SetActive(false);
     return star;
@@ -395,6 +401,20 @@ void BuildBonuses(PlaySceneContext& ctx) {
             MakeStar(engine, s, stage->transform(), spinnerGo->transform(), side,
                      stageCam ? stageCam->GetComponent<eng::Camera>() : nullptr,
                      picture ? picture->GetComponent<eng::RectTransform>() : nullptr);
+        // Ships that come out on the spinner screen circle the spinner, seen a little from
+        // above like the rings.
+        eng::GameObject* centre = engine.CreateObject("ShipCentre", &stage->transform());
+        centre->layer = stage->layer;
+        centre->transform().SetPosition(spinnerGo->transform().position());
+        centre->transform().localScale = eng::vec3(s.shipStageScale);
+        centre->transform().localRotation = eng::Euler(-s.shipStageTilt, 0.0f, 0.0f);
+        manager->stageShipCentre = &centre->transform();
+        manager->stageLayer = stage->layer;
+        manager->stageMaxDistance = s.shipStageMaxDistance;
+        if (picture)
+            manager->stageShipHotspot =
+                MakeHotspot(*picture->GetComponent<eng::RectTransform>(), "ShipHotspot",
+                            stageCam ? stageCam->GetComponent<eng::Camera>() : nullptr);
     } else {
         eng::Log::Error("The play scene has no spinner stage for the shooting star");
     }

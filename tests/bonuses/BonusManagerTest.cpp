@@ -330,3 +330,50 @@ TEST_F(BonusAdverts, ASkipThenARewardForOneShowingSaysSkippedThenGrantsTheAdvert
     EXPECT_TRUE(skipped);
     EXPECT_FLOAT_EQ(SolarSystemManager::Instance()->TemporaryOrbitSpeedModifier(), 3.0f);
 }
+
+namespace {
+
+class SpinnerScreenBonus : public BonusSchedule, public ::testing::WithParamInterface<const char*> {
+protected:
+    void OpenSpinner() {
+        ASSERT_EQ(Run("press HUD/SpinnerHud/OpenSpinner")["ok"], true);
+        ASSERT_EQ(Run("state")["baseState"], "SpinningPlanet");
+    }
+};
+
+}  // namespace
+
+// Every kind that comes out on the spinner screen shows there, over the opaque screen, and a tap
+// where it shows opens its offer; taken, it goes and the next bonus may come.
+TEST_P(SpinnerScreenBonus, ItsCarrierIsTappedWhereItShowsOnTheSpinnerScreen) {
+    OpenSpinner();
+    OpenOffer(GetParam());
+    ASSERT_EQ(Run("press HUD/BonusOffer/Panel/Plain")["ok"], true);
+    const nlohmann::json s = Run("state");
+    EXPECT_EQ(s["state"], "SpinningPlanet");
+    EXPECT_EQ(s["bonus"]["active"], false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bonuses, SpinnerScreenBonus,
+                         ::testing::Values("TimeWarp", "LimitedDiscount", "SpinBoost",
+                                           "FrenzyMode"));
+
+// A ship that came out on the spinner screen waits there: away from the screen in the middle of
+// its arrival, it is flying and tappable when the player comes back.
+TEST_F(BonusSchedule, AShipLeftMidArrivalOnTheSpinnerScreenFliesWhenThePlayerComesBack) {
+    ASSERT_EQ(Run("press HUD/SpinnerHud/OpenSpinner")["ok"], true);
+    ASSERT_EQ(Run("bonus spawn TimeWarp")["ok"], true);
+    Run("step 10");
+    ASSERT_EQ(Run("key Escape")["ok"], true);
+    ASSERT_EQ(Run("state")["baseState"], "Game");
+    Run("wait 3");
+    ASSERT_EQ(Run("press HUD/SpinnerHud/OpenSpinner")["ok"], true);
+    auto* ship = dynamic_cast<SpaceshipBehaviour*>(Manager().GetCurrentBonus());
+    ASSERT_NE(ship, nullptr);
+    EXPECT_FALSE(ship->isSpawning);
+    const eng::vec3 before = ship->transform().localPosition;
+    Run("step 6");
+    EXPECT_NE(ship->transform().localPosition, before) << "it flies on";
+    ASSERT_EQ(Run("tap bonus")["ok"], true);
+    EXPECT_EQ(Run("state")["state"], "Bonus");
+}
