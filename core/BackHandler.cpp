@@ -1,6 +1,7 @@
 #include "core/BackHandler.h"
 
 #include "core/GameStateManager.h"
+#include "core/ModalPanel.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,13 @@ void BackHandler::Register(GameState openIn, eng::Button* closeControl) {
 bool BackHandler::Back() {
     GameStateManager* states = GameStateManager::Instance();
     if (!states || states->blockBack()) return false;
+    // An open panel holds the screen: back is its alone, whatever the state says.
+    if (ModalPanel* top = ModalPanel::Top(engine())) {
+        if (!top->onBack) return false;
+        std::function<void()> close = top->onBack;
+        close();
+        return true;
+    }
     GameState current = states->CurrentState();
     // Every mask holds None; before play starts nothing is open.
     if (current == GameState::None) return false;

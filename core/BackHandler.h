@@ -12,10 +12,11 @@ namespace eng {
 class Button;
 }
 
-// The back key (Escape on the desktop) closes the open panel or screen. Each panel's owner
-// registers the states its panel is open in and how it closes; back runs the first entry
-// whose states hold the current state. A state nobody registered (playing, a choice the game
-// waits for, the splash card) ignores the key, and nothing closes while the state machine
+// The back key (Escape on the desktop) closes the open panel or screen. While a panel holds the
+// screen (ModalPanel) back runs the top panel's own back and nothing else. Otherwise each
+// screen's owner registers the states it is open in and how it closes; back runs the first
+// entry whose states hold the current state. A state nobody registered (playing, a choice the
+// game waits for, the splash card) ignores the key, and nothing closes while the state machine
 // blocks back (a form being sent).
 class BackHandler : public eng::Component, public eng::SingleInstance<BackHandler> {
     ENG_COMPONENT(BackHandler)

@@ -97,7 +97,17 @@ wrongcode() {
         $'wait 3\npress HUD/OptionsHud/OpenOptions\ntype HUD/OptionsPanel/Panel/CodeField NOTACODE\nwait 0.5'
 }
 
-all=(play hud landscape portrait narrow levelup spinner shop central centralup wrongcode)
+# A panel holds the screen: the HUD behind the collapse question and the boost panel is dimmed
+# under their backdrops and takes no press.
+lastlevel() {
+    save "$1" sunData=7 totalGenerated:double=2500000 PlanetInformation=10,0,0:2,1,-1:2,2,-1 \
+        resources=100000,3,0 rewards=0,0
+}
+collapse() { shoot collapse-panel.png "$(lastlevel collapse)" $'wait 3\npress "Blackhole"'; }
+boost() { shoot boost-panel.png "$(lastlevel boost)" $'wait 3\npress HUD/BoostHud/OpenBoost'; }
+
+all=(play hud landscape portrait narrow levelup spinner shop central centralup wrongcode collapse
+    boost)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for name in "$@"; do
     "$name"

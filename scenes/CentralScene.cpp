@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/BackHandler.h"
 #include "core/GameStateManager.h"
 #include "platform/Camera.h"
 #include "platform/Content.h"
@@ -243,9 +244,10 @@ void BuildLevelPanel(eng::Engine& engine, eng::Canvas& overlay, CentralSystemMan
     ui->rewardTextHolder = &holder->transform();
     ui->rewardTemplate = line;
     ui->upgradeIcons = icons;
-    ui::MakeButton(
+    eng::Button* close = ui::MakeButton(
         panel->transform(), "CloseLevelUp", "Continue", eng::vec2(0.5f, 0.0f), eng::vec2(0, 110),
         eng::vec2(520, 140), ui::Palette::accent, [ui] { ui->Close(); }, 44);
+    ui::HoldScreen(root->gameObject(), close);
     manager.levelUI = ui;
     root->gameObject()->SetActive(false);
 }
@@ -292,7 +294,9 @@ void BuildCentralScene(eng::Engine& engine) {
     BuildSystem(engine, *manager, settings);
     BuildHud(engine, *parts.overlay, *manager, settings, icons);
     // Over the scene's controls, under the level-up panel; its button sits beside Return.
-    persistent->upgradeDisplay = BuildUpgradePanel(engine, *parts.overlay, nullptr,
+    // The back key closes the open panel here as in play.
+    auto* back = engine.CreateObject("BackHandler", parts.managers)->AddComponent<BackHandler>();
+    persistent->upgradeDisplay = BuildUpgradePanel(engine, *parts.overlay, back,
                                                    eng::vec2(1.0f, 0.0f), eng::vec2(-130, 150));
     BuildLevelPanel(engine, *parts.overlay, *manager, icons);
     // The saved mutes hold here too; the debug panel opens here as in play.

@@ -160,6 +160,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
         p, "CloseOptions", "Close", eng::vec2(0.5f, 0.0f), eng::vec2(0, 110), eng::vec2(420, 120),
         ui::Palette::accent, [] { ChangeState(GameState::Game); }, 44);
     if (back) back->Register(GameState::Options, close);
+    ui::HoldScreen(root->gameObject(), close);
 
     OptionsMenu* options = BuildOptionsKeeper(engine, managers);
     options->musicToggle = music;

@@ -1,6 +1,8 @@
 #include "scenes/UiKit.h"
 
+#include "core/ModalPanel.h"
 #include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -59,6 +61,20 @@ eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const s
                                            eng::vec2(8, 4), eng::vec2(-8, -4));
     AddText(labelRt, label, fontSize, Palette::text, 4, true);
     return button;
+}
+
+ModalPanel* HoldScreen(eng::GameObject* panel, std::function<void()> onBack) {
+    auto* modal = panel->AddComponent<ModalPanel>();
+    modal->onBack = std::move(onBack);
+    return modal;
+}
+
+ModalPanel* HoldScreen(eng::GameObject* panel, eng::Button* close) {
+    if (!close) return HoldScreen(panel, std::function<void()>());
+    // Back presses the panel's own close control, so it does just what that control does.
+    return HoldScreen(panel, [control = eng::Ref<eng::Button>(close)] {
+        if (eng::Button* b = control.get()) b->Press();
+    });
 }
 
 }  // namespace ui

@@ -6,7 +6,9 @@
 #include "platform/Engine.h"
 #include "platform/MathUtil.h"
 
+class ModalPanel;
 namespace eng {
+class GameObject;
 class RectTransform;
 class Image;
 class Text;
@@ -44,5 +46,11 @@ eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSi
 eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const std::string& label,
                         eng::vec2 anchor, eng::vec2 position, eng::vec2 size, eng::vec4 color,
                         std::function<void()> onClick, float fontSize = 40.0f);
+
+// Makes `panel` hold the screen while it is open (core/ModalPanel): drawn over the rest of its
+// canvas, its backdrop blocking what is behind; back presses `close` (none: back does nothing
+// while the panel is on top).
+ModalPanel* HoldScreen(eng::GameObject* panel, eng::Button* close);
+ModalPanel* HoldScreen(eng::GameObject* panel, std::function<void()> onBack);
 
 }  // namespace ui

@@ -90,6 +90,7 @@ UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, Bac
         panel->transform(), "CloseUpgrades", "Close", eng::vec2(0.5f, 0.0f), eng::vec2(0, 110),
         eng::vec2(420, 120), ui::Palette::accent, [] { ChangeState(GameState::Game); }, 44);
     if (back) back->Register(GameState::UpgradeSummary, close);
+    ui::HoldScreen(root->gameObject(), close);
 
     auto* display = root->gameObject()->AddComponent<UpgradeDisplay>();
     display->displayTemplate = MakeLineTemplate(engine);

@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/CentralController.h"
 #include "core/GameStateManager.h"
+#include "core/ModalPanel.h"
 #include "core/StatTracking.h"
 #include "core/TutorialGate.h"
 #include "platform/Engine.h"
@@ -94,6 +95,7 @@ void FeedbackMenu::Check() {
     const bool invite = stats && stats->GetStat("MaxPlanetLevel") >= kInviteLevel &&
                         !TutorialGate::StepShowing(engine()) && !hasDoneFeedback && states &&
                         states->CurrentState() == GameState::Game &&
+                        !ModalPanel::AnyOpen(engine()) &&
                         timePlayed > kInviteAfterSeconds;
     Show(notification, invite);
 }

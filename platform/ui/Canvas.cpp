@@ -10,6 +10,7 @@
 #include "platform/GameObject.h"
 #include "platform/ScreenArea.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/DrawOnTop.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -50,6 +51,7 @@ void Canvas::OnCloned() {
     registeredWith_ = nullptr;
     drawList_.clear();
     maskStack_.clear();
+    lifted_.clear();
     layoutPlan_.Forget();
 }
 
@@ -265,9 +267,34 @@ void Canvas::Visit(Transform& t, int& index, F& f) {
     bool pushed = mask && mask->enabled();
     if (pushed) maskStack_.push_back(mask);
     const std::vector<Transform*>& kids = t.children();
-    for (std::size_t i = 0; i < kids.size(); ++i)
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        const DrawOnTop* top = kids[i]->gameObject()->GetComponent<DrawOnTop>();
+        if (top && top->enabled() && kids[i]->gameObject()->activeSelf()) {
+            lifted_.push_back({kids[i], top->order(), maskStack_});
+            continue;
+        }
         Visit(*kids[i], index, f);
+    }
     if (pushed) maskStack_.pop_back();
+}
+
+template <class F>
+void Canvas::VisitTree(F& f) {
+    int index = 0;
+    maskStack_.clear();
+    lifted_.clear();
+    Visit(transform(), index, f);
+    // Lifted subtrees after the rest, the latest lifted last; one may hold another.
+    while (!lifted_.empty()) {
+        auto lowest = std::min_element(
+            lifted_.begin(), lifted_.end(),
+            [](const Lifted& a, const Lifted& b) { return a.order < b.order; });
+        Lifted next = std::move(*lowest);
+        lifted_.erase(lowest);
+        maskStack_ = std::move(next.masks);
+        Visit(*next.root, index, f);
+    }
+    maskStack_.clear();
 }
 
 void Canvas::RaycastUi(vec2 screen, std::vector<RaycastHit>& hits) {
@@ -275,8 +302,6 @@ void Canvas::RaycastUi(vec2 screen, std::vector<RaycastHit>& hits) {
     ForceUpdate();
     Ray ray = ScreenPointToRay(screen);
     std::int64_t base = CanvasOrder() << 32;
-    int index = 0;
-    maskStack_.clear();
     auto test = [&](Graphic& g) {
         if (!g.raycastTarget) return;
         RectTransform* rt = g.rectTransform();
@@ -295,14 +320,12 @@ void Canvas::RaycastUi(vec2 screen, std::vector<RaycastHit>& hits) {
         h.sortKey = base + g.drawOrder();
         hits.push_back(h);
     };
-    Visit(transform(), index, test);
+    VisitTree(test);
 }
 
 const std::vector<UiDrawItem>& Canvas::CollectDrawList() {
     drawList_.clear();
     if (!gameObject()->activeInHierarchy()) return drawList_;
-    int index = 0;
-    maskStack_.clear();
     // The clip box of the masks above, in the canvas's own plane.
     const Transform& root = transform();
     mat4 toCanvas = root.worldToLocalMatrix();
@@ -339,7 +362,7 @@ const std::vector<UiDrawItem>& Canvas::CollectDrawList() {
         }
         drawList_.push_back(item);
     };
-    Visit(transform(), index, collect);
+    VisitTree(collect);
     return drawList_;
 }
 

@@ -107,12 +107,21 @@ private:
     // maskStack_ holding the masks above it.
     template <class F>
     void Visit(Transform& t, int& index, F& f);
+    // Visit from the root, then the subtrees a DrawOnTop lifts, in their order.
+    template <class F>
+    void VisitTree(F& f);
     bool HasRay() const;
 
     EventHandle beforeRenderHandle_ = 0;
     Engine* registeredWith_ = nullptr;
     std::vector<UiDrawItem> drawList_;
     std::vector<const RectMask2D*> maskStack_;
+    struct Lifted {
+        Transform* root;
+        std::uint64_t order;
+        std::vector<const RectMask2D*> masks;  // the masks above it
+    };
+    std::vector<Lifted> lifted_;
     UiLayoutPlan layoutPlan_;
     // The last screen scale worked out and what it was worked out from.
     struct ScaleKey {

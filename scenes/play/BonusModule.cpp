@@ -436,6 +436,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     OfferPanel offer = MakeOfferPanel(hud, "BonusOffer", GameState::Bonus, s);
     eng::Button* close = CloseButton(offer.panel, ToBase);
     if (ctx.back) ctx.back->Register(GameState::Bonus, close);
+    ui::HoldScreen(offer.display->gameObject(), close);
     offer.display->ads = HubAdverts();
     manager->bonusUI = offer.display;
 
@@ -503,7 +504,10 @@ void BuildBonuses(PlaySceneContext& ctx) {
     eng::RectTransform* watchIcon = ui::MakeFixed(watch->transform(), "Icon", eng::vec2(0.0f, 0.5f),
                                                   eng::vec2(75.0f, 0.0f), eng::vec2(76.0f));
     ui::AddImage(watchIcon, s.adButtonText, "icon-play", false);
-    CloseButton(boostPanel, [boostPanelRoot] { boostPanelRoot->gameObject()->SetActive(false); });
+    ui::HoldScreen(boostPanelRoot->gameObject(),
+                   CloseButton(boostPanel, [boostPanelRoot] {
+                       boostPanelRoot->gameObject()->SetActive(false);
+                   }));
     boostPanelRoot->gameObject()->SetActive(false);
     manager->extraBonusUI = boostPanelRoot->gameObject();
 
@@ -521,6 +525,8 @@ void BuildBonuses(PlaySceneContext& ctx) {
 
     // Welcome Back: an offer panel of its own, shown in the Return state.
     OfferPanel welcome = MakeOfferPanel(hud, "WelcomeBack", GameState::Return, s);
+    // Waits for its claim: back leaves it open.
+    ui::HoldScreen(welcome.display->gameObject(), std::function<void()>());
     auto* returns = engine.CreateObject("ReturnToGameHandler", ctx.managers)
                         ->AddComponent<ReturnToGameHandler>();
     returns->idleGenerationTime = s.idleGenerationTime;

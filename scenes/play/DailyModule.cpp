@@ -148,6 +148,7 @@ void BuildDaily(PlaySceneContext& ctx) {
         panel->transform(), "CloseDaily", "Later", eng::vec2(0.5f, 0.0f), eng::vec2(0, 100),
         eng::vec2(300, 96), ui::Palette::panelLight, [] { ReturnToBase(); }, 38);
     if (ctx.back) ctx.back->Register(GameState::DailyReward, later);
+    ui::HoldScreen(root->gameObject(), later);
 
     eng::GameObject* go = engine.CreateObject("DailyRewardManager", ctx.managers);
     auto* manager = go->AddComponent<DailyRewardManager>();

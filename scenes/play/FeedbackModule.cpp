@@ -126,6 +126,7 @@ void BuildFeedback(PlaySceneContext& ctx) {
     eng::Button* closeForm =
         ui::MakeButton(form->transform(), "Close", "", eng::vec2(1.0f, 1.0f), eng::vec2(-54, -54),
                        eng::vec2(72, 72), kClose, [menu] { menu->CloseWholeThing(); });
+    ui::HoldScreen(menu->feedbackScreen, closeForm);
     eng::RectTransform* closeIcon =
         ui::MakeRect(closeForm->transform(), "Icon", eng::vec2(0.25f), eng::vec2(0.75f));
     ui::AddImage(closeIcon, ui::Palette::text, "icon-close", false);
@@ -186,6 +187,8 @@ void BuildFeedback(PlaySceneContext& ctx) {
     eng::RectTransform* sendingText =
         ui::MakeRect(sending->transform(), "Text", eng::vec2(0), eng::vec2(1));
     ui::AddText(sendingText, texts.sending, 52, ui::Palette::text, 4, true);
+    // While the post is out back does nothing.
+    ui::HoldScreen(menu->sendingScreen, std::function<void()>());
 
     // Thanks for one to three stars: the chat; for four or five: the store.
     eng::RectTransform* thanks = MakeNotice(root->transform(), "Thanks", texts.thanksTitle,
@@ -193,9 +196,11 @@ void BuildFeedback(PlaySceneContext& ctx) {
     ui::MakeButton(
         thanks->transform(), "Chat", texts.chatButton, eng::vec2(0.5f, 0.0f), eng::vec2(-180, 110),
         eng::vec2(340, 116), ui::Palette::accent, [menu] { menu->OpenChatInvite(); }, 38);
-    ui::MakeButton(
-        thanks->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f), eng::vec2(180, 110),
-        eng::vec2(300, 116), ui::Palette::panelLight, [menu] { menu->CloseWholeThing(); }, 38);
+    ui::HoldScreen(menu->popupScreen,
+                   ui::MakeButton(
+                       thanks->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f),
+                       eng::vec2(180, 110), eng::vec2(300, 116), ui::Palette::panelLight,
+                       [menu] { menu->CloseWholeThing(); }, 38));
 
     eng::RectTransform* praise = MakeNotice(root->transform(), "HighPraise", texts.praiseTitle,
                                             texts.praiseText, menu->highPraise);
@@ -203,16 +208,20 @@ void BuildFeedback(PlaySceneContext& ctx) {
         praise->transform(), "Store", texts.storeButton, eng::vec2(0.5f, 0.0f),
         eng::vec2(-180, 110), eng::vec2(380, 116), ui::Palette::accentWarm,
         [menu] { menu->OpenStorePage(); }, 38);
-    ui::MakeButton(
-        praise->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f), eng::vec2(200, 110),
-        eng::vec2(260, 116), ui::Palette::panelLight, [menu] { menu->CloseWholeThing(); }, 38);
+    ui::HoldScreen(menu->highPraise,
+                   ui::MakeButton(
+                       praise->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f),
+                       eng::vec2(200, 110), eng::vec2(260, 116), ui::Palette::panelLight,
+                       [menu] { menu->CloseWholeThing(); }, 38));
 
     eng::RectTransform* fail =
         MakeNotice(root->transform(), "NoConnection", texts.noConnectionTitle,
                    texts.noConnectionText, menu->failDialogue);
-    ui::MakeButton(
-        fail->transform(), "Ok", texts.ok, eng::vec2(0.5f, 0.0f), eng::vec2(0, 110),
-        eng::vec2(300, 116), ui::Palette::accent, [menu] { menu->CloseErrorDialogue(); }, 40);
+    ui::HoldScreen(menu->failDialogue,
+                   ui::MakeButton(
+                       fail->transform(), "Ok", texts.ok, eng::vec2(0.5f, 0.0f), eng::vec2(0, 110),
+                       eng::vec2(300, 116), ui::Palette::accent,
+                       [menu] { menu->CloseErrorDialogue(); }, 40));
 
     if (ctx.back)
         ctx.back->Register(GameState::Feedback, [menu] {

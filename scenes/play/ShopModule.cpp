@@ -280,6 +280,7 @@ void BuildShop(PlaySceneContext& ctx) {
                                         colors.close, [] { ChangeState(GameState::Game); });
     if (auto* img = close->GetComponent<eng::Image>()) img->sprite = "circle";
     if (ctx.back) ctx.back->Register(GameState::Shop, close);
+    ui::HoldScreen(panel->gameObject(), close);
     eng::RectTransform* closeIcon =
         ui::MakeRect(close->transform(), "Icon", eng::vec2(0.0f), eng::vec2(1.0f), eng::vec2(34.0f),
                      eng::vec2(-34.0f));

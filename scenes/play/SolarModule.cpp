@@ -313,10 +313,11 @@ void BuildBlackhole(PlaySceneContext& ctx, SunBehaviour* sun) {
         panel->transform(), "ConfirmButton", "Collapse", eng::vec2(0.5f, 0.0f),
         eng::vec2(-200, 110), eng::vec2(360, 120), eng::vec4(0.42f, 0.18f, 0.68f, 1.0f),
         [collapse] { collapse->ActivateBlackhole(); }, 46);
-    ui::MakeButton(
+    eng::Button* cancel = ui::MakeButton(
         panel->transform(), "CancelButton", "Not yet", eng::vec2(0.5f, 0.0f), eng::vec2(200, 110),
         eng::vec2(360, 120), ui::Palette::panelLight, [collapse] { collapse->CloseBlackholeUI(); },
         46);
+    ui::HoldScreen(root->gameObject(), cancel);
     root->gameObject()->SetActive(false);
     collapse->blackholeUI = root->gameObject();
     sun->blackholeButton->onClick.Subscribe([collapse] { collapse->OpenBlackholeUI(); });
@@ -364,6 +365,8 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
                  true);  // takes the pointer off the game behind
     root->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::Upgrading;
+    // A choice the game waits for: back leaves it open.
+    ui::HoldScreen(root->gameObject(), std::function<void()>());
 
     eng::RectTransform* panel = ui::MakeFixed(root->transform(), "Panel", eng::vec2(0.5f),
                                               eng::vec2(0, 40), eng::vec2(920, 1180));

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/DrawOnTop.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/VerticalLayoutGroup.h"
@@ -45,6 +46,58 @@ TEST_F(HitTestTest, ClickFiresOnceAndOnlyOnTheButton) {
     Step();
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(b->isPressed());
+}
+
+// A lifted panel draws and takes the pointer after the rest of its canvas, whatever its place
+// in the tree; among two, the one shown last is on top.
+TEST_F(HitTestTest, ALiftedSubtreeDrawsAndTakesThePointerOverTheRestOfItsCanvas) {
+    int panelA = 0, panelB = 0, behind = 0;
+    // Built first, so without the lift the button built after would draw over them.
+    Image* backdropA = MakeImage("PanelA", canvas->transform(), vec2(540, 960), vec2(1080, 1920));
+    Counted(MakeButton("A", backdropA->transform(), vec2(540, 960), vec2(300, 200)), panelA);
+    Image* backdropB = MakeImage("PanelB", canvas->transform(), vec2(540, 960), vec2(1080, 1920));
+    Counted(MakeButton("B", backdropB->transform(), vec2(540, 960), vec2(200, 100)), panelB);
+    Button* gear = Counted(MakeButton("Gear", canvas->transform(), vec2(900, 1700), vec2(120, 120)),
+                           behind);
+    engine.Build([&] {
+        backdropA->gameObject()->AddComponent<DrawOnTop>();
+        backdropB->gameObject()->AddComponent<DrawOnTop>();
+    });
+    const auto drawnAfter = [&](const Graphic* a, const Graphic* b) {
+        int ia = -1, ib = -1, i = 0;
+        for (const UiDrawItem& item : canvas->CollectDrawList()) {
+            if (item.graphic == a) ia = i;
+            if (item.graphic == b) ib = i;
+            ++i;
+        }
+        return ia > ib && ib >= 0;
+    };
+    backdropA->gameObject()->SetActive(false);
+    backdropB->gameObject()->SetActive(false);
+    Step();
+    Click(Px(vec2(900, 1700)));
+    EXPECT_EQ(behind, 1);
+
+    // B shown, then A: A on top, the gear under both.
+    backdropB->gameObject()->SetActive(true);
+    backdropA->gameObject()->SetActive(true);
+    Step();
+    EXPECT_TRUE(drawnAfter(backdropB, gear->GetComponent<Image>()));
+    EXPECT_TRUE(drawnAfter(backdropA, backdropB));
+    Click(Px(vec2(900, 1700)));
+    Click(Px(vec2(540, 960)));
+    EXPECT_EQ(behind, 1);
+    EXPECT_EQ(panelA, 1);
+    EXPECT_EQ(panelB, 0);
+
+    // Shown again later, B comes on top.
+    backdropB->gameObject()->SetActive(false);
+    backdropB->gameObject()->SetActive(true);
+    Step();
+    EXPECT_TRUE(drawnAfter(backdropB, backdropA));
+    Click(Px(vec2(540, 960)));
+    EXPECT_EQ(panelB, 1);
+    EXPECT_EQ(panelA, 1);
 }
 
 TEST_F(HitTestTest, PressedLookWhileHeldAndDisabledLookWhenOff) {

@@ -1,0 +1,134 @@
+// Panels hold the screen while they are open: nothing behind one takes a press, the feedback
+// badge stays away, and the back key closes the top one. Driven with real pointer events at
+// the controls' places, as a finger would press them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
+#include "tests/e2e/ProtocolFixture.h"
+
+namespace {
+
+// What a player of a run at its last sun level can press on the HUD.
+const std::vector<std::string> kHudControls = {
+    "HUD/OptionsHud/OpenOptions", "HUD/BoostHud/OpenBoost",     "HUD/QuickBuy",
+    "HUD/ShopHud/OpenShop",       "HUD/SpinnerHud/OpenSpinner", "HUD/UpgradesHud/OpenUpgrades",
+    "HUD/SunHud/BlackholeButton", "HUD/Feedback/Badge"};
+
+class PanelsProgramTest : public ProtocolFixture {
+protected:
+    std::filesystem::path SavePath() const { return dir.path() / "Pellion" / "saveData.txt"; }
+
+    // The last sun level, a heavy planet in the first ring, planets on the grid, Matter to
+    // spend and a best planet level that invites feedback after a minute.
+    void StartAtTheLastLevel() {
+        const auto text = [](const std::string& v) {
+            return nlohmann::json{{"type", "string"}, {"value", v}};
+        };
+        std::filesystem::create_directories(SavePath().parent_path());
+        std::ofstream(SavePath()) << nlohmann::json{
+            {"format", "pellion-save"},
+            {"version", 1},
+            {"tags",
+             {{"sunData", text("7")},
+              {"totalGenerated", {{"type", "double"}, {"value", 2'500'000.0}}},
+              {"PlanetInformation", text("10,0,0:2,1,-1:2,2,-1")},
+              {"Stats", text("MaxPlanetLevel,10")},
+              {"resources", text("100000,3,0")}}}}.dump();
+        StartGame(1'750'000'000.0, 5);
+        Run("wait 3");
+    }
+    eng::Engine& Engine() { return session->engine(); }
+    bool Shown(const std::string& id) { return eng::FindControl(Engine(), id) != nullptr; }
+    // A finger's tap at the middle of a control that shows, whatever covers it.
+    void TapAt(const std::string& id) {
+        eng::GameObject* go = eng::FindControl(Engine(), id);
+        ASSERT_NE(go, nullptr) << id;
+        const eng::vec2 p = eng::ScreenCenter(*go->GetComponent<eng::RectTransform>());
+        Engine().input().PushPointer(eng::PointerPhase::Down, 0, p);
+        Run("step 1");
+        Engine().input().PushPointer(eng::PointerPhase::Up, 0, p);
+        Run("step 2");
+    }
+    // What a press behind a panel could change.
+    struct Seen {
+        std::string state;
+        double matter = 0.0;
+        bool boostPanel = false, badge = false;
+        nlohmann::json nodes;
+    };
+    Seen Look() {
+        const nlohmann::json s = Run("state");
+        return {s["state"].get<std::string>(), s["resources"]["matter"].get<double>(),
+                Shown("HUD/BoostHud/ExtraBoostPanel/Panel/Advert"),
+                s["feedback"]["badge"].get<bool>(), s["nodes"]};
+    }
+};
+
+}  // namespace
+
+TEST_F(PanelsProgramTest, NothingBehindAnOpenPanelTakesAPressAndBackClosesIt) {
+    struct Case {
+        const char* name;
+        const char* open;      // the control that opens the panel
+        const char* shownBy;   // a control of the panel
+    };
+    const Case cases[] = {
+        {"collapse", "HUD/SunHud/BlackholeButton", "HUD/BlackholePanel/Panel/CancelButton"},
+        {"options", "HUD/OptionsHud/OpenOptions", "HUD/OptionsPanel/Panel/CloseOptions"},
+        {"boost", "HUD/BoostHud/OpenBoost", "HUD/BoostHud/ExtraBoostPanel/Panel/Advert"},
+        {"shop", "HUD/ShopHud/OpenShop", "HUD/ShopPanel/Header/CloseShop"},
+        {"upgrades", "HUD/UpgradesHud/OpenUpgrades", "HUD/UpgradePanel/Panel/CloseUpgrades"},
+    };
+    StartAtTheLastLevel();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Run("state")["state"], "Game");
+        std::vector<std::string> behind;
+        for (const std::string& id : kHudControls)
+            if (Shown(id) && id != c.open) behind.push_back(id);
+        ASSERT_GE(behind.size(), 5u);
+        TapAt(c.open);
+        ASSERT_TRUE(Shown(c.shownBy));
+        const Seen open = Look();
+        for (const std::string& id : behind) {
+            if (!Shown(id)) continue;  // hidden by the panel's state
+            SCOPED_TRACE(id);
+            TapAt(id);
+            const Seen now = Look();
+            EXPECT_EQ(now.state, open.state);
+            EXPECT_EQ(now.matter, open.matter);  // the quick buy bought nothing
+            EXPECT_EQ(now.boostPanel, open.boostPanel);
+            EXPECT_TRUE(Shown(c.shownBy));
+        }
+        // A planet dragged behind the panel stays where it was.
+        Run("drag node:1 node:2");
+        EXPECT_EQ(Look().nodes, open.nodes);
+
+        ASSERT_EQ(Run("key Escape")["ok"], true);
+        Run("step 2");
+        EXPECT_FALSE(Shown(c.shownBy));
+        EXPECT_EQ(Run("state")["state"], "Game");
+        EXPECT_FALSE(Look().boostPanel);
+    }
+}
+
+TEST_F(PanelsProgramTest, TheFeedbackBadgeWaitsWhileAPanelIsOpen) {
+    StartAtTheLastLevel();
+    TapAt("HUD/SunHud/BlackholeButton");
+    ASSERT_TRUE(Shown("HUD/BlackholePanel/Panel/CancelButton"));
+    Run("wait 62");
+    EXPECT_FALSE(Look().badge);
+    Run("key Escape");
+    Run("wait 2");
+    EXPECT_TRUE(Look().badge);  // due all along
+}
