@@ -106,8 +106,15 @@ lastlevel() {
 collapse() { shoot collapse-panel.png "$(lastlevel collapse)" $'wait 3\npress "Blackhole"'; }
 boost() { shoot boost-panel.png "$(lastlevel boost)" $'wait 3\npress HUD/BoostHud/OpenBoost'; }
 
+# The central system's upgrades over its controls; the back key closes it.
+centralupgrades() {
+    shoot central-upgrades.png "$(save centralupgrades resources=0,350,0 solarLevel:int=1 \
+        startingPlanetLevel:int=1 persistentUpgrades=4,0.1:64,2)" \
+        $'wait 3\npress HUD/UpgradesHud/OpenUpgrades' --scene 1
+}
+
 all=(play hud landscape portrait narrow levelup spinner shop central centralup wrongcode collapse
-    boost)
+    boost centralupgrades)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for name in "$@"; do
     "$name"

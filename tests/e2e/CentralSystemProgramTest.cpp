@@ -144,3 +144,28 @@ TEST_F(CentralSystemProgramTest, PreviewsAndTheMatterReadoutAgreeWithTheLevelUp)
     EXPECT_EQ(s["resources"]["matter"], 250.0);
     EXPECT_TRUE(matterShown()) << text("HUD/ResourceBar/MatterDisplay");
 }
+
+// The back key closes the central system's panels as it does in play.
+TEST_F(CentralSystemProgramTest, BackClosesTheUpgradesAndTheLevelUpPanels) {
+    StartCentral({{"resources", {{"type", "string"}, {"value", "50,150,0"}}}});
+    Run("wait 3");
+    const auto shown = [this](const std::string& id) {
+        for (const nlohmann::json& c : Run("ui"))
+            if (c["id"] == id) return true;
+        return false;
+    };
+    ASSERT_EQ(Run("press HUD/UpgradesHud/OpenUpgrades")["ok"], true);
+    ASSERT_EQ(Run("state")["state"], "UpgradeSummary");
+    ASSERT_EQ(Run("key Escape")["ok"], true);
+    Run("step 2");
+    EXPECT_EQ(Run("state")["state"], "Game");
+    EXPECT_FALSE(shown("HUD/UpgradePanel/Panel/CloseUpgrades"));
+
+    Run("hold HUD/AddButton 3");
+    ASSERT_TRUE(shown("HUD/LevelUpPanel/Panel/CloseLevelUp"));
+    Run("key Escape");
+    Run("step 2");
+    EXPECT_FALSE(shown("HUD/LevelUpPanel/Panel/CloseLevelUp"));
+    // Closed, not blocked: the scene's controls take presses again.
+    EXPECT_EQ(Run("press HUD/UpgradesHud/OpenUpgrades")["ok"], true);
+}
