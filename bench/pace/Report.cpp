@@ -217,33 +217,40 @@ std::vector<std::string> WritePlots(const std::vector<Play>& plays, const std::s
     const std::uint64_t seed = plays.empty() ? 1 : plays.front().seed;
     const std::string seedText = " (seed " + std::to_string(seed) + ")";
 
-    // Matter and income over game time, every run one after the other.
+    // Income over game time, every run one after the other; and per player Matter with it.
     {
-        Chart c;
-        c.title = "Matter (solid) and income per second (dashed) over game time" + seedText;
-        c.xLabel = "game time since the first start (minutes)";
-        c.yLabel = "Matter, Matter per second";
-        c.logY = true;
-        int colour = 0;
+        Chart all;
+        all.title = "Income over game time, all runs one after the other" + seedText;
+        all.xLabel = "game time since the first start (minutes)";
+        all.yLabel = "Matter per second";
+        all.logY = true;
         for (const Play* p : first) {
+            Chart c = all;
+            c.title = "Matter (solid) and income per second (dashed): " + Label(*p) + seedText;
+            c.yLabel = "Matter, Matter per second";
             Series m, r;
-            m.name = Label(*p);
-            m.colour = r.colour = colour++;
+            m.name = "Matter";
+            r.name = "income";
             r.dashed = true;
+            r.colour = 1;
             for (const Row& row : p->rows)
                 if (row.kind == "sample") {
                     m.points.push_back({row.totalSeconds / 60.0, row.matter});
                     r.points.push_back({row.totalSeconds / 60.0, row.rate});
                 }
-            c.series.push_back(m);
-            c.series.push_back(r);
+            c.series = {m, r};
+            Write(c, "matter-income-" + Label(*p) + ".svg");
+            r.name = Label(*p);
+            r.dashed = false;
+            r.colour = -1;
+            all.series.push_back(r);
         }
-        Write(c, "matter-income.svg");
+        Write(all, "income.svg");
     }
     // Per player: the sun level against minutes into each run, and the waits between decisions.
     for (const Play* p : first) {
         Chart levels, waits;
-        levels.title = "Sun level over each run: " + Label(*p) + seedText;
+        levels.title = "Sun level over each run, to the Blackhole: " + Label(*p) + seedText;
         levels.xLabel = "minutes into the run (game time)";
         levels.yLabel = "sun level";
         waits.title = "Waits between decisions before the Blackhole: " + Label(*p) + seedText;
