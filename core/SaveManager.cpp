@@ -175,14 +175,17 @@ void SaveManager::Save() {
     sinceSave_ = 0.0;
     if (preventSave) return;
     eng::Log::Info("Saving!");
-    SaveDataWrapper wrapper(loadedData);
-    try {
-        for (ISaveLoad* s : engine().FindObjectsOfType<ISaveLoad>(true))
-            s->Save(wrapper);
-    } catch (const std::exception& e) {
-        // The file stays as it was.
-        SaveFailed(e.what());
-        return;
+    // While a transition is held, its owners are half way: the game before it is written.
+    eng::TaggedStore& store = held_ ? *held_ : loadedData;
+    SaveDataWrapper wrapper(store);
+    if (!held_) {
+        try {
+            Collect(wrapper);
+        } catch (const std::exception& e) {
+            // The file stays as it was.
+            SaveFailed(e.what());
+            return;
+        }
     }
     // Time away counts from the latest moment ever saved: a clock set back must not make the
     // same hours count a second time once it is set right again.
@@ -200,10 +203,35 @@ void SaveManager::Save() {
     }
     // Nothing else is kept of a failure: the next save point writes everything again.
     std::string error;
-    if (!file->Commit(loadedData, &error)) SaveFailed(error);
+    if (!file->Commit(store, &error)) SaveFailed(error);
     // The trusted clock keeps its anchor with every save.
     if (auto* trusted = dynamic_cast<eng::TamperResistantClock*>(engine().Service<eng::IClock>()))
         trusted->Persist();
+}
+
+void SaveManager::Collect(SaveDataWrapper& wrapper) {
+    for (ISaveLoad* s : engine().FindObjectsOfType<ISaveLoad>(true))
+        s->Save(wrapper);
+}
+
+void SaveManager::HoldTransition() {
+    if (held_) return;
+    eng::TaggedStore before = loadedData;
+    SaveDataWrapper wrapper(before);
+    try {
+        Collect(wrapper);
+    } catch (const std::exception& e) {
+        // The last save written is the game before the transition too.
+        eng::Log::Error(std::string("Saving failed: ") + e.what());
+        before = loadedData;
+    }
+    held_ = std::move(before);
+    Save();
+}
+
+void SaveManager::CommitTransition() {
+    held_.reset();
+    Save();
 }
 
 int SaveManager::StartSceneOf(const eng::TaggedStore& saved, int sceneCount) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/SaveDataWrapper.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/SingleInstance.h"
@@ -48,6 +49,12 @@ public:
 
     void Load();
     void Save();
+    // A transition that spans frames (the collapse) saves as the game before it or after it,
+    // never between: Hold writes the game as it is now, and every save until Commit writes that
+    // again; Commit writes the whole game as it is then, at once, and saves go on as usual.
+    void HoldTransition();
+    void CommitTransition();
+    bool TransitionHeld() const { return held_.has_value(); }
     void DeleteSave();
     static eng::DateTime GetDateTime(const std::string& text, eng::DateTime defaultTime);
     static std::string SaveDateTime(const eng::DateTime& time);
@@ -79,6 +86,10 @@ private:
     eng::ISaveFile* File() const;
     // Logs a save that did not happen and tells the player.
     void SaveFailed(const std::string& why);
+    // Every saved object of the scene writes its tags.
+    void Collect(SaveDataWrapper& wrapper);
+    // The game as it was when a transition started, written by every save until it commits.
+    std::optional<eng::TaggedStore> held_;
     eng::EventHandle unloadHandle_ = 0;
     // Real seconds since the last save (or the load).
     double sinceSave_ = 0.0;

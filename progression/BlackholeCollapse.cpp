@@ -5,6 +5,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/GameStateManager.h"
+#include "core/SaveManager.h"
 #include "economy/ResourceManager.h"
 #include "planets/Node.h"
 #include "planets/PlanetBehaviour.h"
@@ -44,6 +45,8 @@ void BlackholeCollapse::ActivateBlackhole() {
     if (collapsing_ || !sun) return;
     collapsing_ = true;
     CloseBlackholeUI();
+    // Until the payout, a save (focus lost, quit, autosave) is the game before the collapse.
+    if (SaveManager* saves = SaveManager::Instance()) saves->HoldTransition();
     StartRoutine(Blackhole());
 }
 
@@ -156,6 +159,12 @@ eng::Routine BlackholeCollapse::Blackhole() {
     if (game) game->Reset();
     // The sun's reset brings back the first level's look; the camera is inside the blackhole.
     ShowBlackholeLook();
+    // The whole after-state in one commit: paid, the new run, and the central system to start
+    // in, so a quit before the scene change still goes there.
+    if (SaveManager* saves = SaveManager::Instance()) {
+        saves->startScene = kCentralScene;
+        saves->CommitTransition();
+    }
     co_await eng::Seconds(kWaitBeforeScene);
 
     if (game) {

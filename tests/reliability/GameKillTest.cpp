@@ -194,8 +194,11 @@ void PrintTo(const Scenario& c, std::ostream* os) {
 std::string CollapseAllOrNothing(const json& before, const json& whole, const NextStart& next,
                                  bool) {
     const json& after = next.state;
-    const double old = Antimatter(before), paid = Antimatter(whole) - old, now = Antimatter(after);
-    if (!(paid > 0)) return "a collapse that was not killed paid nothing";
+    const double old = Antimatter(before), now = Antimatter(after);
+    // A row that quits before the payout ends before the collapse: the panel said what it pays.
+    double paid = Antimatter(whole) - old;
+    if (!(paid > 0)) paid = before["blackhole"]["payout"].get<double>();
+    if (!(paid > 0)) return "a collapse pays nothing";
     const int scene = after["scene"].get<int>();
     if (std::fabs(now - old) < 1e-9) {
         if (scene != 0) return "the central system without the payout";
@@ -378,6 +381,15 @@ std::vector<std::string> SavesInARow() {
     return lines;
 }
 
+// The collapse with a save (focus lost) every second of it, the payout's among them.
+std::vector<std::string> CollapseWithPauses() {
+    std::vector<std::string> lines{"press \"Collapse\""};
+    for (int i = 0; i < 8; ++i)
+        lines.insert(lines.end(), {"wait 1", "pause", "resume"});
+    lines.push_back("state");
+    return lines;
+}
+
 const Scenario kScenarios[] = {
     {"play and save",
      nullptr,
@@ -396,6 +408,21 @@ const Scenario kScenarios[] = {
      {"press \"Collapse\"", "wait 10", "state"},
      CollapseAllOrNothing,
      1},
+    {"collapse, the focus lost every second of it",
+     WriteLastLevelSave,
+     {"wait 3", "press \"Blackhole\""},
+     CollapseWithPauses(),
+     CollapseAllOrNothing},
+    {"quit during the collapse's wave",
+     WriteLastLevelSave,
+     {"wait 3", "press \"Blackhole\""},
+     {"press \"Collapse\"", "wait 5.5", "quit"},
+     CollapseAllOrNothing},
+    {"quit between the collapse's payout and the central system",
+     WriteLastLevelSave,
+     {"wait 3", "press \"Blackhole\""},
+     {"press \"Collapse\"", "wait 7.1", "quit"},
+     CollapseAllOrNothing},
     {"back from the central system",
      WriteLastLevelSave,
      {"wait 3", "press \"Blackhole\"", "press \"Collapse\"", "wait 10"},
