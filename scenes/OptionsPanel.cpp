@@ -41,7 +41,8 @@ void ChangeState(GameState s) {
         gsm->ChangeGameState(static_cast<int>(s));
 }
 
-// A whole row that flips: an icon, the label, and a box that shows a check while it is on.
+// A whole row that flips: an icon (crossed out while it is on), the label, and a box that
+// shows a check while it is on.
 eng::Toggle* MakeSwitchRow(eng::Transform& parent, const std::string& name,
                            const std::string& label, const std::string& icon, float y) {
     eng::RectTransform* row =
@@ -49,7 +50,15 @@ eng::Toggle* MakeSwitchRow(eng::Transform& parent, const std::string& name,
     eng::Image* back = ui::AddImage(row, ui::Palette::panelLight, "rounded", true);
     eng::RectTransform* iconRt = ui::MakeFixed(row->transform(), "Icon", eng::vec2(0.0f, 0.5f),
                                                eng::vec2(70, 0), eng::vec2(64, 64));
-    ui::AddImage(iconRt, ui::Palette::accent, icon, false)->preserveAspect = true;
+    eng::Image* offImage = ui::AddImage(iconRt, ui::Palette::accent, icon, false);
+    offImage->preserveAspect = true;
+    eng::RectTransform* onRt = ui::MakeRect(iconRt->transform(), "On", eng::vec2(0), eng::vec2(1));
+    eng::Image* onImage = ui::AddImage(onRt, ui::Palette::textDim, icon, false);
+    onImage->preserveAspect = true;
+    // Muted: the speaker dims and a cross lies over it.
+    eng::RectTransform* crossRt = ui::MakeFixed(onRt->transform(), "Cross", eng::vec2(1.0f, 0.0f),
+                                                eng::vec2(-4, 12), eng::vec2(40, 40));
+    ui::AddImage(crossRt, ui::Palette::accentWarm, "icon-close", false);
     eng::RectTransform* labelRt =
         ui::MakeRect(row->transform(), "Label", eng::vec2(0), eng::vec2(1), eng::vec2(130, 8),
                      eng::vec2(-150, -8));
@@ -63,6 +72,9 @@ eng::Toggle* MakeSwitchRow(eng::Transform& parent, const std::string& name,
     auto* toggle = row->gameObject()->AddComponent<eng::Toggle>();
     toggle->targetGraphic = back;
     toggle->graphic = check;
+    toggle->offGraphic = offImage;
+    toggle->onObject = onRt->gameObject();
+    onRt->gameObject()->SetActive(false);
     return toggle;
 }
 

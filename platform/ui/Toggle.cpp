@@ -1,5 +1,6 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ToggleGroup.h"
 
@@ -35,6 +36,8 @@ void Toggle::SetGroup(ToggleGroup* g) {
 
 void Toggle::ShowGraphic() {
     if (Graphic* g = graphic.get()) g->SetEnabled(isOn_);
+    if (Graphic* g = offGraphic.get()) g->SetEnabled(!isOn_);
+    if (GameObject* go = onObject.get()) go->SetActive(isOn_);
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
@@ -72,7 +75,7 @@ void Toggle::OnDestroy() {
 
 void Toggle::References(ReferenceVisitor& refs) {
     Selectable::References(refs);
-    refs(graphic, group_);
+    refs(graphic, offGraphic, onObject, group_);
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-// An on/off switch: a click flips it; `graphic` (the check mark) is shown while it is on.
+// An on/off switch: a click flips it; `graphic` (the check mark) is shown while it is on,
+// `offGraphic` (when set) while it is off, and `onObject` (when set) is active only while on.
 #include "platform/Event.h"
 #include "platform/Ref.h"
 #include "platform/ui/Selectable.h"
@@ -13,6 +14,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
     ENG_COMPONENT(Toggle)
 public:
     Ref<Graphic> graphic;
+    Ref<Graphic> offGraphic;
+    Ref<GameObject> onObject;
     Event<bool> onValueChanged;
 
     bool isOn() const { return isOn_; }

@@ -10,10 +10,13 @@
 
 #include "core/DontDestroySetter.h"
 #include "platform/Content.h"
+#include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/IAudioDevice.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Image.h"
 #include "tests/e2e/ProtocolFixture.h"
 
 namespace {
@@ -183,4 +186,31 @@ TEST_F(OptionsProgramTest, ApplyDoesWhatReturnDoesAndAWrongCodeSaysSo) {
         ASSERT_EQ(s["messages"].size(), 1u);
         EXPECT_EQ(s["messages"][0], wrong);
     }
+}
+
+// The switch's icon says what it does: the speaker shows crossed out exactly while muted, from
+// the saved switch and after each press.
+TEST_F(OptionsProgramTest, TheMuteIconIsCrossedOutExactlyWhileItsSwitchIsOn) {
+    StartOnOptions("True,False");
+    ASSERT_EQ(Run("press HUD/OptionsHud/OpenOptions")["ok"], true);
+    eng::Engine& e = session->engine();
+    auto crossed = [&e](const std::string& row) {
+        return eng::FindControl(e, std::string(kPanel) + row + "/Icon/On") != nullptr;
+    };
+    auto plain = [&e](const std::string& row) {
+        eng::GameObject* icon = eng::FindControl(e, std::string(kPanel) + row + "/Icon");
+        auto* image = icon ? icon->GetComponent<eng::Image>() : nullptr;
+        return image && image->enabled();
+    };
+    EXPECT_TRUE(crossed("MuteMusic"));
+    EXPECT_FALSE(plain("MuteMusic"));
+    EXPECT_FALSE(crossed("MuteSounds"));
+    EXPECT_TRUE(plain("MuteSounds"));
+    ASSERT_EQ(Run(std::string("press ") + kPanel + "MuteMusic")["ok"], true);
+    ASSERT_EQ(Run(std::string("press ") + kPanel + "MuteSounds")["ok"], true);
+    EXPECT_FALSE(crossed("MuteMusic"));
+    EXPECT_TRUE(plain("MuteMusic"));
+    EXPECT_TRUE(crossed("MuteSounds"));
+    EXPECT_FALSE(plain("MuteSounds"));
+    EXPECT_EQ(Run("state")["options"]["sfxMuted"], true);
 }
