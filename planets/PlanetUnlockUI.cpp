@@ -12,7 +12,9 @@
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/save/NumberText.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "solar/RotateSimple.h"
 
 namespace {
@@ -20,7 +22,7 @@ constexpr const char* kStat = "MaxPlanetLevel";
 }
 
 void PlanetUnlockUI::References(eng::ReferenceVisitor& refs) {
-    refs(planetParentObject, unlockParticles, continueButton);
+    refs(planetParentObject, unlockParticles, continueButton, nameText);
 }
 
 void PlanetUnlockUI::OnCloned() {
@@ -60,6 +62,17 @@ void PlanetUnlockUI::OnUnlock(double level) {
     ProgressionData* progression = PlanetBehaviour::PlanetProgressionData;
     const int index = static_cast<int>(std::lround(level));
     PlanetBehaviour* tmpl = progression ? progression->GetObjectForLevel(index) : nullptr;
+    if (nameText) {
+        std::string text = nameFormat;
+        auto fill = [&text](const std::string& key, const std::string& value) {
+            for (std::size_t at = text.find(key); at != std::string::npos;
+                 at = text.find(key, at + value.size()))
+                text.replace(at, key.size(), value);
+        };
+        fill("{name}", tmpl ? tmpl->gameObject()->name : std::string());
+        fill("{level}", eng::FormatInt(index + 1));
+        nameText->SetText(text);
+    }
     if (tmpl && planetParentObject) {
         eng::GameObject* copy =
             engine().Instantiate(tmpl->gameObject(), &planetParentObject->transform(), false);

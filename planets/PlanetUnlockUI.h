@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
@@ -10,6 +12,7 @@ namespace eng {
 class Button;
 class GameObject;
 class ParticleSystem;
+class Text;
 }  // namespace eng
 class PlanetBehaviour;
 class RotateSimple;
@@ -29,6 +32,10 @@ public:
     eng::GameObject* planetParentObject = nullptr;
     eng::ParticleSystem* unlockParticles = nullptr;
     eng::Button* continueButton = nullptr;
+    // Names the new planet: nameFormat with {name} and {level} (counted from 1, as the shop
+    // counts) filled in.
+    eng::Text* nameText = nullptr;
+    std::string nameFormat;
 
     eng::Ref<RotateSimple> planetRotator;
     eng::Ref<PlanetBehaviour> planet;

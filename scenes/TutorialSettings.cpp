@@ -114,6 +114,7 @@ TutorialSettings ReadTutorialSettings(const eng::ContentNode& file) {
     s.unlockDistance = unlock.Float("distance");
     s.unlockSize = unlock.Float("size");
     s.unlockTitle = unlock.String("title");
+    s.unlockName = unlock.String("name");
     s.unlockContinue = unlock.String("continue");
     return s;
 }

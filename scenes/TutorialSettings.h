@@ -57,7 +57,7 @@ struct TutorialSettings {
     // The planet unlock showcase.
     eng::AnimationCurve unlockSpin, unlockScale;
     float unlockDistance = 0.0f, unlockSize = 0.0f;
-    std::string unlockTitle, unlockContinue;
+    std::string unlockTitle, unlockName, unlockContinue;
     // Some step gives the first ring when completed.
     bool unlocksFirstRing = false;
 };

@@ -131,6 +131,11 @@ void BuildUnlockShowcase(PlaySceneContext& ctx, const TutorialSettings& content)
     eng::RectTransform* title = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                               eng::vec2(0.0f, -300.0f), eng::vec2(900.0f, 120.0f));
     ui::AddText(title, content.unlockTitle, 84.0f, ui::Palette::accentWarm, kCentre, true);
+    eng::RectTransform* name = ui::MakeFixed(panel->transform(), "Name", eng::vec2(0.5f, 1.0f),
+                                             eng::vec2(0.0f, -410.0f), eng::vec2(900.0f, 90.0f));
+    display->nameText = ui::AddText(name, "", 56.0f, ui::Palette::text, kCentre, true);
+    display->nameText->bestFit = true;
+    display->nameFormat = content.unlockName;
     eng::Button* button = ui::MakeButton(
         panel->transform(), "Continue", content.unlockContinue, eng::vec2(0.5f, 0.0f),
         eng::vec2(0.0f, 260.0f), eng::vec2(440.0f, 130.0f), ui::Palette::accent, nullptr, 48.0f);
