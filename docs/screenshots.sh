@@ -113,8 +113,15 @@ centralupgrades() {
         $'wait 3\npress HUD/UpgradesHud/OpenUpgrades' --scene 1
 }
 
+# The feedback badge in its own place under the Boost button, clear of the gear.
+badge() {
+    shoot feedback-badge.png "$(save badge sunData=7 totalGenerated:double=2500000 \
+        PlanetInformation=10,0,0:2,1,-1 resources=1000,3,0 rewards=0,0 Stats=MaxPlanetLevel,10)" \
+        'wait 62'
+}
+
 all=(play hud landscape portrait narrow levelup spinner shop central centralup wrongcode collapse
-    boost centralupgrades)
+    boost centralupgrades badge)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for name in "$@"; do
     "$name"

@@ -96,9 +96,10 @@ void BuildFeedback(PlaySceneContext& ctx) {
     menu->ratingSlot = services.formFields.rating;
     menu->commentSlot = services.formFields.comment;
 
-    // The badge, under the HUD's right edge, with a small control to put it off for now.
+    // The badge, in the HUD's right column under the Boost button (the gear and Boost sit
+    // above it), with a small control to put it off for now.
     eng::RectTransform* badge = ui::MakeFixed(root->transform(), "Badge", eng::vec2(1.0f, 1.0f),
-                                              eng::vec2(-92, -366), eng::vec2(124, 124));
+                                              eng::vec2(-100, -740), eng::vec2(124, 124));
     eng::Image* badgeBack = ui::AddImage(badge, ui::Palette::accent, "circle", true);
     auto* badgeButton = badge->gameObject()->AddComponent<eng::Button>();
     badgeButton->targetGraphic = badgeBack;

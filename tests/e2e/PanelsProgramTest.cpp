@@ -3,6 +3,7 @@
 // the controls' places, as a finger would press them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,7 +31,9 @@ protected:
 
     // The last sun level, a heavy planet in the first ring, planets on the grid, Matter to
     // spend and a best planet level that invites feedback after a minute.
-    void StartAtTheLastLevel() {
+    void StartAtTheLastLevel(int width = 540, int height = 960) {
+        options.width = width;
+        options.height = height;
         const auto text = [](const std::string& v) {
             return nlohmann::json{{"type", "string"}, {"value", v}};
         };
@@ -131,4 +134,46 @@ TEST_F(PanelsProgramTest, TheFeedbackBadgeWaitsWhileAPanelIsOpen) {
     Run("key Escape");
     Run("wait 2");
     EXPECT_TRUE(Look().badge);  // due all along
+}
+
+// The feedback badge and the options gear each have a place of their own: at every window shape
+// the badge covers no other control, and a press on each opens its own panel.
+TEST_F(PanelsProgramTest, TheFeedbackBadgeAndTheGearEachHaveTheirOwnPlace) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size size : {Size{540, 960}, Size{1280, 720}, Size{400, 700}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        TearDown();
+        StartAtTheLastLevel(size.width, size.height);
+        Run("wait 62");
+        ASSERT_TRUE(Look().badge);
+        const auto box = [](const nlohmann::json& c) {
+            return std::array<double, 4>{c["rect"][0].get<double>(), c["rect"][1].get<double>(),
+                                         c["rect"][2].get<double>(), c["rect"][3].get<double>()};
+        };
+        std::array<double, 4> badge{};
+        std::vector<std::pair<std::string, std::array<double, 4>>> others;
+        for (const nlohmann::json& c : Run("ui")) {
+            const std::string id = c["id"];
+            if (!c.value("interactable", false)) continue;
+            if (id == "HUD/Feedback/Badge")
+                badge = box(c);
+            else if (id.rfind("HUD/Feedback/Badge/", 0) != 0)
+                others.emplace_back(id, box(c));
+        }
+        ASSERT_GT(badge[2], 0.0);
+        for (const auto& [id, r] : others) {
+            const bool apart = r[0] >= badge[0] + badge[2] || badge[0] >= r[0] + r[2] ||
+                               r[1] >= badge[1] + badge[3] || badge[1] >= r[1] + r[3];
+            EXPECT_TRUE(apart) << id;
+        }
+        TapAt("HUD/OptionsHud/OpenOptions");
+        EXPECT_EQ(Run("state")["state"], "Options");
+        Run("key Escape");
+        Run("step 2");
+        TapAt("HUD/Feedback/Badge");
+        EXPECT_EQ(Run("state")["state"], "Feedback");
+        EXPECT_EQ(Run("state")["feedback"]["screen"], "form");
+    }
 }
