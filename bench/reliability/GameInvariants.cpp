@@ -199,7 +199,7 @@ bool Pair(const eng::SaveValue* v, double& a, double& b) {
 }  // namespace
 
 eng::TaggedStore WithoutStartMoves(const eng::TaggedStore& saved, eng::TaggedStore loaded,
-                                   double frame, bool newDay) {
+                                   double frame, bool newDay, double away) {
     double kindWas = 0, tWas = 0, kindNow = 0, tNow = 0;
     const std::string boost = "ExtraBoostData";
     if (Pair(saved.Find(boost), kindWas, tWas) && Pair(loaded.Find(boost), kindNow, tNow) &&
@@ -234,6 +234,16 @@ eng::TaggedStore WithoutStartMoves(const eng::TaggedStore& saved, eng::TaggedSto
         Pair(loaded.Find(daily), levelNow, daysNow) && levelNow == levelWas &&
         (daysNow == daysWas + 1 || daysNow == 0))
         loaded.Set(daily, *saved.Find(daily));
+    const std::string waiting = "dailyWaiting";
+    if (newDay && saved.Get<bool>(waiting, true) == false && loaded.Get<bool>(waiting, false))
+        loaded.Set(waiting, *saved.Find(waiting));
+    // Time away opens the Welcome Back offer or adds to the open one.
+    const std::string offer = "returnOffer";
+    const double offerWas = saved.Get<double>(offer, -1.0),
+                 offerNow = loaded.Get<double>(offer, -1.0);
+    if (away > 120.0 && offerWas >= 0.0 && offerNow >= offerWas &&
+        offerNow <= offerWas + away + frame + 1e-6)
+        loaded.Set(offer, *saved.Find(offer));
     return loaded;
 }
 

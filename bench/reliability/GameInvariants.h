@@ -36,9 +36,11 @@ eng::TaggedStore SavedStore(eng::Engine& engine, bool carried = true);
 // "kind,seconds") up to `frame` seconds on, or end it when it had less than that left; and on a
 // new day the daily streak (the second number of "rewards") moves on or starts over; with no
 // boost, its seconds; a finished tutorial step waiting for its "continue" ("2:0,1,2") resumes at
-// a step not yet done, with the same steps done.
+// a step not yet done, with the same steps done; on a new day a daily reward comes to wait
+// ("dailyWaiting" false to true); and after more than 120 seconds `away` the Welcome Back offer
+// ("returnOffer", its counted seconds) opens or grows by at most that time.
 eng::TaggedStore WithoutStartMoves(const eng::TaggedStore& saved, eng::TaggedStore loaded,
-                                   double frame, bool newDay);
+                                   double frame, bool newDay, double away = 0.0);
 
 // The tags that differ from `a` to `b`, each with both values (" tag 'old' -> 'new'"); tags only
 // `b` has count when `added` is true. Empty when they are the same.

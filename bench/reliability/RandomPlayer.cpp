@@ -120,7 +120,8 @@ private:
             daily::DateOf(latest) != daily::DateOf(eng::DateTime::FromEpochSeconds(
                                          static_cast<long long>(*options_.clockStart)));
         const eng::TaggedStore loaded =
-            WithoutStartMoves(saved, SavedStore(session_->engine()), options_.dt, newDay);
+            WithoutStartMoves(saved, SavedStore(session_->engine()), options_.dt, newDay,
+                              *options_.clockStart - latestSeconds);
         const std::string changed = StoreDifferences(saved, loaded, scene == before);
         if (!changed.empty()) Fault("the game came back changed:" + changed);
     }

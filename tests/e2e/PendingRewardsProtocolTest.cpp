@@ -30,8 +30,10 @@ protected:
 
     void WriteSave(const json& tags) {
         fs::create_directories(SavePath().parent_path());
-        std::ofstream(SavePath()) << json{{"format", "pellion-save"}, {"version", 1}, {"tags", tags}}
-                                         .dump();
+        std::ofstream(SavePath()) << json{
+            {"format", "pellion-save"},
+            {"version", 1},
+            {"tags", tags}}.dump();
     }
     static json Text(const std::string& v) { return {{"type", "string"}, {"value", v}}; }
     static std::string SaveTime(double epochSeconds) {
@@ -186,8 +188,8 @@ TEST_F(PendingRewardsProtocolTest, AnOpenWelcomeBackComesBackWithItsAmount) {
         const char* leave;
         double counted;
     };
-    const Case cases[] = {{"restart 60", 3600.0}, {"restart 300", 3900.0},
-                          {"restart 10000", 7200.0}};
+    const Case cases[] = {
+        {"restart 60", 3600.0}, {"restart 300", 3900.0}, {"restart 10000", 7200.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.leave);
         TearDown();
