@@ -103,11 +103,13 @@ void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
         });
     }
     if (loadedData.HasTag("startingPlanetLevel")) {
-        // A value of another kind loads as 0; a level out of range loads clamped into it.
+        // A value of another kind or out of range is a bad value: it loads as 0 alone (clamped,
+        // a broken 99 would give the best level and raise the best planet with it).
         const auto* saved =
             std::get_if<std::int32_t>(loadedData.data().Find("startingPlanetLevel"));
-        startingPlanetLevel = saved ? std::clamp<int>(*saved, 0, HighestStartingLevel()) : 0;
-        if (!saved || startingPlanetLevel != *saved)
+        const bool inRange = saved && *saved >= 0 && *saved <= HighestStartingLevel();
+        startingPlanetLevel = inRange ? *saved : 0;
+        if (!inRange)
             saved::LogBadValue(
                 "startingPlanetLevel", saved ? eng::FormatInt(*saved) : "(not a whole number)",
                 "the starting planet level is " + eng::FormatInt(startingPlanetLevel));

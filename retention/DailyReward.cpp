@@ -1,5 +1,7 @@
 #include "retention/DailyReward.h"
 
+#include <limits>
+
 #include <array>
 #include <cmath>
 
@@ -46,6 +48,10 @@ std::pair<int, int> FreePlanetLevels(int bestLevel, RewardTier t) {
 int NextPlace(int rewardLevel, int count) {
     if (count <= 0) return 0;
     return ((rewardLevel % count) + count) % count;
+}
+
+int OneMore(int count) {
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
 }
 
 bool ParseSaved(const std::string& text, int& rewardLevel, int& consecutiveDays) {

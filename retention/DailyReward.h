@@ -30,6 +30,9 @@ int PlasmaAmount(RewardTier t);
 std::pair<int, int> FreePlanetLevels(int bestLevel, RewardTier t);
 // The place of the next reward in a cycle of `count`.
 int NextPlace(int rewardLevel, int count);
+// A count of claims or days one higher, stopping at the largest whole number (a saved count
+// may be as high as that).
+int OneMore(int count);
 // "rewards" as saved: "rewardLevel,consecutiveDays". False for anything else, or values the
 // game cannot reach (negative).
 bool ParseSaved(const std::string& text, int& rewardLevel, int& consecutiveDays);

@@ -107,7 +107,7 @@ void DailyRewardManager::SetupGrid() {
 void DailyRewardManager::SlowUpdate() {
     const double now = NowSeconds();
     if (daily::DayAfter(DateAt(dayMoment)) == DateAt(now)) {
-        consecutiveDays += 1;
+        consecutiveDays = daily::OneMore(consecutiveDays);
         dayMoment = now;
         OnNewDay();
     }
@@ -149,7 +149,7 @@ void DailyRewardManager::Claim() {
 }
 
 void DailyRewardManager::ClaimReward(const DailyReward& toClaim) {
-    rewardLevel += 1;
+    rewardLevel = daily::OneMore(rewardLevel);
     switch (toClaim.type) {
         case RewardType::FreePlanet: {
             StatTracking* stats = StatTracking::Instance();
@@ -225,7 +225,7 @@ void DailyRewardManager::Load(LoadDataWrapper loadedData) {
         return;
     }
     if (daily::DayAfter(saved) == today)
-        consecutiveDays += 1;
+        consecutiveDays = daily::OneMore(consecutiveDays);
     else if (daily::DayAfter(saved) < today)
         consecutiveDays = 0;
     OnNewDay();

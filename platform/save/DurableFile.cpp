@@ -21,7 +21,9 @@ std::string ErrnoText(const char* what, const fs::path& path, int err) {
 }  // namespace
 
 FileReadStatus ReadWholeFile(const fs::path& path, std::string& out, std::string& problem) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO or a device put at the name must not hold the game up. Only a
+    // regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return FileReadStatus::Missing;
         problem = ErrnoText("cannot open", path, errno);

@@ -13,7 +13,8 @@ namespace eng {
 // Small file helpers for data that must survive a crash.
 enum class FileReadStatus { Missing, Ok, Failed };
 
-// Reads a regular file whole. `problem` is set for Failed.
+// Reads a regular file whole; anything else at the name (a FIFO, a device, a folder) Failed, at
+// once. `problem` is set for Failed.
 FileReadStatus ReadWholeFile(const std::filesystem::path& path, std::string& out,
                              std::string& problem);
 

@@ -470,6 +470,7 @@ bool SaveFile::Peek(TaggedStore& out) const {
 SaveLoadResult SaveFile::Load(TaggedStore& out) {
     SaveLoadResult result;
     knowsGood_ = false;
+    unkept_.clear();
     const std::pair<const fs::path*, SaveLoadResult::Source> candidates[] = {
         {&file, SaveLoadResult::Source::Main}, {&backup, SaveLoadResult::Source::Backup}};
     for (const auto& [path, source] : candidates) {
@@ -484,10 +485,10 @@ SaveLoadResult SaveFile::Load(TaggedStore& out) {
                 result.problems.push_back(path->string() + ": " + d + "; that tag was dropped");
             result.droppedTags = dropped.size();
             // The dropped tags are gone at the next commit; keep the file as it was.
-            if (!dropped.empty()) Quarantine(*path, &text, result);
+            if (!dropped.empty()) Keep(*path, &text, result);
             // A main file that is there but unusable would be replaced by the next commit.
             if (source == SaveLoadResult::Source::Backup && IsRegularFile(file))
-                Quarantine(file, nullptr, result);
+                Keep(file, nullptr, result);
             result.source = source;
             knowsGood_ = source == SaveLoadResult::Source::Main && dropped.empty();
             if (knowsGood_) knownGood_ = text;
@@ -503,12 +504,38 @@ SaveLoadResult SaveFile::Load(TaggedStore& out) {
     out.Clear();
     for (const fs::path* broken : {&file, &backup}) {
         if (!IsRegularFile(*broken)) continue;
-        if (Quarantine(*broken, nullptr, result) && !result.movedAside) {
+        const std::size_t kept = result.quarantined.size();
+        Keep(*broken, nullptr, result);
+        if (result.quarantined.size() > kept && !result.movedAside) {
             result.movedAside = true;
             result.movedAsidePath = result.quarantined.back();
         }
     }
     return result;
+}
+
+void SaveFile::Keep(const fs::path& path, const std::string* text, SaveLoadResult& result) {
+    if (!Quarantine(path, text, result))
+        unkept_.push_back({path, text != nullptr, text != nullptr ? *text : std::string()});
+}
+
+bool SaveFile::KeepWhatMustBeKept(std::string& problem) {
+    while (!unkept_.empty()) {
+        const Unkept& u = unkept_.back();
+        // A file moved or changed since is no longer this object's to keep.
+        if (!u.copy && !IsRegularFile(u.path)) {
+            unkept_.pop_back();
+            continue;
+        }
+        fs::path kept;
+        std::string why;
+        if (u.copy ? !KeepCopyAside(u.path, u.text, kept, why) : !MoveAside(u.path, u.path, kept, why)) {
+            problem = "not replacing " + u.path.string() + " before it is kept: " + why;
+            return false;
+        }
+        unkept_.pop_back();
+    }
+    return true;
 }
 
 bool SaveFile::Quarantine(const fs::path& path, const std::string* text, SaveLoadResult& result) {
@@ -543,6 +570,9 @@ bool SaveFile::Commit(const TaggedStore& store, std::string* error) {
             return fail({});
         }
     }
+
+    // Never replace what could not be kept.
+    if (!KeepWhatMustBeKept(problem)) return fail({});
 
     std::string text = Serialize(store);
     const fs::path tmp = WithSuffix(file, ".tmp");
@@ -594,6 +624,7 @@ void SaveFile::CopyToBackup(const std::string& previous) {
 
 bool SaveFile::Delete() {
     folderSync_.Wait();
+    unkept_.clear();
     bool ok = true;
     for (const fs::path& p : {file, backup, WithSuffix(file, ".tmp"), WithSuffix(backup, ".tmp"),
                               WithSuffix(file, ".broken.tmp"), WithSuffix(backup, ".broken.tmp")}) {

@@ -34,6 +34,8 @@ namespace eng {
 // JSON, another format, nested too deep) is skipped for the backup. Whatever the next commit
 // would lose is quarantined first as `<name>.broken-YYYYMMDD-HHMMSS[-n]` beside it, never over
 // an existing file: a copy of a file whose tags were dropped, and a broken file moved aside.
+// What could not be kept (a full disk) is never replaced: every commit tries to keep it again
+// first and fails while it cannot.
 class SaveFile : public ISaveFile {
 public:
     explicit SaveFile(std::filesystem::path file);
@@ -68,6 +70,18 @@ private:
 
     // Keeps `previous`, the main file's bytes, as the backup by a copy, when they load whole.
     void CopyToBackup(const std::string& previous);
+    // Quarantine, and when it fails (a full disk) remembered: no commit replaces the file until
+    // it is kept.
+    void Keep(const std::filesystem::path& path, const std::string* text, SaveLoadResult& result);
+    // Tries again to keep what Load could not; false (with `problem`) while one is still not kept.
+    bool KeepWhatMustBeKept(std::string& problem);
+
+    struct Unkept {
+        std::filesystem::path path;
+        bool copy = false;  // a copy of `text`, else the file itself moved aside
+        std::string text;
+    };
+    std::vector<Unkept> unkept_;
 
     std::filesystem::path file;
     std::filesystem::path backup;

@@ -93,8 +93,9 @@ TEST_F(CraftedSaveTest, AnOverFullRingLoadsWithTheSunsMassOfItsPlanetsAndEmpties
     EXPECT_EQ(SavedText("PlanetInformation"), "3,2,-1:1,3,-1:1,4,-1");
 }
 
-TEST_F(CraftedSaveTest, AStartingLevelPastTheHighestLoadsAtTheHighestWithThePlanetListWhole) {
-    // 31 once made 2^s wrap: a negative sun threshold and prestige multiplier.
+TEST_F(CraftedSaveTest, AStartingLevelPastTheHighestCostsItselfAlone) {
+    // 31 once made 2^s wrap: a negative sun threshold and prestige multiplier. Out of range is a
+    // bad value: it loads as 0 (never as the best level), the other tags load whole.
     std::filesystem::create_directories(SavePath().parent_path());
     std::ofstream(SavePath())
         << nlohmann::json{{"format", "pellion-save"},
@@ -108,15 +109,15 @@ TEST_F(CraftedSaveTest, AStartingLevelPastTheHighestLoadsAtTheHighestWithThePlan
     Run("wait 3");
     nlohmann::json s = Run("state");
     const nlohmann::json& upgrades = s["persistentUpgrades"];
-    EXPECT_EQ(upgrades["startingPlanetLevel"], 25);
-    EXPECT_EQ(upgrades["maxPlanetLevel"], 40);
+    EXPECT_EQ(upgrades["startingPlanetLevel"], 0);
+    EXPECT_EQ(upgrades["maxPlanetLevel"], 15);
     EXPECT_EQ(upgrades["upgrades"], nlohmann::json::parse(R"([{"type":"ImproveOrbitSpeed",
         "amount":0.25},{"type":"StarterPlanets","amount":2.0}])"));
     EXPECT_GT(s["sun"]["threshold"].get<double>(), 0.0);
-    EXPECT_GT(s["multiplier"].get<double>(), 1.0);
-    // The shop's window ends at the last of the 40 planets.
-    EXPECT_EQ(s["shop"]["offered"].front(), 25);
-    EXPECT_EQ(s["shop"]["offered"].back(), 39);
+    EXPECT_GE(s["multiplier"].get<double>(), 1.0);
+    // Nothing of the bad value reaches the statistics or the shop.
+    EXPECT_LT(s["stats"]["MaxPlanetLevel"].get<double>(), 25.0) << s["stats"].dump();
+    EXPECT_EQ(s["shop"]["offered"].front(), 0);
 
     Run("press \"Upgrades\"");
     bool shown = false;
@@ -127,5 +128,5 @@ TEST_F(CraftedSaveTest, AStartingLevelPastTheHighestLoadsAtTheHighestWithThePlan
     Run("pause");
     Run("resume");
     std::ifstream in(SavePath());
-    EXPECT_EQ(nlohmann::json::parse(in)["tags"]["startingPlanetLevel"]["value"], 25);
+    EXPECT_EQ(nlohmann::json::parse(in)["tags"]["startingPlanetLevel"]["value"], 0);
 }

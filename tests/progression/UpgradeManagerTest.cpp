@@ -181,7 +181,7 @@ TEST_F(UpgradeManagerTest, ABadMilestoneEntryIsSkippedAndEveryOtherEntryLoads) {
     }
 }
 
-TEST_F(UpgradeManagerTest, AStartingLevelOutOfRangeLoadsClampedAndLogged) {
+TEST_F(UpgradeManagerTest, AStartingLevelOutOfRangeCostsItselfAndIsLogged) {
     const int highest = persistent->HighestStartingLevel();
     ASSERT_GT(highest, 0);
     ASSERT_LE(highest, PersistentUpgradeHandler::kMaxStartingPlanetLevel);
@@ -190,13 +190,14 @@ TEST_F(UpgradeManagerTest, AStartingLevelOutOfRangeLoadsClampedAndLogged) {
         int level;
         bool logged;
     };
-    // 31 once made 2^s wrap negative; 26 ran the shop window past the 40 planets.
+    // 31 once made 2^s wrap negative; 26 ran the shop window past the 40 planets. Out of range
+    // is a bad value: it loads as a fresh game's 0, never as the best level.
     const Case cases[] = {{int32_t{highest}, highest, false},
                           {int32_t{1}, 1, false},
                           {int32_t{-1}, 0, true},
-                          {int32_t{highest + 1}, highest, true},
-                          {int32_t{31}, highest, true},
-                          {int32_t{INT32_MAX}, highest, true},
+                          {int32_t{highest + 1}, 0, true},
+                          {int32_t{31}, 0, true},
+                          {int32_t{INT32_MAX}, 0, true},
                           {int32_t{INT32_MIN}, 0, true},
                           {std::string("3"), 0, true}};
     for (const Case& c : cases) {
@@ -204,8 +205,13 @@ TEST_F(UpgradeManagerTest, AStartingLevelOutOfRangeLoadsClampedAndLogged) {
         eng::Log::Clear();
         eng::TaggedStore store;
         store.Set("startingPlanetLevel", c.saved);
+        StatTracking* stats = StatTracking::Instance();
+        ASSERT_NE(stats, nullptr);
+        stats->SetStat("MaxPlanetLevel", 0);
         persistent->Load(LoadDataWrapper(store));
         EXPECT_EQ(persistent->StartingPlanetLevel(), c.level);
+        // Nothing of a bad value spreads into the statistics.
+        EXPECT_EQ(stats->GetStat("MaxPlanetLevel"), c.level);
         const std::string shown = std::holds_alternative<int32_t>(c.saved)
                                       ? std::to_string(std::get<int32_t>(c.saved))
                                       : "(not a whole number)";

@@ -138,6 +138,20 @@ TEST_F(DailyRewardManagerTest, AClockSetBackCountsTheDaysOnFromTheLatestSave) {
     EXPECT_EQ(daily->consecutiveDays, 3);
 }
 
+// The largest counts a save can hold stay there: a new day and a claim add nothing past them.
+TEST_F(DailyRewardManagerTest, TheLargestSavedCountsNeverOverflow) {
+    BuildDaily({R(RewardType::PremiumCurrency, RewardTier::Basic)});
+    LoadSavedDaysAgo(1, "2147483647,2147483647");
+    EXPECT_TRUE(daily->waiting());
+    EXPECT_EQ(daily->consecutiveDays, 2147483647);
+    claim->Press();
+    EXPECT_EQ(daily->rewardLevel, 2147483647);
+    clock->Set(static_cast<double>(eng::DateTime{2026, 3, 11, 0, 0, 1}.ToEpochSeconds()));
+    daily->SlowUpdate();
+    EXPECT_TRUE(daily->waiting());
+    EXPECT_EQ(daily->consecutiveDays, 2147483647);
+}
+
 TEST_F(DailyRewardManagerTest, TheRunningCheckNoticesMidnightOnTheSlowTick) {
     BuildDaily({R(RewardType::Resources, RewardTier::Basic)});
     daily->LoadDefault();

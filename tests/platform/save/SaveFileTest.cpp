@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -585,6 +587,105 @@ TEST_F(SaveFileTest, TheBackupIsTheMainFileAsItStandsWhenItLoadsWhole) {
         ASSERT_EQ(SaveFile(path).Load(loaded).source, SaveLoadResult::Source::Main) << c.name;
         EXPECT_EQ(loaded, Store(3, "after")) << c.name;
         EXPECT_FALSE(fs::exists(file->BackupPath().string() + ".tmp")) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A FIFO (or any file that is not a regular file) at a save's name is passed over at once: it
+// is never opened in a way that waits for a writer.
+TEST_F(SaveFileTest, AFifoAtASaveNameIsPassedOverAtOnce) {
+    struct Case {
+        const char* name;
+        bool fifoAtMain, goodBackup, fifoAtBackup;
+        SaveLoadResult::Source source;
+    };
+    const Case cases[] = {
+        {"main, a good backup", true, true, false, SaveLoadResult::Source::Backup},
+        {"main, no backup", true, false, false, SaveLoadResult::Source::None},
+        {"backup, no main", false, false, true, SaveLoadResult::Source::None},
+        {"both", true, false, true, SaveLoadResult::Source::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        {
+            SaveFile writer(path);
+            if (c.goodBackup) {
+                ASSERT_TRUE(writer.Commit(Store(1, "backup")));
+                ASSERT_TRUE(writer.Commit(Store(2, "main")));
+            }
+        }
+        if (c.fifoAtMain) {
+            fs::remove(path, ec);
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+        if (c.fifoAtBackup) {
+            ASSERT_EQ(::mkfifo((path.string() + ".bak").c_str(), 0644), 0);
+        }
+        SaveFile file(path);
+        EXPECT_EQ(file.Exists(), c.goodBackup);
+        TaggedStore loaded;
+        const SaveLoadResult result = file.Load(loaded);
+        EXPECT_EQ(result.source, c.source);
+        if (c.goodBackup) {
+            EXPECT_EQ(loaded, Store(1, "backup"));
+        }
+        // The next commit puts a save in the FIFO's place.
+        ASSERT_TRUE(file.Commit(Store(3, "new")));
+        TaggedStore reread;
+        EXPECT_EQ(SaveFile(path).Load(reread).source, SaveLoadResult::Source::Main);
+        EXPECT_EQ(reread, Store(3, "new"));
+    }
+}
+
+// A file that must be kept before a commit replaces it (a copy of a file whose tags were
+// dropped) and could not be (a full disk; here a folder in the way of the copy) is never
+// replaced: every commit tries to keep it again first and fails while it cannot.
+TEST_F(SaveFileTest, WhatCouldNotBeKeptIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        bool inBackup;  // the damaged file is the backup (the main missing), else the main
+    };
+    for (const Case c : {Case{"the main file", false}, Case{"the backup, main missing", true}}) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir);
+        const fs::path damaged = c.inBackup ? fs::path(path.string() + ".bak") : path;
+        const std::string bytes = WithTags(R"("resources": {"type": "string", "value": "7,0,0"},
+                                              "bad": {"type": "int", "value": "x"})");
+        WriteBytes(damaged, bytes);
+        const fs::path blocker = damaged.string() + ".broken.tmp";
+        fs::create_directories(blocker / "in-the-way");
+
+        SaveFile file(path);
+        TaggedStore loaded;
+        SaveLoadResult result = file.Load(loaded);
+        EXPECT_EQ(result.droppedTags, 1u);
+        EXPECT_TRUE(result.quarantined.empty());
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            std::string error;
+            EXPECT_FALSE(file.Commit(Store(5, "new"), &error));
+            EXPECT_NE(error.find("before it is kept"), std::string::npos) << error;
+            EXPECT_EQ(ReadBytes(damaged), bytes);
+            EXPECT_TRUE(AsideFiles(dir, damaged.filename().string() + ".broken-").empty());
+        }
+        // Room again: the next commit keeps the copy, then replaces.
+        fs::remove_all(blocker);
+        ASSERT_TRUE(file.Commit(Store(5, "new")));
+        const auto kept = AsideFiles(dir, damaged.filename().string() + ".broken-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(ReadBytes(kept[0]), bytes);
+        TaggedStore reread;
+        EXPECT_EQ(SaveFile(path).Load(reread).source, SaveLoadResult::Source::Main);
+        EXPECT_EQ(reread, Store(5, "new"));
     }
 }
 

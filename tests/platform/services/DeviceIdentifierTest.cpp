@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "platform/services/DeviceIdentifier.h"
 #include "tests/TempDir.h"
 
@@ -52,4 +54,16 @@ TEST(DeviceIdentifierTest, TheFileIsWrittenWhenFirstAskedFor) {
     std::filesystem::remove(file);
     EXPECT_EQ(device.id(), id);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A FIFO at the identifier's name is passed over at once (never opened to wait for a writer)
+// and replaced by a file with a new identifier.
+TEST(DeviceIdentifierTest, AFifoInItsPlaceIsReplacedAtOnce) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "deviceId";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    const eng::DeviceIdentifier made(file);
+    EXPECT_TRUE(eng::DeviceIdentifier::IsIdentifier(made.id())) << made.id();
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(eng::DeviceIdentifier(file).id(), made.id());
 }
