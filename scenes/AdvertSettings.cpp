@@ -9,6 +9,10 @@ AdvertSettings ReadAdvertSettings(const eng::ContentNode& file) {
     s.cardSeconds = file.Float("cardSeconds");
     if (!std::isfinite(s.cardSeconds) || s.cardSeconds < 1.0f || s.cardSeconds > 60.0f)
         file.Fail("cardSeconds", "must be 1 to 60 seconds");
+    s.showStartSeconds = file.Float("showStartSeconds");
+    if (!std::isfinite(s.showStartSeconds) || s.showStartSeconds < 1.0f ||
+        s.showStartSeconds > 120.0f)
+        file.Fail("showStartSeconds", "must be 1 to 120 seconds");
     return s;
 }
 

@@ -9,6 +9,8 @@ namespace scenes {
 struct AdvertSettings {
     // How long the advert card runs before its reward is earned.
     float cardSeconds = 0.0f;
+    // How long a showing has to start before it counts as failed (real seconds).
+    float showStartSeconds = 0.0f;
 };
 
 AdvertSettings ReadAdvertSettings(const eng::ContentNode& file);

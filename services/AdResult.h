@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-// How a requested advert ended. The manager itself never reports Fail: the offer panel passes it
-// for the choice made without an advert, and consumers treat it as no reward.
+// How a requested advert ended. The manager reports Fail for a showing that never started; the
+// offer panel passes it for the choice made without an advert; consumers treat it as no reward.
 enum class AdResult : std::int32_t { Fail = 0, Skip = 1, Success = 2 };
 
 // The advert manager's view of its advert. WaitingOnResult is never entered.

@@ -66,12 +66,13 @@ void GenericAdManager::CreateAndLoadRewardedAd() {
     if (!service_ || !inbox_) return;
     rewardedAd = service_->CreateRewardedAd(unitId);
     ++loadsStarted_;
+    givenUp_ = std::make_shared<bool>(false);
     // Raised on the service's worker thread: a handler touches nothing but the queue and the
     // inbox, and hands its work to the main loop.
-    auto handOver = [queue = &engine().mainLoop(),
-                     inbox = inbox_](void (GenericAdManager::*work)()) {
-        queue->Post([inbox, work] {
-            if (inbox->owner) (inbox->owner->*work)();
+    auto handOver = [queue = &engine().mainLoop(), inbox = inbox_,
+                     givenUp = givenUp_](void (GenericAdManager::*work)()) {
+        queue->Post([inbox, givenUp, work] {
+            if (inbox->owner && !*givenUp) (inbox->owner->*work)();
         });
     };
     rewardedAd->loaded.Subscribe(
@@ -93,7 +94,21 @@ void GenericAdManager::ShowAd(ResultCallback callback) {
     if (adState != AdState::Ready || !rewardedAd) return;
     hasRunVideoClosedLogic = false;
     rewardEarned_ = successTold_ = false;
+    showingStarted_ = false;
+    ++showing_;
+    if (showStartSeconds > 0.0f) StartRoutine(ShowTimeLimit(showing_));
     rewardedAd->Show();
+}
+
+eng::Routine GenericAdManager::ShowTimeLimit(int showing) {
+    co_await eng::RealSeconds(showStartSeconds);
+    if (showing != showing_ || showingStarted_) co_return;
+    // Never started: nothing will come of this advert. It counts as failed and a new one loads.
+    eng::Log::Warning("The advert did not start; it counts as failed and a new one loads");
+    if (givenUp_) *givenUp_ = true;
+    adState = AdState::NotReady;
+    Report(resultCallback, AdResult::Fail);
+    CreateAndLoadRewardedAd();
 }
 
 // --- handlers, on the main loop at the drain point ------------------------------------------
@@ -107,6 +122,7 @@ void GenericAdManager::HandleRewardBasedVideoFailedToLoad() {
 }
 
 void GenericAdManager::HandleRewardBasedVideoOpened() {
+    showingStarted_ = true;
     StartRoutine(OneFrameLater(&GenericAdManager::OnOpenedLater));
 }
 
@@ -116,6 +132,7 @@ void GenericAdManager::HandleRewardBasedVideoRewarded() {
 }
 
 void GenericAdManager::HandleRewardBasedVideoClosed() {
+    showingStarted_ = true;
     if (resultCallback) StartRoutine(CloseRoutine());
     // The next advert starts loading as soon as the old one closes.
     CreateAndLoadRewardedAd();

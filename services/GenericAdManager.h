@@ -37,6 +37,9 @@ public:
     // Account configuration (content/adverts.json); never logged.
     std::string applicationId;
     std::string unitId;
+    // Real seconds a showing has to start (content/adverts.json showStartSeconds); one that has
+    // not by then counts as failed and a new advert loads. 0: no limit.
+    float showStartSeconds = 0.0f;
 
     AdState adState = AdState::NotReady;
     ResultCallback resultCallback;
@@ -86,6 +89,7 @@ private:
     eng::Routine WaitSecondsThenLoadAd();
     eng::Routine OneFrameLater(void (GenericAdManager::*work)());
     eng::Routine CloseRoutine();
+    eng::Routine ShowTimeLimit(int showing);
     eng::Routine WaitAction(ResultCallback callback, AdResult result, int framesToWait);
     // Success is told once per showing, by the routine or by SettlePendingReward.
     void Report(const ResultCallback& callback, AdResult result);
@@ -95,6 +99,10 @@ private:
     void OnOpenedLater();
     void OnRewardedLater();
 
+    // The advert's events are dropped once it is given up (its showing never started).
+    std::shared_ptr<bool> givenUp_;
+    int showing_ = 0;
+    bool showingStarted_ = false;
     eng::AdService* service_ = nullptr;
     std::shared_ptr<Inbox> inbox_;
     int loadsStarted_ = 0;

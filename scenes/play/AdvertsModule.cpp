@@ -86,6 +86,7 @@ void BuildAdverts(PlaySceneContext& ctx) {
     const ServiceSettings services = ReadServiceSettings();
     manager->applicationId = services.adverts.applicationId;
     manager->unitId = services.adverts.rewardedUnitId;
+    manager->showStartSeconds = settings.showStartSeconds;
     auto* hub = go->AddComponent<AdHub>();
     hub->videoAds = manager;
     hub->deviceSettings.mainAd.enabled = true;

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "platform/Content.h"
+#include "scenes/AdvertSettings.h"
 #include "services/AdHub.h"
 #include "tests/e2e/ProtocolFixture.h"
 
@@ -45,4 +47,26 @@ TEST_F(AdvertProtocolTest, LoadsAndShowingsEndAsTheCommandsSay) {
 
     for (const char* bad : {"ad show later", "ad load maybe", "ad play reward"})
         EXPECT_EQ(Run(bad)["ok"], false) << bad;
+}
+
+// A showing that never starts counts as failed once its time to start (content/adverts.json
+// showStartSeconds) is out, and a new advert loads: the next showing is watched to the end.
+TEST_F(AdvertProtocolTest, AShowingThatNeverStartsFailsInTimeAndANewAdvertLoads) {
+    const float limit = scenes::ReadAdvertSettings(eng::ContentNode::File("adverts")).showStartSeconds;
+    Run("wait 3.5");
+    ASSERT_EQ(Ads()["ready"], true);
+    const int loads = Ads()["loads"].get<int>();
+    std::vector<AdResult> heard;
+    EXPECT_EQ(Run("ad show none")["ok"], true);
+    AdHub::Instance()->ShowAd([&heard](AdResult r) { heard.push_back(r); });
+    Run("wait " + std::to_string(limit - 0.5f));
+    EXPECT_TRUE(heard.empty()) << "still within its time to start";
+    Run("wait 1");
+    EXPECT_EQ(heard, std::vector<AdResult>{AdResult::Fail});
+    Run("wait 1");
+    const nlohmann::json ads = Ads();
+    EXPECT_EQ(ads["loads"], loads + 1);
+    EXPECT_EQ(ads["state"], "Ready");
+    EXPECT_EQ(Watch(), std::vector<AdResult>{AdResult::Success});
+    EXPECT_EQ(heard, std::vector<AdResult>{AdResult::Fail}) << "the old showing tells nothing more";
 }

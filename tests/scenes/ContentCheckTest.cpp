@@ -184,6 +184,8 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          "content/daily.json: rewards: must list at least one reward"},
         {"adverts", "/cardSeconds", 0,
          "content/adverts.json: cardSeconds: must be 1 to 60 seconds"},
+        {"adverts", "/showStartSeconds", 0,
+         "content/adverts.json: showStartSeconds: must be 1 to 120 seconds"},
         {"clock", "/aheadLimit", 3600,
          "content/clock.json: aheadLimit: must be 86400 to 32000000 seconds (a day to about a "
          "year)"},
