@@ -6,12 +6,19 @@
 #include "platform/services/FormPost.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/services/NetworkReachability.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebServices.h"
+#endif
 
 namespace app {
 
 void InstallOutsideServices(eng::Engine& engine, bool headless,
                             const std::filesystem::path& dataFolder) {
+#ifdef __EMSCRIPTEN__
+    engine.SetService<eng::IFormPoster>(std::make_shared<eng::web::FetchFormPoster>());
+#else
     engine.SetService<eng::IFormPoster>(std::make_shared<eng::CurlFormPoster>());
+#endif
     engine.SetService<eng::ScriptedReachability>(std::make_shared<eng::ScriptedReachability>());
     engine.SetService<eng::DeviceIdentifier>(
         std::make_shared<eng::DeviceIdentifier>(dataFolder / "deviceId"));
@@ -21,7 +28,11 @@ void InstallOutsideServices(eng::Engine& engine, bool headless,
     if (headless)
         engine.SetService<eng::LinkOpener>(std::make_shared<eng::RecordingLinkOpener>());
     else
+#ifdef __EMSCRIPTEN__
+        engine.SetService<eng::LinkOpener>(std::make_shared<eng::web::BrowserLinkOpener>());
+#else
         engine.SetService<eng::LinkOpener>(std::make_shared<eng::DesktopLinkOpener>());
+#endif
 }
 
 }  // namespace app

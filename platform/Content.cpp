@@ -92,7 +92,7 @@ const nlohmann::json& Shipped(std::map<std::string, nlohmann::json>& cache,
         std::ostringstream text;
         text << in.rdbuf();
         try {
-            data = ParseJsonText(text.view());
+            data = ParseJsonText(text.str());
         } catch (const std::exception& e) {
             Log::Error("Content file " + file.string() + " is broken: " + e.what());
             data = nlohmann::json::object();

@@ -5,7 +5,7 @@ namespace eng {
 AdWorker::AdWorker(MainLoopQueue& queue) : queue_(queue) {
     announced_ = queue_.drains();
     queue_.AddSource(this);
-    thread_ = std::thread([this] { Loop(); });
+    if constexpr (Worker::kThreaded) thread_ = Worker([this] { Loop(); });
 }
 
 AdWorker::~AdWorker() {
@@ -55,6 +55,17 @@ bool AdWorker::HasDueJob() const {
 void AdWorker::BeforeDrain(std::int64_t drain, bool lockstep) {
     std::unique_lock<std::mutex> lock(mutex_);
     announced_ = drain;
+    if constexpr (!Worker::kThreaded) {
+        while (!stopping_ && HasDueJob()) {
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            lock.unlock();
+            job.work();
+            job.work = nullptr;
+            lock.lock();
+        }
+        return;
+    }
     // Waking the worker when nothing is due would cost two thread switches every frame.
     if (HasDueJob()) wake_.notify_all();
     if (lockstep) idle_.wait(lock, [this] { return stopping_ || (!busy_ && !HasDueJob()); });

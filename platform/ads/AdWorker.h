@@ -3,14 +3,16 @@
 // (its frame clock): the worker runs a job once the queue has announced that drain, so what a
 // job raises is handed over in that drain at the earliest. In lockstep the main thread waits
 // for the due jobs before draining, so a headless run replays the same frames every time.
+// Without threads (the web) the due jobs run on the main thread just before the drain they are
+// due at, which is the lockstep order.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 #include "platform/MainLoopQueue.h"
+#include "platform/Worker.h"
 
 namespace eng {
 
@@ -26,7 +28,7 @@ public:
     std::int64_t Run(std::function<void()> job, int framesLater = 0, std::int64_t notBefore = 0);
     // Ends the thread; jobs not yet run are dropped. Main thread.
     void Stop();
-    bool OnWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool OnWorkerThread() const { return thread_.current(); }
 
     void BeforeDrain(std::int64_t drain, bool lockstep) override;
 
@@ -45,7 +47,7 @@ private:
     std::int64_t announced_ = 0;
     bool busy_ = false;
     bool stopping_ = false;
-    std::thread thread_;
+    Worker thread_;
 };
 
 }  // namespace eng

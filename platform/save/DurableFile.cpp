@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng {
 
 namespace fs = std::filesystem;
@@ -107,6 +111,10 @@ bool ReplaceFileDurably(const fs::path& path, std::string_view data, std::string
 }
 
 void SyncDirectory(const fs::path& dir) {
+#ifdef __EMSCRIPTEN__
+    // The page's folder lives in memory until the browser writes it through to IndexedDB.
+    EM_ASM({ if (Module.pellionSaveFolder) Module.pellionSaveFolder.sync(); });
+#endif
     // Some file systems refuse fsync on a folder; the rename has happened by then anyway.
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -115,49 +123,25 @@ void SyncDirectory(const fs::path& dir) {
 }
 
 BackgroundFolderSync::~BackgroundFolderSync() {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return !pending_; });
-        stopping_ = true;
-    }
-    changed_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    Wait();
 }
 
 void BackgroundFolderSync::Start(const fs::path& dir) {
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return !pending_; });
-        dir_ = dir;
-        pending_ = true;
-        if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
-    }
-    changed_.notify_all();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (worker_.joinable()) worker_.join();
+    worker_ = Worker([this, dir] {
+        sync_(dir);
+        completed_.fetch_add(1);
+    });
 }
 
 void BackgroundFolderSync::Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !pending_; });
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (worker_.joinable()) worker_.join();
 }
 
 long BackgroundFolderSync::Completed() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return completed_;
-}
-
-void BackgroundFolderSync::Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return pending_ || stopping_; });
-        if (!pending_) return;
-        const fs::path dir = dir_;
-        lock.unlock();
-        sync_(dir);
-        lock.lock();
-        pending_ = false;
-        ++completed_;
-        changed_.notify_all();
-    }
+    return completed_.load();
 }
 
 }  // namespace eng

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <atomic>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "platform/Worker.h"
 
 namespace eng {
 
@@ -32,9 +33,9 @@ bool ReplaceFileDurably(const std::filesystem::path& path, std::string_view data
 // Flushes renames in `dir` to the disk; best effort.
 void SyncDirectory(const std::filesystem::path& dir);
 
-// SyncDirectory on a worker thread, one folder at a time: Start hands a folder over and
-// returns at once, Wait returns when the last one handed over is on the disk. The worker starts
-// with the first folder; the destructor waits for the folder in hand.
+// SyncDirectory on a worker (platform/Worker.h), one folder at a time: Start hands a folder
+// over and returns at once, Wait returns when the last one handed over is on the disk. The
+// destructor waits for the folder in hand.
 class BackgroundFolderSync {
 public:
     using SyncFunction = std::function<void(const std::filesystem::path&)>;
@@ -51,16 +52,10 @@ public:
     long Completed() const;
 
 private:
-    void Run();
-
     SyncFunction sync_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    std::thread worker_;
-    std::filesystem::path dir_;
-    bool pending_ = false;
-    bool stopping_ = false;
-    long completed_ = 0;
+    mutable std::mutex mutex_;  // the worker in hand; Start and Wait may come from any thread
+    Worker worker_;
+    std::atomic<long> completed_{0};
 };
 
 }  // namespace eng

@@ -33,12 +33,12 @@ void AppServices::BeforeDrain(std::int64_t, bool lockstep) {
 }
 
 void AppServices::WaitForChecks() {
-    std::vector<std::thread> workers;
+    std::vector<Worker> workers;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         workers.swap(workers_);
     }
-    for (std::thread& t : workers)
+    for (Worker& t : workers)
         if (t.joinable()) t.join();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The app-services platform. Ours is local: its one dependency is its own folder in the data
 // folder, which the check makes when it is missing (the repair) and proves writable. The check
-// runs on a worker thread of the platform and calls its continuation there. Given the main
+// runs on a worker of the platform (platform/Worker.h) and calls its continuation there. Given the main
 // loop's queue, it is one of its sources: in lockstep (headless) the drain after a check starts
 // waits for the check, so what the state shows follows the frames, not the threads' timing.
 #include <condition_variable>
@@ -9,10 +9,10 @@
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/MainLoopQueue.h"
+#include "platform/Worker.h"
 
 namespace eng {
 
@@ -50,7 +50,7 @@ private:
     int running_ = 0;
     std::condition_variable idle_;
     MainLoopQueue* queue_ = nullptr;
-    std::vector<std::thread> workers_;
+    std::vector<Worker> workers_;
 };
 
 }  // namespace eng

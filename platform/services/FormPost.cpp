@@ -1,12 +1,15 @@
 #include "platform/services/FormPost.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
 #include <dlfcn.h>
+#endif
 
 namespace eng {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // libcurl is loaded on the first post rather than linked: it and the TLS, name and login
 // libraries it pulls in took a third of the program's start, and most runs never post.
 struct CurlApi {
@@ -47,6 +50,7 @@ const CurlApi* Curl() {
     }();
     return api;
 }
+#endif
 
 bool Unreserved(unsigned char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -68,6 +72,7 @@ void EncodeInto(std::string& out, const std::string& text) {
     }
 }
 
+#ifndef __EMSCRIPTEN__
 size_t DiscardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
@@ -99,6 +104,7 @@ std::string RunPost(const std::string& address, const std::string& body, long ti
     if (status >= 400) return "HTTP/" + std::to_string(status);
     return "";
 }
+#endif
 
 }  // namespace
 
@@ -129,11 +135,12 @@ void FormPostRequest::Finish(std::string error) {
     done_ = true;
 }
 
+#ifndef __EMSCRIPTEN__
 CurlFormPoster::CurlFormPoster(long timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {}
 
 CurlFormPoster::~CurlFormPoster() {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (std::thread& t : workers_)
+    for (Worker& t : workers_)
         if (t.joinable()) t.join();
 }
 
@@ -146,5 +153,6 @@ std::shared_ptr<FormPostRequest> CurlFormPoster::Post(const std::string& address
     });
     return request;
 }
+#endif
 
 }  // namespace eng

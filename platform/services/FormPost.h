@@ -5,8 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/Worker.h"
 
 namespace eng {
 
@@ -51,7 +52,7 @@ public:
 private:
     long timeoutSeconds_;
     std::mutex mutex_;
-    std::vector<std::thread> workers_;
+    std::vector<Worker> workers_;
 };
 
 }  // namespace eng

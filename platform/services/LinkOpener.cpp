@@ -1,16 +1,20 @@
 #include "platform/services/LinkOpener.h"
 
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "platform/Log.h"
+#include "platform/Worker.h"
 #include "platform/services/WebLink.h"
 
+#ifndef __EMSCRIPTEN__
 extern char** environ;
+#endif
 
 namespace eng {
 
@@ -22,6 +26,7 @@ bool LinkOpener::Open(const std::string& link) {
     return Launch(link);
 }
 
+#ifndef __EMSCRIPTEN__
 bool DesktopLinkOpener::Launch(const std::string& link) {
     std::string program = program_, argument = link;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -31,12 +36,13 @@ bool DesktopLinkOpener::Launch(const std::string& link) {
         Log::Error("The link could not be opened: " + std::string(std::strerror(error)));
         return false;
     }
-    std::thread([pid] {
+    Worker([pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     }).detach();
     return true;
 }
+#endif
 
 }  // namespace eng

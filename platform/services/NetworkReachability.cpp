@@ -1,11 +1,21 @@
 #include "platform/services/NetworkReachability.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 namespace eng {
 
+#ifdef __EMSCRIPTEN__
+// A page sees no interfaces; the browser says whether it has a network.
+bool InterfaceReachability::Reachable() const {
+    return EM_ASM_INT({ return (typeof navigator !== "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+}
+#else
 bool InterfaceReachability::Reachable() const {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -20,6 +30,7 @@ bool InterfaceReachability::Reachable() const {
     freeifaddrs(list);
     return found;
 }
+#endif
 
 }  // namespace eng
 
