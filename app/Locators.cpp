@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "planets/MergeIndicator.h"
 #include "planets/NodeManager.h"
+#include "planets/ReturnToNodeIndicator.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "solar/OrbitDragIndicator.h"
 #include "platform/save/NumberText.h"
 #include "solar/SolarSystemManager.h"
 #include "spinner/RotationGenerator.h"
@@ -83,6 +88,33 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
             return true;
         }
         screen = solar->OrbitScreenPosition(id);
+        return true;
+    }
+    if (kind == "hint") {
+        // A tutorial marker's travel: its start as a drag's FROM, its end otherwise.
+        bool found = false, shown = false;
+        eng::vec3 from(0.0f), to(0.0f);
+        auto look = [&](const auto* marker) {
+            if (!marker) return;
+            found = true;
+            shown = marker->gameObject()->activeInHierarchy() && marker->Ends(from, to);
+        };
+        if (arg == "merge")
+            look(engine.FindObjectOfType<MergeIndicator>(true));
+        else if (arg == "orbitDrag")
+            look(engine.FindObjectOfType<OrbitDragIndicator>(true));
+        else if (arg == "return")
+            look(engine.FindObjectOfType<ReturnToNodeIndicator>(true));
+        eng::Camera* cam = engine.mainCamera();
+        if (!found || !cam) {
+            error = "there is no hint '" + arg + "' (merge, orbitDrag or return)";
+            return false;
+        }
+        if (!shown) {
+            error = "the hint '" + arg + "' is not shown";
+            return false;
+        }
+        screen = eng::vec2(cam->WorldToScreenPoint(start ? from : to));
         return true;
     }
     if (point == "trash") {

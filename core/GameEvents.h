@@ -58,6 +58,14 @@ struct PlanetRecalled {
     int level;
 };
 
+// A planet picked out of its ring was dropped back on the grid (its own node or another).
+// PlanetBehaviour::OnEndDrag.
+struct PlanetDraggedHome {
+    PlanetBehaviour* planet;
+    Node* node;
+    int level;
+};
+
 // A planet in a ring completed a turn and paid its Matter. PlanetBehaviour::GenerateResources.
 struct PlanetPaidOut {
     PlanetBehaviour* planet;

@@ -28,22 +28,27 @@ void MergeIndicator::OnEnable() {
     FindPair();
 }
 
-void MergeIndicator::Update() {
+bool MergeIndicator::Ends(eng::vec3& from, eng::vec3& to) const {
     PlanetBehaviour* a = first.get();
     PlanetBehaviour* b = second.get();
-    if (!a || !b) {
-        FindPair();
-        return;
-    }
     eng::Camera* cam = engine().mainCamera();
-    if (!cam) return;
-    const float s = eng::Clamp01(mergeAnimation.Evaluate(static_cast<float>(eng::Time::time())));
-    eng::vec3 from(0.0f), to(0.0f);
+    if (!a || !b || !cam) return false;
     if (!a->GetNode() ||
         !hints::ProjectOntoHintPlane(*cam, a->GetNode()->transform().position(), from))
         from = eng::vec3(0.0f);
     if (!b->GetNode() ||
         !hints::ProjectOntoHintPlane(*cam, b->GetNode()->transform().position(), to))
         to = eng::vec3(0.0f);
+    return true;
+}
+
+void MergeIndicator::Update() {
+    if (!first.get() || !second.get()) {
+        FindPair();
+        return;
+    }
+    const float s = eng::Clamp01(mergeAnimation.Evaluate(static_cast<float>(eng::Time::time())));
+    eng::vec3 from(0.0f), to(0.0f);
+    if (!Ends(from, to)) return;
     transform().SetPosition(eng::Lerp(from, to, s));
 }

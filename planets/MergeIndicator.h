@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
+#include "platform/MathUtil.h"
 #include "platform/Ref.h"
 
 class PlanetBehaviour;
@@ -15,6 +16,8 @@ public:
     eng::Ref<PlanetBehaviour> first, second;
 
     void OnEnable() override;
+    // The two ends of the marker's travel, in world space; false when it has none.
+    bool Ends(eng::vec3& from, eng::vec3& to) const;
     void Update() override;
     void OnCloned() override;
 

@@ -57,6 +57,7 @@ void PlanetBehaviour::OnCloned() {
     currentOrbit = nullptr;
     shouldDestroy = false;
     overOwnNode = false;
+    draggedFromOrbit = false;
     spawning = false;
 }
 
@@ -143,6 +144,7 @@ void PlanetBehaviour::StartDespawn() {
 }
 
 void PlanetBehaviour::OnBeginDrag(eng::PointerEventData&) {
+    draggedFromOrbit = currentOrbit != nullptr;
     if (currentOrbit) {
         if (SolarSystemManager* solar = SolarSystemManager::Instance())
             solar->RemoveFromSystem(this);
@@ -225,6 +227,9 @@ void PlanetBehaviour::OnEndDrag(eng::PointerEventData& e) {
                                                             : solar->AddPlanetToSystem(this);
     if (!currentOrbit) ReturnToNode();
     if (currentNode) currentNode->UpdateRecallDisplay(currentOrbit != nullptr);
+    if (draggedFromOrbit && !currentOrbit)
+        GameEvents::Raise(engine(), PlanetDraggedHome{this, currentNode, PlanetLevel});
+    draggedFromOrbit = false;
 }
 
 void PlanetBehaviour::Merge(PlanetBehaviour* partner, Node* partnerNode) {

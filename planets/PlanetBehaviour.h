@@ -38,6 +38,8 @@ public:
     bool shouldDestroy = false;
     // Over its own cell: a drop there goes home, even where a ring runs behind the cell.
     bool overOwnNode = false;
+    // This drag took it out of a ring.
+    bool draggedFromOrbit = false;
     bool spawning = false;
 
     PlanetBehaviour() = default;

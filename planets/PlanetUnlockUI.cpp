@@ -101,6 +101,8 @@ void PlanetUnlockUI::OnUnlock(double level) {
 
 eng::Routine PlanetUnlockUI::Animate() {
     animating_ = true;
+    // Pressable only once this showcase has played, whatever the last one left.
+    if (continueButton) continueButton->interactable = false;
     float t = 0.0f;
     if (unlockParticles) unlockParticles->Play(true);
     while (t < animationTime) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Component.h"
+#include "platform/MathUtil.h"
 
 namespace eng {
 class GameObject;
@@ -14,6 +15,8 @@ public:
     eng::Transform* nodeTransform = nullptr;
     eng::GameObject* indicator = nullptr;
 
+    // The two ends of the marker's travel, in world space; false when it has none.
+    bool Ends(eng::vec3& from, eng::vec3& to) const;
     void Update() override;
     void References(eng::ReferenceVisitor& refs) override;
 };

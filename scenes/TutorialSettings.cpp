@@ -72,6 +72,8 @@ TutorialSettings ReadTutorialSettings(const eng::ContentNode& file) {
         s.hints.push_back(one);
     }
 
+    s.holdSeconds = file.Float("holdSeconds");
+    if (s.holdSeconds < 0.0f) file.Fail("holdSeconds", "must be 0 or more");
     const std::size_t count = file.Count("steps");
     if (count == 0) file.Fail("steps", "no steps: step 0 starts a new game");
     for (std::size_t i = 0; i < count; ++i) {
@@ -95,6 +97,8 @@ TutorialSettings ReadTutorialSettings(const eng::ContentNode& file) {
         }
         step.waitForTrigger = st.Has("waitForTrigger") && st.Bool("waitForTrigger");
         step.next = st.Int("next");
+        step.readSeconds = st.Has("readSeconds") ? st.Float("readSeconds") : 0.0f;
+        if (step.readSeconds < 0.0f) st.Fail("readSeconds", "must be 0 or more");
         if (step.next >= static_cast<int>(count))
             st.Fail("next",
                     "names step " + std::to_string(step.next) + " of " + std::to_string(count));

@@ -26,6 +26,8 @@ struct TutorialStepSettings {
     std::vector<std::string> finish;
     bool waitForTrigger = false;
     int next = -1;
+    // A step that only tells completes by itself after this many seconds on screen (0: never).
+    float readSeconds = 0.0f;
 };
 
 struct HighlightSettings {
@@ -51,6 +53,8 @@ struct TutorialSettings {
     std::vector<HighlightSettings> highlights;
     std::vector<HintSettings> hints;
     float fogRadius = 0.0f, fogFocusSpeed = 0.0f, fogSoftness = 0.0f;
+    // How long a step on screen holds back bonuses and the feedback badge.
+    float holdSeconds = 0.0f;
     eng::vec4 fogColor{}, boxColor{}, textColor{}, hintColor{};
     float fontSize = 0.0f;
     std::string continueLabel;

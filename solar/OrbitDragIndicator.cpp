@@ -27,20 +27,25 @@ void OrbitDragIndicator::OnEnable() {
     toDrag.Reset(FirstPlanet());
 }
 
-void OrbitDragIndicator::Update() {
+bool OrbitDragIndicator::Ends(eng::vec3& from, eng::vec3& to) const {
     PlanetBehaviour* planet = toDrag.get();
-    if (!planet) {
-        toDrag.Reset(FirstPlanet());
-        return;
-    }
     eng::Camera* cam = engine().mainCamera();
-    if (!cam) return;
-    const float f = dragAnimation.Evaluate(static_cast<float>(eng::Time::time()));
-    eng::vec3 from(0.0f), to(0.0f);
+    if (!planet || !cam) return false;
     Node* node = planet->GetNode();
     if (!node || !hints::ProjectOntoHintPlane(*cam, node->transform().position(), from))
         from = eng::vec3(0.0f);
     if (!orbitAnchor || !hints::ProjectOntoHintPlane(*cam, orbitAnchor->position(), to))
         to = eng::vec3(0.0f);
+    return true;
+}
+
+void OrbitDragIndicator::Update() {
+    if (!toDrag.get()) {
+        toDrag.Reset(FirstPlanet());
+        return;
+    }
+    const float f = dragAnimation.Evaluate(static_cast<float>(eng::Time::time()));
+    eng::vec3 from(0.0f), to(0.0f);
+    if (!Ends(from, to)) return;
     transform().SetPosition(from + (to - from) * f);
 }

@@ -7,6 +7,7 @@
 #include "core/TutorialGate.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/save/NumberText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -21,8 +22,25 @@ void TutorialManager::Awake() {
     Listen();
 }
 
+void TutorialManager::Update() {
+    if (!isTutorialActive_ || !ValidIndex(currentStep_)) return;
+    TutorialStep& s = tutorialSteps[static_cast<std::size_t>(currentStep_)];
+    if (s.Completed) return;
+    if (s.Applies && !s.Applies()) {
+        CompleteTutorialStep();
+        return;
+    }
+    // Only time the player can see the box counts as read.
+    const bool onScreen =
+        !instructionRect_ || instructionRect_->gameObject()->activeInHierarchy();
+    if (!onScreen) return;
+    shownFor_ += eng::Time::deltaTime();
+    if (shownFor_ >= holdSeconds) TutorialGate::Of(engine()).stepShowing = false;
+    if (s.ReadSeconds > 0.0f && shownFor_ >= s.ReadSeconds) CompleteTutorialStep();
+}
+
 void TutorialManager::OnDestroy() {
-    for (GameEvents::Subscription* s : {&spawned_, &merged_, &entered_, &paid_, &recalled_,
+    for (GameEvents::Subscription* s : {&spawned_, &merged_, &entered_, &paid_, &recalled_, &draggedHome_,
                                         &swiped_, &closed_, &bonusSpawned_, &bonusTapped_})
         s->Reset();
     if (Instance() == this) TutorialGate::Of(engine()).stepShowing = false;
@@ -55,6 +73,9 @@ void TutorialManager::Listen() {
         if (CurrentStageIs(TutorialStage::AddingToOrbit)) TriggerNextStep();
     });
     events.Subscribe<PlanetRecalled>(recalled_, [this](const PlanetRecalled&) {
+        if (CurrentStageIs(TutorialStage::ReturnFromOrbit)) CompleteTutorialStep();
+    });
+    events.Subscribe<PlanetDraggedHome>(draggedHome_, [this](const PlanetDraggedHome&) {
         if (CurrentStageIs(TutorialStage::ReturnFromOrbit)) CompleteTutorialStep();
     });
     events.Subscribe<SpinnerSwiped>(swiped_, [this](const SpinnerSwiped&) {
@@ -94,7 +115,8 @@ bool TutorialManager::CurrentStageIs(TutorialStage stage) const {
 
 void TutorialManager::SetActive(bool active) {
     isTutorialActive_ = active;
-    TutorialGate::Of(engine()).stepShowing = active;
+    shownFor_ = 0.0f;
+    TutorialGate::Of(engine()).stepShowing = active && holdSeconds > 0.0f;
 }
 
 void TutorialManager::HideHolder() {
@@ -175,8 +197,11 @@ void TutorialManager::SetCurrentTutorialStep(int step) {
 }
 
 void TutorialManager::SetTutorialStage(TutorialStage stage) {
+    // What happened asks for its lesson once: a done lesson does not lead on to its chain
+    // again (a spin lesson lost to a restart would come back on the main screen).
     for (std::size_t i = 0; i < tutorialSteps.size(); ++i)
-        if (tutorialSteps[i].Stage == stage) SetCurrentTutorialStep(static_cast<int>(i));
+        if (tutorialSteps[i].Stage == stage && !tutorialSteps[i].Completed)
+            SetCurrentTutorialStep(static_cast<int>(i));
 }
 
 void TutorialManager::CompleteTutorialStep() {
@@ -243,27 +268,24 @@ void TutorialManager::Load(LoadDataWrapper loadedData) {
     restoring_ = true;
     std::string text;
     if (!loadedData.HasTag(kSaveTag)) {
-        // A game saved before the tutorial existed has played past it: what the steps unlock
-        // (the first ring above all) must be there for the planets it already holds.
-        for (TutorialStep& s : tutorialSteps)
-            s.Completed = true;
-        for (const TutorialStep& s : tutorialSteps)
-            RunFinishActions(s);
         restoring_ = false;
-        EndTutorial();
-        RefreshGameState();
-        return;
-    }
-    if (!saved::Text(loadedData, kSaveTag, text)) {
-        restoring_ = false;
+        LoadAsPast();
         return;
     }
     const int last = static_cast<int>(tutorialSteps.size()) - 1;
+    const bool readable = saved::Text(loadedData, kSaveTag, text);
     const std::size_t colon = text.find(':');
     const std::string_view all(text);
     const std::string_view head = all.substr(0, colon);
     const std::string_view tail =
         colon == std::string::npos ? std::string_view{} : all.substr(colon + 1);
+    // A text the game cannot have written counts as a missing tag.
+    if (!readable || colon == std::string::npos) {
+        if (readable) saved::LogBadValue(kSaveTag, text, "the tutorial counts as done");
+        restoring_ = false;
+        LoadAsPast();
+        return;
+    }
     saved::ForEachEntry(kSaveTag, tail, ',', [&](std::string_view entry) {
         int index = 0;
         if (!saved::Whole(entry, 0, std::max(0, last), index) || last < 0) return false;
@@ -275,11 +297,34 @@ void TutorialManager::Load(LoadDataWrapper loadedData) {
     });
     restoring_ = false;
     int resume = -1;
-    if (!saved::Whole(head, -1, 1 << 30, resume)) {
+    const bool headRead = saved::Whole(head, -1, 1 << 30, resume);
+    const bool anyDone = std::any_of(tutorialSteps.begin(), tutorialSteps.end(),
+                                     [](const TutorialStep& s) { return s.Completed; });
+    // No step to resume and none done tells nothing (and would leave the first ring locked
+    // for good): it counts as a missing tag too.
+    if (!anyDone && (!headRead || resume < 0)) {
+        saved::LogBadValue(kSaveTag, text, "the tutorial counts as done");
+        LoadAsPast();
+        return;
+    }
+    if (!headRead) {
         saved::LogBadValue(kSaveTag, head, "no step is resumed");
         resume = -1;
     }
     SetCurrentTutorialStep(resume);
+}
+
+void TutorialManager::LoadAsPast() {
+    // A game saved before the tutorial existed has played past it: what the steps unlock
+    // (the first ring above all) must be there for the planets it already holds.
+    restoring_ = true;
+    for (TutorialStep& s : tutorialSteps)
+        s.Completed = true;
+    for (const TutorialStep& s : tutorialSteps)
+        RunFinishActions(s);
+    restoring_ = false;
+    EndTutorial();
+    RefreshGameState();
 }
 
 void TutorialManager::LoadDefault() {
@@ -297,6 +342,8 @@ void TutorialManager::ReportState(nlohmann::json& state) const {
         if (tutorialSteps[i].Completed) completed.push_back(i);
     t["completed"] = completed;
     t["queued"] = nlohmann::json(std::vector<int>(bufferedSteps_.begin(), bufferedSteps_.end()));
+    // The fog is drawn at all (a hole still opening, or one that never opens past the corners).
+    t["fogDrawn"] = fog && fog->Showing();
     if (fog && fog->Highlighting()) {
         t["centre"] = {fog->highlightPoint.x, fog->highlightPoint.y};
         t["radius"] = fog->currentRadius;

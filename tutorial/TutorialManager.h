@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     eng::GameObject* tutorialObjectHolder = nullptr;
     // Reported in the headless state while its hole is on screen; may be null.
     UIFogTest* fog = nullptr;
+    // How long a step may hold back the game's other systems (bonuses, the feedback badge),
+    // game seconds on screen; the step itself stays until it is done.
+    float holdSeconds = std::numeric_limits<float>::infinity();
 
     bool IsTutorialActive() const { return isTutorialActive_; }
     int currentStep() const { return currentStep_; }
@@ -65,6 +69,7 @@ public:
     void ReportState(nlohmann::json& state) const override;
 
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
     void References(eng::ReferenceVisitor& refs) override;
     void OnCloned() override;
@@ -76,6 +81,8 @@ private:
     void EndTutorial();
     void ShowFromQueueOrEnd();
     void UpdateInstructionBox(const TutorialStep& step);
+    // No tag, or one that cannot be read: every step done, their actions run.
+    void LoadAsPast();
     static void ShowObjects(const TutorialStep& step, bool show);
     static void RunFinishActions(const TutorialStep& step);
     void RefreshGameState();
@@ -86,6 +93,8 @@ private:
     int currentStep_ = -1;
     bool isTutorialActive_ = false;
     bool restoring_ = false;
-    GameEvents::Subscription spawned_, merged_, entered_, paid_, recalled_, swiped_, closed_,
+    // Game seconds the current step has been on screen.
+    float shownFor_ = 0.0f;
+    GameEvents::Subscription spawned_, merged_, entered_, paid_, recalled_, draggedHome_, swiped_, closed_,
         bonusSpawned_, bonusTapped_;
 };

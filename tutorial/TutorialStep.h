@@ -26,6 +26,12 @@ struct TutorialStep {
     bool WaitForNextStepTrigger = false;
     // Index of the step that follows; negative for none.
     int NextStep = -1;
+    // A step that only tells completes by itself once it has been on screen this long (game
+    // seconds); 0: it waits for what it asks.
+    float ReadSeconds = 0.0f;
+    // When set, the step completes as soon as this says there is nothing to show (a lesson
+    // about a planet in orbit with none in orbit).
+    std::function<bool()> Applies;
     bool Completed = false;
 
     void References(eng::ReferenceVisitor& refs) { refs(InstructionPosition, TutorialObjects); }

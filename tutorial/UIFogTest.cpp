@@ -81,7 +81,24 @@ void UIFogTest::ShowCustomHighlight(eng::Transform* target, float rad, Highlight
 }
 
 void UIFogTest::Hide() {
-    radius = kOpen;
+    radius = OpenRadius();
+}
+
+float UIFogTest::OpenRadius() const {
+    // Past the farthest corner of the window (x runs a unit per screen height from the middle),
+    // soft edge included: a wide window's corners lie beyond kOpen.
+    const float corner =
+        0.5f * std::sqrt(aspectRatio * aspectRatio + 1.0f) + softness + 2.0f * kOpenSlack;
+    return std::max(kOpen, corner);
+}
+
+bool UIFogTest::Showing() const {
+    // The ease only ever nears its target: within a two-hundredth of it the hole is open.
+    return currentRadius < OpenRadius() - kOpenSlack;
+}
+
+bool UIFogTest::Highlighting() const {
+    return Showing() && radius < OpenRadius();
 }
 
 bool UIFogTest::ShouldDraw() const {
@@ -89,7 +106,7 @@ bool UIFogTest::ShouldDraw() const {
 }
 
 void UIFogTest::Update() {
-    if (currentTarget && currentRadius < kOpen) {
+    if (currentTarget && currentRadius < OpenRadius()) {
         eng::vec2 p = RevealOf(*currentTarget, mode);
         highlightPoint = eng::vec3(p, 0.0f);
     }

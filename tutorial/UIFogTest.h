@@ -25,6 +25,7 @@ class UIFogTest : public eng::ImageEffect {
 public:
     // At or past this the hole covers the screen and nothing is drawn.
     static constexpr float kOpen = 1.5f;
+    static constexpr float kOpenSlack = 0.005f;
 
     float radius = 0.2f;
     float focusSpeed = 1.0f;
@@ -45,9 +46,11 @@ public:
     void Hide();
     bool HasHighlight(const std::string& id) const { return highlightDictionary_.count(id) > 0; }
     // The hole is narrower than the screen (also while it opens after Hide).
-    bool Showing() const { return currentRadius < kOpen; }
+    bool Showing() const;
     // A highlight is asked for and its hole is on screen.
-    bool Highlighting() const { return Showing() && radius < kOpen; }
+    bool Highlighting() const;
+    // The radius at which the hole covers the whole window (kOpen or, on a wide window, more).
+    float OpenRadius() const;
 
     // Pixels inside a picture of `size` (origin bottom left) to reveal coordinates.
     static eng::vec2 ToReveal(eng::vec2 pixel, eng::vec2 size);

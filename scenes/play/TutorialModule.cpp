@@ -9,6 +9,7 @@
 #include "core/GameStateDependentObject.h"
 #include "core/GameStateManager.h"
 #include "planets/MergeIndicator.h"
+#include "planets/NodeManager.h"
 #include "planets/PlanetUnlockUI.h"
 #include "planets/ReturnToNodeIndicator.h"
 #include "platform/Camera.h"
@@ -33,6 +34,7 @@
 #include "tutorial/BonusFollower.h"
 #include "tutorial/FogHighlighter.h"
 #include "tutorial/SwipeIndicator.h"
+#include "tutorial/TutorialBox.h"
 #include "tutorial/TutorialDependentObjects.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/UIFogTest.h"
@@ -128,6 +130,8 @@ void BuildUnlockShowcase(PlaySceneContext& ctx, const TutorialSettings& content)
         ui::MakeRect(ctx.overlay->transform(), "PlanetUnlock", eng::vec2(0.0f), eng::vec2(1.0f));
     panel->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::PlanetUnlock;
+    // The showcase holds the screen: a press or drag on what is behind it goes nowhere.
+    ui::AddImage(panel, eng::vec4(0.0f), "", true);
     eng::RectTransform* title = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                               eng::vec2(0.0f, -300.0f), eng::vec2(900.0f, 120.0f));
     ui::AddText(title, content.unlockTitle, 84.0f, ui::Palette::accentWarm, kCentre, true);
@@ -247,8 +251,7 @@ void BuildTutorial(PlaySceneContext& ctx) {
     eng::RectTransform* box = ui::MakeFixed(holder->transform(), "Box", eng::vec2(0.5f),
                                             eng::vec2(0.0f), eng::vec2(900.0f, 240.0f));
     // Only while the player can act on it: not over the shop, a bonus offer or a showcase.
-    box->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
-        GameState::Game | GameState::DraggingPlanet | GameState::SpinningPlanet;
+    box->gameObject()->AddComponent<TutorialBox>();
     ui::AddImage(box, content.boxColor, "rounded", false);
     eng::RectTransform* textRt =
         ui::MakeRect(box->transform(), "Text", eng::vec2(0.0f), eng::vec2(1.0f),
@@ -263,6 +266,7 @@ void BuildTutorial(PlaySceneContext& ctx) {
     tutorial->instructionDisplay = text;
     tutorial->tutorialObjectHolder = holder->gameObject();
     tutorial->fog = fog;
+    tutorial->holdSeconds = content.holdSeconds;
 
     // The button of the steps that only a control moves on; it sits under the box.
     eng::Button* next = ui::MakeButton(
@@ -305,6 +309,13 @@ void BuildTutorial(PlaySceneContext& ctx) {
         for (const std::string& f : s.finish)
             if (f == "unlockFirstRing") step.FinishActions.push_back(unlockFirstRing);
         step.WaitForNextStepTrigger = s.waitForTrigger;
+        step.ReadSeconds = s.readSeconds;
+        // A lesson about a planet in orbit has nothing to show without one.
+        if (s.stage == TutorialStage::ReturnFromOrbit)
+            step.Applies = [] {
+                NodeManager* grid = NodeManager::Instance();
+                return grid && grid->GetFirstNodeWithOrbit();
+            };
         step.NextStep = s.next;
         tutorial->tutorialSteps.push_back(std::move(step));
     }

@@ -62,6 +62,10 @@ std::vector<nlohmann::json> Play(const LongRun& run, float simDt) {
             // The highlight's pulse is a look that follows the clock's running sum of frame
             // times, which differs in its last bits between steps; the play does not.
             if (j.contains("tutorial")) j["tutorial"].erase("radius");
+            // So is the hole over a bonus carrier in flight, drawn where the carrier was at the
+            // last frame, a second back at the coarse step.
+            if (j.contains("tutorial") && j["tutorial"]["stage"] != "None")
+                j["tutorial"].erase("centre");
         }
         answers.push_back(j);
     }
@@ -76,7 +80,7 @@ TEST(LongRunStep, AnHourAtTheCoarseStepEndsInTheStateOfTheFrameStep) {
         {"fresh game played first",
          nullptr,
          {"wait 3", "press HUD/QuickBuy", "press HUD/QuickBuy", "press HUD/QuickBuy",
-          "drag node:8 node:9", "drag node:9 orbit:0", "drag node:10 orbit:0", "swipe 400 30",
+          "drag node:8 node:9", "wait 3", "press HUD/PlanetUnlock/Continue", "drag node:9 orbit:0", "drag node:10 orbit:0", "swipe 400 30",
           "wait 90", "state", "press HUD/QuickBuy", "press HUD/QuickBuy", "press HUD/QuickBuy",
           "drag node:4 node:8", "wait 3600", "state", "ui"}},
     };

@@ -47,6 +47,10 @@ TEST_F(PlayScript, BuyMergeMoveTrashReturnAndOrbit) {
     EXPECT_EQ(Level(s, a), -1);
     EXPECT_EQ(Level(s, b), 1);
     EXPECT_EQ(s["stats"]["MergesCompleted"], 1.0);
+    // The new level's showcase holds the screen until its Continue.
+    Run("wait 2");
+    ASSERT_EQ(Run("press HUD/PlanetUnlock/Continue")["ok"], true);
+    Run("step 30");
 
     // Move: a planet dropped on a free node moves there.
     int freeNode = -1;

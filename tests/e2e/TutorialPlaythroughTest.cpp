@@ -198,10 +198,17 @@ TEST_F(TutorialPlaythrough, ANewPlayerIsLedFromTheFirstPlanetThroughTheSpinnerAn
     EXPECT_TRUE(Has(seen[2], "glowing ring"));
     EXPECT_TRUE(Has(seen[3], "mass"));
     EXPECT_TRUE(Has(seen[4], "arrow"));
-    EXPECT_TRUE(Has(seen[5], "Tap Spin"));
-    EXPECT_TRUE(Has(seen[6], "Swipe across"));
-    // The bonuses come in the order the draw gives, one lesson each.
-    EXPECT_TRUE(Has(seen[7] + seen[8], "spaceship") && Has(seen[7] + seen[8], "wormhole"));
+    // The spinner's two lessons in their order; the bonuses' lessons whenever a carrier comes
+    // (no lesson holds the bonuses back for long), one lesson each.
+    auto at = [&](const char* words) {
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            if (Has(seen[i], words)) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_GT(at("Tap Spin"), 4);
+    EXPECT_GT(at("Swipe across"), at("Tap Spin"));
+    EXPECT_GT(at("spaceship"), 2);
+    EXPECT_GT(at("wormhole"), 2);
     // The first ring came with the first lesson, once.
     EXPECT_EQ(s["orbits"][0]["locked"], false);
     EXPECT_EQ(s["orbits"][1]["locked"], true);

@@ -75,6 +75,10 @@ TEST_P(WindowShape, LocatedControlsAndPlanetsAnswerWhereTheyAreDrawn) {
     EXPECT_EQ(s["nodes"][std::to_string(planets[1])]["level"], 1);
     EXPECT_EQ(s["stats"]["MergesCompleted"], 1.0);
 
+    // The new planet's showcase holds the screen until its Continue.
+    Run("wait 2.5");
+    ASSERT_EQ(Run("press HUD/PlanetUnlock/Continue")["ok"], true);
+    Run("step 30");
     // The merged planet dragged into the ring by name pays into the rate.
     ASSERT_EQ(Run("drag node:" + std::to_string(planets[1]) + " orbit:0")["ok"], true);
     Run("step 90");

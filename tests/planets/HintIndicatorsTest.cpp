@@ -7,6 +7,8 @@
 
 #include "planets/MergeIndicator.h"
 #include "planets/ReturnToNodeIndicator.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/RectTransform.h"
 #include "solar/OrbitDragIndicator.h"
 #include "tests/planets/PlanetsFixture.h"
 
@@ -78,8 +80,14 @@ TEST_F(HintIndicatorsTest, TheReturnMarkerShowsOnlyOverTheFirstNodeWhosePlanetIs
     LoadGrid("2,4,1:3,2,0");
     Frames(1);
     EXPECT_TRUE(ret->indicator->activeSelf());
-    EXPECT_EQ(ret->nodeTransform, &grid->GetNode(2)->transform());
-    ExpectAt(ret->transform(), NodeScreen(2), "over the away planet's node");
+    // Over the arrow the player taps, not the middle of the cell (once the arrow is laid out).
+    Frames(1);
+    ASSERT_NE(grid->GetNode(2)->RecallIcon, nullptr);
+    EXPECT_EQ(ret->nodeTransform, &grid->GetNode(2)->RecallIcon->transform());
+    eng::vec2 low, high;
+    eng::ScreenBox(*grid->GetNode(2)->RecallIcon->GetComponent<eng::RectTransform>(), low, high);
+    ExpectAt(ret->transform(), (low + high) * 0.5f, "over the away planet's recall arrow");
+
 }
 
 TEST_F(HintIndicatorsTest, TheDragPointerRunsFromTheFirstPlanetToTheRingAndRestartsWhenItGoes) {
