@@ -120,8 +120,28 @@ badge() {
         'wait 62'
 }
 
+
+# The tutorial from a new game (no save), drops at the markers' ends: the merge lesson with the
+# Pebble button inside the hole, the orbit lesson with its box above the grid, the recall tip
+# over the arrow, and a very wide window once the lessons are done (the fog fully open).
+tutorial() {
+    local fresh=$work/fresh merged
+    merged=$'wait 3\npress HUD/QuickBuy\nwait 1\npress HUD/QuickBuy\nwait 1\ndrag hint:merge hint:merge\nwait 2.5\npress HUD/PlanetUnlock/Continue\nwait 1.5'
+    rm -rf "$fresh" && mkdir -p "$fresh"
+    shoot tutorial-merge.png "$fresh" $'wait 3\npress HUD/QuickBuy\nwait 2'
+    rm -rf "$fresh" && mkdir -p "$fresh"
+    shoot tutorial.png "$fresh" "$merged"
+    rm -rf "$fresh" && mkdir -p "$fresh"
+    shoot tutorial-recall.png "$fresh" \
+        "$merged"$'\ndrag hint:orbitDrag hint:orbitDrag\nwait 1\npress "Got it"\nwait 1.5'
+    shoot tutorial-spinner-pending.png "$(save pending tutorialInfo=1:0 PlanetInformation=0,8,-1)" \
+        $'wait 3\npress HUD/SpinnerHud/OpenSpinner\nwait 2'
+    shoot tutorial-done-2560x720.png "$(save wide tutorialInfo=3:0,1,2 PlanetInformation=1,8,0)" \
+        $'wait 3\npress "Got it"\nwait 1\npress "Got it"\nwait 4' --size 2560x720
+}
+
 all=(play hud landscape portrait narrow levelup spinner shop central centralup wrongcode collapse
-    boost centralupgrades badge)
+    boost centralupgrades badge tutorial)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for name in "$@"; do
     "$name"
