@@ -126,7 +126,8 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
         screen = nodes->TrashScreenPosition();
         return true;
     }
-    error = "unknown drag point '" + point + "' (node:ID, orbit:K, trash or screen:X,Y)";
+    error = "unknown drag point '" + point +
+            "' (node:ID, orbit:K, orbit:K:DEGREES, hint:NAME, trash or screen:X,Y)";
     return false;
 }
 

@@ -129,8 +129,8 @@ std::string HelpText() {
   --help, --version
 
 Headless commands (one a line, '#' starts a comment):
-  step N | wait SECONDS | drag FROM TO (node:ID, orbit:K, trash, screen:X,Y with X,Y window
-  pixels from the top left) | press CONTROL | hold CONTROL SECONDS | type CONTROL TEXT |
+  step N | wait SECONDS | drag FROM TO (node:ID, orbit:K, orbit:K:DEGREES, hint:NAME, trash,
+  screen:X,Y with X,Y window pixels from the top left) | press CONTROL | hold CONTROL SECONDS | type CONTROL TEXT |
   swipe DX [FRAMES] | tap bonus | key NAME | pause | resume | away SECONDS |
   restart [SECONDS] | ad load ok|fail | ad show reward|skip|skip-then-reward|none |
   state | ui | log | locate POINT | screenshot FILE | quit
