@@ -81,6 +81,8 @@ shop() {
     shoot shop.png "$(save shop resources=1490,0,0 rewards=0,0 Stats=MaxPlanetLevel,4)" \
         $'wait 3\npress HUD/ShopHud/OpenShop\nwait 2'
 }
+# The daily reward grid on the first new day.
+daily() { shoot daily.png "$(save daily resources=50,0,0 rewards=0,0)" $'wait 3\npress HUD/DailyHud/OpenDaily\nwait 1'; }
 # The central system at the second solar level with Antimatter to pour in.
 central() {
     shoot central.png "$(save central resources=0,350,0 solarLevel:int=1 startingPlanetLevel:int=1)" 'wait 3' --scene 1

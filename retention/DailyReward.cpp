@@ -23,10 +23,16 @@ std::string Label(const DailyReward& r) {
             return "+" + std::to_string(1 << n) + " hour" + (n > 0 ? "s" : "");
         case RewardType::PremiumCurrency:
             return std::to_string(PlasmaAmount(r.tier)) + " Plasma";
-        case RewardType::FreePlanet:
-            return "Free Planet (Tier " + std::to_string(n) + ")";
+        case RewardType::FreePlanet: {
+            // What the planet will be, counted from the best level reached.
+            if (n >= kTopTier) return "Free Planet (your best)";
+            const auto [low, high] = FreePlanetLevels(0, r.tier);
+            if (low == high) return "Free Planet (" + std::to_string(-low) + " below best)";
+            return "Free Planet (" + std::to_string(-high) + "-" + std::to_string(-low) +
+                   " below best)";
+        }
         case RewardType::LootBox:
-            return "Loot Box (Tier " + std::to_string(n) + ")";
+            return TierName(r.tier) + " Loot Box";
     }
     return "";
 }

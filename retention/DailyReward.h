@@ -20,7 +20,7 @@ namespace daily {
 inline int TierNumber(RewardTier t) {
     return static_cast<int>(t);
 }
-// "+1 hour", "+4 hours", "15 Plasma", "Free Planet (Tier 2)", "Loot Box (Tier 4)".
+// "+1 hour", "+4 hours", "15 Plasma", "Free Planet (1-2 below best)", "Legendary Loot Box".
 std::string Label(const DailyReward& r);
 // Hours of Matter production of a Resources reward: 1, 2, 4, 8, 16.
 double ResourceSeconds(RewardTier t);

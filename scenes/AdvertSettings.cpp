@@ -13,6 +13,12 @@ AdvertSettings ReadAdvertSettings(const eng::ContentNode& file) {
     if (!std::isfinite(s.showStartSeconds) || s.showStartSeconds < 1.0f ||
         s.showStartSeconds > 120.0f)
         file.Fail("showStartSeconds", "must be 1 to 120 seconds");
+    const eng::ContentNode watching = file.At("watching");
+    s.watchingTitle = watching.String("title");
+    s.watchingCaption = watching.String("caption");
+    const eng::ContentNode earned = file.At("earned");
+    s.earnedTitle = earned.String("title");
+    s.earnedCaption = earned.String("caption");
     return s;
 }
 

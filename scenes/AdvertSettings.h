@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // content/adverts.json: the window's advert card. The account's ids are outside identifiers,
 // kept with the others in content/services.json.
 
@@ -11,6 +12,8 @@ struct AdvertSettings {
     float cardSeconds = 0.0f;
     // How long a showing has to start before it counts as failed (real seconds).
     float showStartSeconds = 0.0f;
+    // The card's title and caption while it counts down and once the reward is earned.
+    std::string watchingTitle, watchingCaption, earnedTitle, earnedCaption;
 };
 
 AdvertSettings ReadAdvertSettings(const eng::ContentNode& file);

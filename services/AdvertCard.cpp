@@ -16,7 +16,7 @@ AdvertCard* AdvertCard::Instance() {
 }
 
 void AdvertCard::References(eng::ReferenceVisitor& refs) {
-    refs(card, countdownRing, countdown, caption, closeButton, collectButton);
+    refs(card, countdownRing, countdown, title, caption, closeButton, collectButton);
 }
 
 void AdvertCard::Awake() {
@@ -24,8 +24,14 @@ void AdvertCard::Awake() {
 }
 
 void AdvertCard::OnDestroy() {
-    // A showing cut off by the scene going counts as closed early.
-    if (open_) Finish(eng::AdShowEnd::Skipped);
+    // A showing cut off by the scene going counts as closed early. The card's objects may be
+    // gone already (the scene is taken apart), so only the showing is told.
+    if (open_) {
+        open_ = false;
+        auto finished = std::move(showing_.finished);
+        showing_ = {};
+        if (finished) finished(eng::AdShowEnd::Skipped);
+    }
     UnregisterInstance(this);
 }
 
@@ -46,7 +52,8 @@ bool AdvertCard::Open(eng::AdShowing showing) {
     if (closeButton) closeButton->gameObject()->SetActive(true);
     if (countdownRing) countdownRing->SetActive(true);
     if (collectButton) collectButton->gameObject()->SetActive(false);
-    if (caption) caption->SetText("Your reward is on its way");
+    if (title) title->SetText(watchingTitle);
+    if (caption) caption->SetText(watchingCaption);
     ShowCount();
     if (showing_.opened) showing_.opened();
     return true;
@@ -60,7 +67,8 @@ void AdvertCard::Update() {
         if (closeButton) closeButton->gameObject()->SetActive(false);
         if (countdownRing) countdownRing->SetActive(false);
         if (collectButton) collectButton->gameObject()->SetActive(true);
-        if (caption) caption->SetText("Reward earned!");
+        if (title) title->SetText(earnedTitle);
+        if (caption) caption->SetText(earnedCaption);
     }
     ShowCount();
 }

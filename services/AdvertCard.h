@@ -20,7 +20,10 @@ public:
     eng::GameObject* card = nullptr;           // shown while an advert plays
     eng::GameObject* countdownRing = nullptr;  // holds the countdown; hidden once earned
     eng::Text* countdown = nullptr;
+    eng::Text* title = nullptr;
     eng::Text* caption = nullptr;
+    // What title and caption say while the count runs and once the reward is earned.
+    std::string watchingTitle, watchingCaption, earnedTitle, earnedCaption;
     eng::Button* closeButton = nullptr;    // the cross: skip while counting
     eng::Button* collectButton = nullptr;  // shown once the reward is earned
     float seconds = 5.0f;

@@ -22,13 +22,17 @@ namespace {
 // Above the HUD and the splash; only the scene fade covers it.
 constexpr int kCardSortingOrder = 95;
 
-void BuildCard(eng::Engine& engine, float seconds) {
+void BuildCard(eng::Engine& engine, const AdvertSettings& settings) {
     eng::GameObject* canvasGo = engine.CreateObject("AdvertCanvas");
     auto* canvas = canvasGo->AddComponent<eng::Canvas>();
     canvas->renderMode = eng::Canvas::RenderMode::Overlay;
     canvas->sortingOrder = kCardSortingOrder;
     auto* advert = canvasGo->AddComponent<AdvertCard>();
-    advert->seconds = seconds;
+    advert->seconds = settings.cardSeconds;
+    advert->watchingTitle = settings.watchingTitle;
+    advert->watchingCaption = settings.watchingCaption;
+    advert->earnedTitle = settings.earnedTitle;
+    advert->earnedCaption = settings.earnedCaption;
 
     eng::RectTransform* card =
         ui::MakeRect(canvasGo->transform(), "Card", eng::vec2(0), eng::vec2(1));
@@ -50,7 +54,7 @@ void BuildCard(eng::Engine& engine, float seconds) {
     ui::AddImage(picture, ui::Palette::accent, "icon-ad", false)->preserveAspect = true;
     eng::RectTransform* titleRt =
         ui::MakeFixed(t, "Title", eng::vec2(0.5f), eng::vec2(0, -110), eng::vec2(900, 90));
-    ui::AddText(titleRt, "Thanks for watching", 62, ui::Palette::text, 4, true);
+    advert->title = ui::AddText(titleRt, "", 62, ui::Palette::text, 4, true);
     eng::RectTransform* captionRt =
         ui::MakeFixed(t, "Caption", eng::vec2(0.5f), eng::vec2(0, -200), eng::vec2(900, 64));
     advert->caption = ui::AddText(captionRt, "", 40, ui::Palette::textDim, 4);
@@ -90,7 +94,7 @@ void BuildAdverts(PlaySceneContext& ctx) {
     auto* hub = go->AddComponent<AdHub>();
     hub->videoAds = manager;
     hub->deviceSettings.mainAd.enabled = true;
-    BuildCard(engine, settings.cardSeconds);
+    BuildCard(engine, settings);
 }
 
 }  // namespace scenes

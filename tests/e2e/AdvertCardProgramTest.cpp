@@ -86,3 +86,22 @@ TEST_F(AdvertCardProgramTest, ABoostWatchedToTheEndPays) {
     EXPECT_GT(s["bonus"]["extraBoost"].get<double>(), 890.0) << s["bonus"].dump();
     EXPECT_NEAR(s["rate"].get<double>(), rate * 1.5, rate * 1e-6);
 }
+
+// The card thanks the player only once the advert has been watched out.
+TEST_F(AdvertCardProgramTest, TheCardSaysWhatTheCountIsForAndThanksOnlyOnceItIsOut) {
+    StartWithTheCard();
+    auto shown = [this](const std::string& id) {
+        for (const nlohmann::json& c : Run("ui"))
+            if (c["id"] == id) return c["text"].get<std::string>();
+        return std::string();
+    };
+    ASSERT_EQ(Run("press HUD/BoostHud/OpenBoost")["ok"], true);
+    ASSERT_EQ(Run("press HUD/BoostHud/ExtraBoostPanel/Panel/Advert")["ok"], true);
+    EXPECT_EQ(shown("AdvertCanvas/Card/Title"), "Advert playing");
+    EXPECT_EQ(shown("AdvertCanvas/Card/Caption"), "Watch to the end for your reward");
+    Run("wait 4");
+    EXPECT_EQ(shown("AdvertCanvas/Card/Title"), "Advert playing");
+    Run("wait 1.5");
+    EXPECT_EQ(shown("AdvertCanvas/Card/Title"), "Thanks for watching");
+    EXPECT_EQ(shown("AdvertCanvas/Card/Caption"), "Reward earned!");
+}

@@ -16,8 +16,12 @@ TEST(DailyRewardRules, LabelsByTypeAndTier) {
         {RewardType::Resources, RewardTier::Legendary, "+16 hours"},
         {RewardType::PremiumCurrency, RewardTier::Basic, "5 Plasma"},
         {RewardType::PremiumCurrency, RewardTier::Legendary, "25 Plasma"},
-        {RewardType::FreePlanet, RewardTier::Basic, "Free Planet (Tier 0)"},
-        {RewardType::LootBox, RewardTier::Legendary, "Loot Box (Tier 4)"},
+        // The player's words: what the planet is, not a tier number.
+        {RewardType::FreePlanet, RewardTier::Basic, "Free Planet (1-4 below best)"},
+        {RewardType::FreePlanet, RewardTier::Rare, "Free Planet (1-2 below best)"},
+        {RewardType::FreePlanet, RewardTier::Epic, "Free Planet (1 below best)"},
+        {RewardType::FreePlanet, RewardTier::Legendary, "Free Planet (your best)"},
+        {RewardType::LootBox, RewardTier::Legendary, "Legendary Loot Box"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(daily::Label({c.type, c.tier, false, ""}), c.label);
