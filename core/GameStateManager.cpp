@@ -31,6 +31,13 @@ void GameStateManager::OnDestroy() {
 }
 
 void GameStateManager::Enter(GameState s) {
+    // An offer queued by a resume while something else showed comes once the game is back at
+    // its base state.
+    if (queuedForBase_ && s == baseState_ && !stateQueue_.empty()) {
+        queuedForBase_ = false;
+        s = stateQueue_.front();
+        stateQueue_.pop_front();
+    }
     currentState_ = s;
     OnStateChange.Invoke(s);
 }
@@ -47,9 +54,8 @@ void GameStateManager::ChangeGameState(int newGameState) {
 
 void GameStateManager::SetBaseState(int newBase) {
     auto s = static_cast<GameState>(newBase);
-    currentState_ = s;
     baseState_ = s;
-    OnStateChange.Invoke(s);
+    Enter(s);
 }
 
 void GameStateManager::ReturnToBaseState() {
@@ -65,6 +71,7 @@ void GameStateManager::GetNextState() {
     if (!stateQueue_.empty()) {
         GameState s = stateQueue_.front();
         stateQueue_.pop_front();
+        if (stateQueue_.empty()) queuedForBase_ = false;
         Enter(s);
     } else {
         Enter(GameState::Game);
@@ -93,5 +100,11 @@ void GameStateManager::LoadEnd() {
 }
 
 void GameStateManager::OnResume() {
-    if (currentState_ != GameState::Return) GetNextState();
+    // A resume restores what was showing (a panel, the splash, the spinner, a collapse). An
+    // offer queued meanwhile shows at once over plain play, otherwise when play is back.
+    if (stateQueue_.empty()) return;
+    if (currentState_ == baseState_)
+        GetNextState();
+    else
+        queuedForBase_ = true;
 }

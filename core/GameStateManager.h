@@ -47,6 +47,8 @@ private:
     GameState baseState_ = GameState::Game;
     std::deque<GameState> stateQueue_;
     bool blockBack_ = false;
+    // A resume queued a state while another than the base showed.
+    bool queuedForBase_ = false;
     eng::EventHandle loadHandle_ = 0;
     eng::EventHandle pauseHandle_ = 0;
 };

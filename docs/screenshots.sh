@@ -122,7 +122,6 @@ badge() {
         'wait 62'
 }
 
-
 # The tutorial from a new game (no save), drops at the markers' ends: the merge lesson with the
 # Pebble button inside the hole, the orbit lesson with its box above the grid, the recall tip
 # over the arrow, and a very wide window once the lessons are done (the fog fully open).
@@ -142,8 +141,14 @@ tutorial() {
         $'wait 3\npress "Got it"\nwait 1\npress "Got it"\nwait 4' --size 2560x720
 }
 
+# Ten minutes away with the options open: the options stay; Welcome Back shows once they close.
+resume() {
+    shoot resume-welcome-back.png "$(lastlevel resume)" \
+        $'wait 3\npress HUD/OptionsHud/OpenOptions\naway 600\nkey Escape\nstep 2'
+}
+
 all=(play hud landscape portrait narrow levelup spinner shop central centralup wrongcode collapse
-    boost centralupgrades badge tutorial)
+    boost centralupgrades badge tutorial resume)
 [ $# -gt 0 ] || set -- "${all[@]}"
 for name in "$@"; do
     "$name"

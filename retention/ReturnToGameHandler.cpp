@@ -99,7 +99,8 @@ void ReturnToGameHandler::Offer(double timeAway) {
             rm->AddResource(Output(open->seconds) * static_cast<double>(factor), Resource::Matter);
         // Written at once: a player who saw the payout keeps it whatever happens next.
         if (SaveManager* saves = SaveManager::Instance()) saves->Save();
-        if (gsm) gsm->ChangeGameState(GameState::Game);
+        // Back to what was under the offer: play, or the spinner.
+        if (gsm) gsm->ReturnToBaseState();
         if (BonusBehaviour* r = ref.get()) r->engine().Destroy(r->gameObject());
     };
     open_ = open;

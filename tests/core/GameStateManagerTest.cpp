@@ -77,22 +77,39 @@ TEST_F(StateMachineTest, EnteringTheSameStateRaisesTheEventAgain) {
     EXPECT_EQ(raised, 3);
 }
 
-TEST_F(StateMachineTest, ResumeKeepsTheReturnScreenAndLeavesOthersForTheQueue) {
+// A resume restores what was showing; an offer queued meanwhile shows at once over plain play,
+// else when the game is back at its base state.
+TEST_F(StateMachineTest, ResumeKeepsWhatShowedAndAQueuedOfferWaitsForTheBaseState) {
+    const auto resume = [this] {
+        engine->SetApplicationPaused(true);
+        engine->SetApplicationPaused(false);
+    };
     gsm->ChangeGameState(GameState::Return);
-    engine->SetApplicationPaused(true);
-    engine->SetApplicationPaused(false);
+    resume();
     EXPECT_EQ(gsm->CurrentState(), GameState::Return);
 
     gsm->ChangeGameState(GameState::Shop);
-    engine->SetApplicationPaused(true);
-    engine->SetApplicationPaused(false);
+    resume();
+    EXPECT_EQ(gsm->CurrentState(), GameState::Shop);
+
+    gsm->QueueState(GameState::Return);
+    resume();
+    EXPECT_EQ(gsm->CurrentState(), GameState::Shop);
+    gsm->ChangeGameState(GameState::Game);  // the shop closes
+    EXPECT_EQ(gsm->CurrentState(), GameState::Return);
+    EXPECT_TRUE(gsm->stateQueue().empty());
+    gsm->ReturnToBaseState();
     EXPECT_EQ(gsm->CurrentState(), GameState::Game);
 
-    gsm->ChangeGameState(GameState::Shop);
+    // At the base state (the spinner's too) it shows at once, and its close comes back there.
+    gsm->SetBaseState(static_cast<int>(GameState::SpinningPlanet));
     gsm->QueueState(GameState::Return);
-    engine->SetApplicationPaused(true);
-    engine->SetApplicationPaused(false);
+    resume();
     EXPECT_EQ(gsm->CurrentState(), GameState::Return);
+    gsm->ReturnToBaseState();
+    EXPECT_EQ(gsm->CurrentState(), GameState::SpinningPlanet);
+    resume();
+    EXPECT_EQ(gsm->CurrentState(), GameState::SpinningPlanet);
 }
 
 TEST_F(StateMachineTest, ObjectActivatedLaterAgreesWithTheCurrentState) {

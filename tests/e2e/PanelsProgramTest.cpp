@@ -177,3 +177,78 @@ TEST_F(PanelsProgramTest, TheFeedbackBadgeAndTheGearEachHaveTheirOwnPlace) {
         EXPECT_EQ(Run("state")["feedback"]["screen"], "form");
     }
 }
+
+// Losing the focus and coming back restores what was showing: the feedback form, the spinner,
+// the splash card. A Welcome Back offer that came meanwhile waits for a panel to close, and
+// its claim goes back to what was under it.
+TEST_F(PanelsProgramTest, AResumeRestoresWhatWasShowing) {
+    {
+        SCOPED_TRACE("the splash card");
+        StartGame(1'750'000'000.0, 5);  // a fresh game: the splash card shows for 2.5 s
+        Run("wait 1");
+        ASSERT_EQ(Run("state")["state"], "SplashScreen");
+        Run("pause");
+        Run("resume");
+        EXPECT_EQ(Run("state")["state"], "SplashScreen");
+        Run("wait 2");
+        EXPECT_EQ(Run("state")["state"], "Game");
+        TearDown();
+    }
+    StartAtTheLastLevel();
+    {
+        SCOPED_TRACE("the feedback form");
+        Run("wait 62");
+        TapAt("HUD/Feedback/Badge");
+        ASSERT_EQ(Run("state")["feedback"]["screen"], "form");
+        Run("pause");
+        Run("resume");
+        Run("wait 4");
+        nlohmann::json s = Run("state");
+        EXPECT_EQ(s["state"], "Feedback");
+        EXPECT_EQ(s["feedback"]["screen"], "form");
+        EXPECT_FALSE(s["feedback"]["badge"]);
+        Run("key Escape");
+        Run("step 2");
+        s = Run("state");
+        EXPECT_EQ(s["state"], "Game");
+        EXPECT_EQ(s["feedback"]["screen"], "none");
+    }
+    const std::string spinner = "HUD/SpinnerScreen/BackToGame";
+    {
+        SCOPED_TRACE("the spinner");
+        TapAt("HUD/SpinnerHud/OpenSpinner");
+        ASSERT_EQ(Run("state")["state"], "SpinningPlanet");
+        Run("pause");
+        Run("resume");
+        nlohmann::json s = Run("state");
+        EXPECT_EQ(s["state"], "SpinningPlanet");
+        EXPECT_EQ(s["baseState"], "SpinningPlanet");
+        EXPECT_TRUE(Shown(spinner));
+    }
+    {
+        SCOPED_TRACE("Welcome Back over the spinner");
+        Run("away 600");
+        ASSERT_EQ(Run("state")["state"], "Return");
+        ASSERT_EQ(Run("press \"Claim\"")["ok"], true);
+        EXPECT_EQ(Run("state")["state"], "SpinningPlanet");
+        EXPECT_TRUE(Shown(spinner));
+        Run("key Escape");
+        Run("step 2");
+        ASSERT_EQ(Run("state")["state"], "Game");
+    }
+    {
+        SCOPED_TRACE("Welcome Back after the options");
+        TapAt("HUD/OptionsHud/OpenOptions");
+        Run("away 600");
+        EXPECT_EQ(Run("state")["state"], "Options");
+        EXPECT_TRUE(Shown("HUD/OptionsPanel/Panel/CloseOptions"));
+        Run("key Escape");
+        Run("step 2");
+        EXPECT_EQ(Run("state")["state"], "Return");
+        const double before = Run("state")["resources"]["matter"].get<double>();
+        ASSERT_EQ(Run("press \"Claim\"")["ok"], true);
+        nlohmann::json s = Run("state");
+        EXPECT_EQ(s["state"], "Game");
+        EXPECT_GT(s["resources"]["matter"].get<double>(), before);
+    }
+}
