@@ -78,6 +78,8 @@ void BuildCard(eng::Engine& engine, const AdvertSettings& settings) {
                        eng::vec2(0, 300), eng::vec2(560, 140), ui::Palette::good, nullptr, 48);
     advert->countdownRing = ring->gameObject();
     advert->card = card->gameObject();
+    // Over every panel while it plays; back leaves it (its cross or its collect button ends it).
+    ui::HoldScreen(card->gameObject(), std::function<void()>());
 }
 
 }  // namespace

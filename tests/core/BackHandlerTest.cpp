@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ModalPanel.h"
+
 #include "platform/Input.h"
 #include "platform/ui/Button.h"
 #include "tests/core/CoreFixture.h"
@@ -94,4 +96,31 @@ TEST_F(BackHandlerTest, ACloseControlThatCannotBePressedKeepsItsPanel) {
     spinnerBack->interactable = true;
     PressEscape();
     EXPECT_EQ(gsm->CurrentState(), GameState::Game);
+}
+
+// While panels hold the screen back is the top one's alone: a panel without a back (a choice
+// the game waits for) keeps it from reaching the panel under it or the state's entry.
+TEST_F(BackHandlerTest, BackRunsTheTopPanelsOwnBackOnly) {
+    ModalPanel* lower = nullptr;
+    ModalPanel* upper = nullptr;
+    int lowerBacks = 0;
+    lower = engine->CreateObject("Lower")->AddComponent<ModalPanel>();
+    lower->onBack = [&lowerBacks] { ++lowerBacks; };
+    upper = engine->CreateObject("Upper")->AddComponent<ModalPanel>();
+    Frames(1);
+    gsm->ChangeGameState(GameState::Shop);
+    lower->gameObject()->SetActive(false);
+    upper->gameObject()->SetActive(false);
+    lower->gameObject()->SetActive(true);
+    upper->gameObject()->SetActive(true);
+    PressEscape();
+    EXPECT_EQ(lowerBacks, 0);
+    EXPECT_EQ(shopCloses, 0);
+    upper->gameObject()->SetActive(false);
+    PressEscape();
+    EXPECT_EQ(lowerBacks, 1);
+    EXPECT_EQ(shopCloses, 0);
+    lower->gameObject()->SetActive(false);
+    PressEscape();
+    EXPECT_EQ(shopCloses, 1);
 }

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/BackHandler.h"
+#include "core/GameStateManager.h"
+#include "core/ModalPanel.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -90,4 +93,31 @@ TEST_F(AdvertCardTest, WatchingToTheEndEarnsTheRewardOnCollect) {
     EXPECT_FALSE(card->open());
     EXPECT_EQ(heard, std::vector<AdResult>{AdResult::Success});
     EXPECT_TRUE(AdHub::Ready()) << "the next advert has loaded";
+}
+
+// The card is the top panel while it plays: back does not reach the panel it was opened from.
+TEST_F(AdvertCardTest, BackWaitsWhileTheCardPlays) {
+    int panelBacks = 0;
+    engine.Build([&] {
+        engine.CreateObject("GameStateManager")->AddComponent<GameStateManager>();
+        engine.CreateObject("BackHandler")->AddComponent<BackHandler>();
+        engine.CreateObject("BoostPanel")->AddComponent<ModalPanel>()->onBack = [&panelBacks] {
+            ++panelBacks;
+        };
+    });
+    const auto escape = [this] {
+        engine.input().PushKey("Escape", true);
+        Step();
+        engine.input().PushKey("Escape", false);
+        Step();
+    };
+    Show();
+    ASSERT_TRUE(card->open());
+    escape();
+    EXPECT_EQ(panelBacks, 0);
+    EXPECT_TRUE(card->open());
+    ASSERT_TRUE(Tap("AdvertCanvas/Card/CloseAdvert"));
+    Step(10);
+    escape();
+    EXPECT_EQ(panelBacks, 1);
 }
