@@ -12,7 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 #include "solar/SolarSystemManager.h"
 
 namespace {

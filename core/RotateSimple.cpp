@@ -1,4 +1,4 @@
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "platform/save/NumberText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 
 void Node::Awake() {
     if (PlaceholderObject) {

@@ -15,7 +15,7 @@
 #include "platform/save/NumberText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 
 namespace {
 constexpr const char* kStat = "MaxPlanetLevel";

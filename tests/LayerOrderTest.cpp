@@ -50,8 +50,8 @@ std::vector<std::string> UpwardIncludes(const fs::path& root,
                 if (to == order.end() || static_cast<std::size_t>(to - order.begin()) <= rank)
                     continue;
                 found.push_back(fs::relative(file, root).generic_string() + ":" +
-                                std::to_string(number) + ": " + text + " (" + order[rank] +
-                                " -> " + *to + ")");
+                                std::to_string(number) + ": " + text + " (" + order[rank] + " -> " +
+                                *to + ")");
             }
         }
     }
@@ -61,7 +61,7 @@ std::vector<std::string> UpwardIncludes(const fs::path& root,
 // Top folders holding sources that the order does not place.
 std::vector<std::string> UnplacedFolders(const fs::path& root,
                                          const std::vector<std::string>& order) {
-    static const std::set<std::string> outside = {"tests", "bench", "build", "scripts",
+    static const std::set<std::string> outside = {"tests", "bench",   "build", "scripts",
                                                   "docs",  "content", ".git"};
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(root)) {
@@ -80,7 +80,8 @@ std::vector<std::string> UnplacedFolders(const fs::path& root,
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string out;
-    for (const std::string& l : lines) out += "  " + l + "\n";
+    for (const std::string& l : lines)
+        out += "  " + l + "\n";
     return out;
 }
 
@@ -97,10 +98,8 @@ const std::vector<std::string> kStillUpward = {
     "economy/ResourceManager.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
     "economy/ResourceManager.cpp: #include \"solar/SolarSystemManager.h\"",
     "planets/Node.cpp: #include \"bonuses/WormholeBehaviour.h\"",
-    "planets/Node.cpp: #include \"solar/RotateSimple.h\"",
     "planets/PlanetBehaviour.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
     "planets/PlanetBehaviour.cpp: #include \"solar/SolarSystemManager.h\"",
-    "planets/PlanetUnlockUI.cpp: #include \"solar/RotateSimple.h\"",
     "planets/NodeManager.cpp: #include \"bonuses/WormholeBehaviour.h\"",
     "planets/NodeManager.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
     "planets/NodeManager.cpp: #include \"solar/SolarSystemManager.h\"",
@@ -151,7 +150,8 @@ TEST(LayerOrder, ScanNamesAPlantedUpwardInclude) {
           "#include \"core/Panel.h\"\n#include <vector>\n#include \"platform/Log.h\"\n"
           "// #include \"economy/Ledger.h\" in a comment is text\n"
           "#include \"economy/Ledger.h\"\n");
-    Write(root.path() / "economy/Ledger.cpp", "#include \"core/Panel.h\"\n#include \"glm/glm.hpp\"\n");
+    Write(root.path() / "economy/Ledger.cpp",
+          "#include \"core/Panel.h\"\n#include \"glm/glm.hpp\"\n");
     Write(root.path() / "platform/sub/Window.cpp", "  #  include \"core/Panel.h\"\n");
     Write(root.path() / "extra/Stray.cpp", "\n");
     const std::vector<std::string> order = {"platform", "core", "economy"};

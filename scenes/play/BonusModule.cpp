@@ -46,7 +46,7 @@
 #include "tutorial/TutorialDependentObjects.h"
 #include "services/AdHub.h"
 #include "shop/ShopBehaviour.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 #include "solar/SolarSystemManager.h"
 #include "spinner/RotationGenerator.h"
 
@@ -504,8 +504,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     eng::RectTransform* watchIcon = ui::MakeFixed(watch->transform(), "Icon", eng::vec2(0.0f, 0.5f),
                                                   eng::vec2(75.0f, 0.0f), eng::vec2(76.0f));
     ui::AddImage(watchIcon, s.adButtonText, "icon-play", false);
-    ui::HoldScreen(boostPanelRoot->gameObject(),
-                   CloseButton(boostPanel, [boostPanelRoot] {
+    ui::HoldScreen(boostPanelRoot->gameObject(), CloseButton(boostPanel, [boostPanelRoot] {
                        boostPanelRoot->gameObject()->SetActive(false);
                    }));
     boostPanelRoot->gameObject()->SetActive(false);

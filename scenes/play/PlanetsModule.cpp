@@ -28,7 +28,7 @@
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 
 namespace scenes {
 

@@ -9,7 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "core/SaveDataWrapper.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/RectTransform.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 #include "tests/planets/PlanetsFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "solar/RotateSimple.h"
+#include "core/RotateSimple.h"
 #include "tests/planets/PlanetsFixture.h"
 
 namespace {
