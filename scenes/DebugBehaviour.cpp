@@ -1,4 +1,4 @@
-#include "core/DebugBehaviour.h"
+#include "scenes/DebugBehaviour.h"
 
 #include "economy/ResourceManager.h"
 #include "platform/Engine.h"

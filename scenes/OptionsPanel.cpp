@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/BackHandler.h"
-#include "core/DebugBehaviour.h"
+#include "scenes/DebugBehaviour.h"
 #include "platform/DeveloperTools.h"
 #include "core/DontDestroySetter.h"
 #include "core/GameStateDependentObject.h"

@@ -94,7 +94,6 @@ void Write(const fs::path& file, const std::string& text) {
 
 // Lines that still run up, each one to go; an entry that no longer matches fails as well.
 const std::vector<std::string> kStillUpward = {
-    "core/DebugBehaviour.cpp: #include \"economy/ResourceManager.h\"",
     "economy/ResourceManager.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
     "economy/ResourceManager.cpp: #include \"solar/SolarSystemManager.h\"",
     "planets/Node.cpp: #include \"bonuses/WormholeBehaviour.h\"",
