@@ -81,6 +81,17 @@ shop() {
     shoot shop.png "$(save shop resources=1490,0,0 rewards=0,0 Stats=MaxPlanetLevel,4)" \
         $'wait 3\npress HUD/ShopHud/OpenShop\nwait 2'
 }
+# A Resource Generator's offer from a wormhole.
+offer() {
+    shoot bonus-offer.png "$(played o)" $'wait 3\nbonus spawn ResourceAmount\nwait 2\ntap bonus\nwait 0.5'
+}
+# A toast (a wrong code) over the options panel, and over the play screen once it is closed.
+toasts() {
+    shoot toast-options.png "$(played t1)" \
+        $'wait 3\npress HUD/OptionsHud/OpenOptions\ntype HUD/OptionsPanel/Panel/CodeField NOPE\nwait 0.3'
+    shoot toast-play.png "$(played t2)" \
+        $'wait 3\npress HUD/OptionsHud/OpenOptions\ntype HUD/OptionsPanel/Panel/CodeField NOPE\npress HUD/OptionsPanel/Panel/CloseOptions\nwait 0.3'
+}
 # The daily reward grid on the first new day.
 daily() { shoot daily.png "$(save daily resources=50,0,0 rewards=0,0)" $'wait 3\npress HUD/DailyHud/OpenDaily\nwait 1'; }
 # The central system at the second solar level with Antimatter to pour in.

@@ -41,6 +41,7 @@ OptionsSettings ReadOptionsSettings(const eng::ContentNode& file) {
     s.bounceCurve = splash.Curve("bounceCurve");
     s.wobbleCurve = splash.Curve("wobbleCurve");
     s.sunBobHeight = splash.Float("sunBobHeight");
+    s.splashHint = splash.String("hint");
     s.sunBobCurve = splash.Curve("sunBobCurve");
     s.sunBobCurve.preWrapMode = s.sunBobCurve.postWrapMode = eng::WrapMode::Loop;
     s.debugMatter = static_cast<float>(Amount(file, "debugMatter"));

@@ -29,6 +29,7 @@ struct OptionsSettings {
     eng::AnimationCurve bounceCurve, wobbleCurve;
     // The splash sun's bob: height (canvas units) times the curve, repeated.
     float sunBobHeight = 0.0f;
+    std::string splashHint;  // under the loading bar
     eng::AnimationCurve sunBobCurve;
     // Matter the debug panel's button adds.
     float debugMatter = 0.0f;

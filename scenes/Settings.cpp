@@ -376,6 +376,7 @@ UpgradeType RewardKinds(const eng::ContentNode& node, const char* key) {
 
 SunSettings ReadSunSettings(const eng::ContentNode& file, const KnownNames& names) {
     SunSettings s;
+    s.levelUpNote = file.String("levelUpNote");
     s.initialLevelThreshold = file.Number("initialLevelThreshold");
     s.levelUpMultiplier = file.Float("levelUpMultiplier");
     s.fallbackWarmupTime = file.Float("fallbackWarmupTime");

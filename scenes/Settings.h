@@ -284,6 +284,8 @@ struct CollapseLook {
 };
 
 struct SunSettings {
+    // Under the level-up choice: what growing does to the rings.
+    std::string levelUpNote;
     double initialLevelThreshold = 0.0;
     float levelUpMultiplier = 0.0f;
     float fallbackWarmupTime = 0.0f;

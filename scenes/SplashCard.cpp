@@ -50,7 +50,7 @@ void BuildSplash(eng::Engine& engine, const std::string& title, float seconds) {
     fill->fillMethod = eng::Image::FillMethod::Horizontal;
     eng::RectTransform* hint =
         ui::MakeFixed(s, "Hint", eng::vec2(0.5f, 0.2f), eng::vec2(0, -80), eng::vec2(900, 70));
-    ui::AddText(hint, "Tap to begin", 40, ui::Palette::textDim, 4, false);
+    ui::AddText(hint, settings.splashHint, 40, ui::Palette::textDim, 4, false);
 
     auto* screen = splash->gameObject()->AddComponent<SplashScreen>();
     screen->displayTime = seconds;

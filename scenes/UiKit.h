@@ -19,8 +19,8 @@ namespace ui {
 
 // Palette shared by the screens.
 struct Palette {
-    static constexpr eng::vec4 panel{0.07f, 0.09f, 0.17f, 0.92f};
-    static constexpr eng::vec4 panelLight{0.14f, 0.17f, 0.30f, 0.95f};
+    static constexpr eng::vec4 panel{0.07f, 0.09f, 0.17f, 1.0f};
+    static constexpr eng::vec4 panelLight{0.14f, 0.17f, 0.30f, 1.0f};
     static constexpr eng::vec4 accent{0.36f, 0.62f, 1.0f, 1.0f};
     static constexpr eng::vec4 accentWarm{1.0f, 0.70f, 0.25f, 1.0f};
     static constexpr eng::vec4 good{0.35f, 0.85f, 0.50f, 1.0f};

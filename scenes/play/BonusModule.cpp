@@ -316,7 +316,7 @@ OfferPanel MakeOfferPanel(eng::Transform& hud, const std::string& name, GameStat
 
     eng::RectTransform* titleRt =
         ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f), eng::vec2(0.0f, -100.0f),
-                      eng::vec2(820.0f, 100.0f));
+                      eng::vec2(580.0f, 100.0f));
     display->bonusName = ui::AddText(titleRt, "", 66.0f, ui::Palette::accentWarm, kCentre, true);
     display->bonusName->bestFit = true;
     eng::RectTransform* descRt =

@@ -368,8 +368,9 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     // A choice the game waits for: back leaves it open.
     ui::HoldScreen(root->gameObject(), std::function<void()>());
 
+    // Tall enough for three choices and the note under them, no more.
     eng::RectTransform* panel = ui::MakeFixed(root->transform(), "Panel", eng::vec2(0.5f),
-                                              eng::vec2(0, 40), eng::vec2(920, 1180));
+                                              eng::vec2(0, 40), eng::vec2(920, 1120));
     ui::AddImage(panel, ui::Palette::panel, "rounded", true);
     eng::RectTransform* glow = ui::MakeFixed(panel->transform(), "Glow", eng::vec2(0.5f, 1.0f),
                                              eng::vec2(0, -40), eng::vec2(520, 300));
@@ -401,12 +402,17 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
 
     eng::RectTransform* holder =
         ui::MakeRect(panel->transform(), "Rewards", eng::vec2(0.5f, 0.0f), eng::vec2(0.5f, 1.0f),
-                     eng::vec2(-380, 60), eng::vec2(380, -470));
+                     eng::vec2(-380, 150), eng::vec2(380, -460));
     auto* column = holder->gameObject()->AddComponent<eng::VerticalLayoutGroup>();
     column->spacing = 28.0f;
     column->childControlHeight = true;
     column->childForceExpandHeight = false;
     column->childAlignment = eng::TextAnchor::UpperCenter;
+
+    const SunSettings rewards = ReadSunSettings(eng::ContentNode::File("sun"));
+    eng::RectTransform* noteRt = ui::MakeFixed(panel->transform(), "Note", eng::vec2(0.5f, 0.0f),
+                                               eng::vec2(0, 75), eng::vec2(820, 90));
+    ui::AddText(noteRt, rewards.levelUpNote, 34, ui::Palette::textDim, 4, false)->bestFit = true;
 
     auto* handler = root->gameObject()->AddComponent<SunUpgradeHandler>();
     handler->buttonTemplate = rewardButton;
@@ -415,7 +421,6 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     handler->resourceRefundText = refund;
     handler->multiplierText = multiplier;
 
-    const SunSettings rewards = ReadSunSettings(eng::ContentNode::File("sun"));
     auto icons = std::make_shared<IconData>();
     for (const auto& [kind, icon] : rewards.icons)
         icons->info.push_back({kind, icon});

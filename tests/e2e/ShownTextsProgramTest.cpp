@@ -42,3 +42,54 @@ TEST_F(ShownTexts, TheNewPlanetShowcaseNamesThePlanet) {
     Run("wait 2.5");
     EXPECT_EQ(Shown("HUD/PlanetUnlock/Name"), "Rusk, level 4");
 }
+
+namespace {
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool found = false;
+};
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+class ShownPlaces : public ShownTexts {
+protected:
+    // The screen box of the first listed control with this id, or (text:) this text.
+    Box Find(const std::string& what) {
+        const bool byText = what.rfind("text:", 0) == 0;
+        for (const nlohmann::json& c : Run("ui"))
+            if (byText ? c["text"] == what.substr(5) && c["kind"] == "text" : c["id"] == what)
+                return {c["rect"][0], c["rect"][1], c["rect"][2], c["rect"][3], true};
+        return {};
+    }
+};
+
+}  // namespace
+
+// A toast covers neither the title of the panel it answers nor the Boost button; an offer's
+// title stays clear of its close cross.
+TEST_F(ShownPlaces, ToastsAndTitlesLeaveTheControlsBesideThemClear) {
+    StartFrom(R"("Stats": {"type": "string", "value": "MaxPlanetLevel,14"})");
+    ASSERT_EQ(Run("press HUD/OptionsHud/OpenOptions")["ok"], true);
+    ASSERT_EQ(Run("type HUD/OptionsPanel/Panel/CodeField NOPE")["ok"], true);
+    Run("wait 0.5");
+    const Box toast = Find("text:That code is not valid");
+    ASSERT_TRUE(toast.found);
+    const Box title = Find("HUD/OptionsPanel/Panel/Title");
+    ASSERT_TRUE(title.found);
+    EXPECT_FALSE(Overlap(toast, title));
+    ASSERT_EQ(Run("press HUD/OptionsPanel/Panel/CloseOptions")["ok"], true);
+    const Box boost = Find("HUD/BoostHud/OpenBoost");
+    ASSERT_TRUE(boost.found);
+    EXPECT_FALSE(Overlap(Find("text:That code is not valid"), boost));
+
+    ASSERT_EQ(Run("bonus spawn ResourceAmount")["ok"], true);
+    Run("wait 2");
+    ASSERT_EQ(Run("tap bonus")["ok"], true);
+    const Box name = Find("HUD/BonusOffer/Panel/Title");
+    const Box cross = Find("HUD/BonusOffer/Panel/Close");
+    ASSERT_TRUE(name.found && cross.found);
+    EXPECT_FALSE(Overlap(name, cross));
+}
