@@ -16,15 +16,16 @@ void Random::Seed(std::uint64_t seed) {
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
-    std::uniform_int_distribution<int> d(min, maxExclusive - 1);
-    return d(Engine());
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                                          static_cast<std::int64_t>(min));
+    return static_cast<int>(static_cast<std::int64_t>(min) +
+                            static_cast<std::int64_t>(UniformBelow(Engine(), span)));
 }
 
 float Random::Value() {
     // 2^24 + 1 equally likely steps so that both 0 and 1 occur.
     constexpr std::uint32_t steps = 1u << 24;
-    std::uniform_int_distribution<std::uint32_t> d(0, steps);
-    return static_cast<float>(d(Engine())) / static_cast<float>(steps);
+    return static_cast<float>(UniformBelow(Engine(), steps + 1)) / static_cast<float>(steps);
 }
 
 float Random::Range(float min, float max) {
@@ -41,7 +42,7 @@ const int* Permutation() {
         int base[256];
         for (int i = 0; i < 256; ++i)
             base[i] = i;
-        std::shuffle(base, base + 256, g);
+        Shuffle(base, base + 256, g);
         for (int i = 0; i < 512; ++i)
             p[i] = base[i & 255];
         made = true;

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "platform/GameObject.h"
+#include "platform/Random.h"
 #include "platform/render/RenderRegistry.h"
 
 namespace eng {
@@ -16,7 +17,7 @@ const std::vector<Star>& StarField::stars() const {
     stars_.reserve(static_cast<std::size_t>(n));
     // Its own generator: the sky must not depend on, or disturb, the game's random sequence.
     std::mt19937 g(seed);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    auto u = [](std::mt19937& e) { return UnitFloat(e); };
     for (int i = 0; i < n; ++i) {
         Star s;
         float z = u(g) * 2.0f - 1.0f;
