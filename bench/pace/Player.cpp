@@ -546,11 +546,33 @@ bool Player::Bonus(const nlohmann::json& state) {
     if (!b.value("active", false) || total_ < nextTap_) return false;
     // The spinner's bonuses come out on its screen (Spin taps those); a carrier just spawned
     // may not be out yet, so a miss is tried again a little later, not counted as refused.
-    const std::string carrier = b["carrier"].is_string() ? b["carrier"].get<std::string>() : "";
-    if (carrier != "Wormhole" && carrier != "Spaceship") return false;
-    if (options_.trace) options_.trace(clock_, "tap bonus");
-    nlohmann::json answer = send_("tap bonus");
-    if (!answer.is_object() || !answer.value("ok", false)) {
+    const std::string kind = b["kind"].is_string() ? b["kind"].get<std::string>() : "";
+    const bool onSpinner = kind == "SpinBoost" || kind == "FrenzyMode";
+    if (onSpinner &&
+        !PressMatching([](const std::string& id) { return EndsWith(id, "OpenSpinner"); }))
+        return false;
+    bool tapped = false;
+    for (int tries = 0; tries < 8 && !tapped; ++tries) {
+        if (options_.trace) options_.trace(clock_, "tap bonus");
+        nlohmann::json answer = send_("tap bonus");
+        tapped = answer.is_object() && answer.value("ok", false);
+        if (!tapped && options_.trace)
+            options_.trace(clock_, "  " + answer.dump() + " " + b.dump() + " " +
+                                       send_("state")["state"].dump());
+        if (!tapped && onSpinner) Do("wait 0.5");
+        if (!onSpinner) break;
+    }
+    if (tapped) {
+        // The offer panel: the advert where this player watches them, else the plain reward.
+        const bool advert = options_.model.watchAdverts && PressMatching([](const std::string& id) {
+                                return EndsWith(id, "BonusOffer/Panel/Advert");
+                            });
+        if (!advert)
+            PressMatching([](const std::string& id) { return EndsWith(id, "BonusOffer/Panel/Plain"); });
+        Event("bonus", kind + (advert ? " advert" : " plain"));
+    }
+    if (onSpinner) PressMatching([](const std::string& id) { return EndsWith(id, "BackToGame"); });
+    if (!tapped) {
         nextTap_ = total_ + 2.0;
         return false;
     }
@@ -588,6 +610,13 @@ bool Player::Boost(const nlohmann::json& state) {
 
 bool Player::Spin(const nlohmann::json& state) {
     if (options_.model.spinSecondsPerMinute <= 0.0 || total_ < nextSpin_) return false;
+    // Not while a bonus is about to come out on the main screen: one that comes out while the
+    // spinner shows never arrives on main today, and the bonuses stop for good (noted in
+    // docs/balance.md; take this out once the game mends it).
+    if (state.contains("bonus") && !state["bonus"].value("active", false)) {
+        const double due = Number(state["bonus"], "nextSpawnTime") - Number(state, "time");
+        if (due > -1.0 && due < options_.model.spinSecondsPerMinute + 2.0) return false;
+    }
     nextSpin_ = total_ + 60.0;
     const double before = state.contains("spinner") ? Number(state["spinner"], "total") : 0.0;
     if (!PressMatching([](const std::string& id) { return EndsWith(id, "OpenSpinner"); }))
@@ -596,26 +625,6 @@ bool Player::Spin(const nlohmann::json& state) {
     int swipes = static_cast<int>(std::lround(options_.model.spinSecondsPerMinute * 3.0));
     for (int i = 0; i < swipes; ++i) {
         Do("swipe 420 20");
-        if (options_.model.tapBonuses && i % 6 == 5) {
-            nlohmann::json s = send_("state");
-            if (s["bonus"].value("active", false)) {
-                const std::string kind =
-                    s["bonus"]["kind"].is_string() ? s["bonus"]["kind"].get<std::string>() : "";
-                if (kind == "SpinBoost" || kind == "FrenzyMode") {
-                    Do("tap bonus");
-                    if (send_("state").value("state", std::string()) == "Bonus") {
-                        const bool advert = options_.model.watchAdverts;
-                        if (!(advert && PressMatching([](const std::string& id) {
-                                  return EndsWith(id, "BonusOffer/Panel/Advert");
-                              })))
-                            PressMatching([](const std::string& id) {
-                                return EndsWith(id, "BonusOffer/Panel/Plain");
-                            });
-                        Event("bonus", kind);
-                    }
-                }
-            }
-        }
     }
     PressMatching([](const std::string& id) { return EndsWith(id, "BackToGame"); });
     nlohmann::json after = Look();
