@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/SaveManager.h"
+#include "platform/Content.h"
 #include "platform/clock/DateTime.h"
 #include "platform/save/SaveFile.h"
 #include "tests/e2e/ProtocolFixture.h"
@@ -26,6 +27,14 @@ constexpr double kClock = 1'750'000'000.0;
 
 class PendingRewardsProtocolTest : public ProtocolFixture {
 protected:
+    // The Welcome Back cases count up to two hours, whatever the shipped content counts.
+    void SetUp() override {
+        json bonuses = eng::Content::Get("bonuses");
+        bonuses["idleGenerationTime"] = 7200;
+        eng::Content::Override("bonuses", bonuses);
+    }
+    // Not in TearDown: the cases tear the game down between them.
+    ~PendingRewardsProtocolTest() override { eng::Content::ClearOverrides(); }
     fs::path SavePath() const { return dir.path() / "Pellion" / "saveData.txt"; }
 
     void WriteSave(const json& tags) {

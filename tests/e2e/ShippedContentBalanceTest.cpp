@@ -1,5 +1,5 @@
-// Balance checks of the shipped content, played by the greedy player through the protocol. They
-// fail when a tuning edit makes the first minutes slow again.
+// Balance checks of the shipped content, played by the pace players through the protocol. They
+// fail when a tuning edit makes the first minutes or the second run slow again.
 #include <gtest/gtest.h>
 
 #include "bench/pace/Player.h"
@@ -28,4 +28,31 @@ TEST(ShippedContentBalanceTest, AGreedyPlayerLevelsTheSunWithinThreeMinutesAndAg
     EXPECT_GT(r.purchases, 0);
     EXPECT_GT(r.merges, 0);
     EXPECT_GT(r.placements, 0);
+}
+
+// The whole loop on the shipped content, played by the player who taps the bonuses and spins:
+// the first Blackhole within 25 to 40 minutes of game time with no wait over three minutes
+// for the next move, one or two solar levels from its Antimatter, and the second run at most
+// 0.7 times the first.
+TEST(ShippedContentBalanceTest, ABonusTappingPlayersSecondRunIsMuchShorterThanItsFirst) {
+    eng::Content::ClearOverrides();
+    app::Options options;
+    options.seed = 1;
+    options.clockStart = 1'700'000'000.0;
+    pace::PlayOptions play;
+    ASSERT_TRUE(pace::ModelByName("bonus", play.model));
+    play.runs = 2;
+    play.maxClockSeconds = 3.0 * 3600.0;
+    pace::PlayResult r = pace::PlayFreshGame(options, play);
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_EQ(r.stalled, "");
+    std::vector<pace::RunSummary> runs = pace::Summarise(r.rows);
+    ASSERT_GE(runs.size(), 2u);
+    EXPECT_GE(runs[0].blackholeSeconds, 25.0 * 60.0);
+    EXPECT_LE(runs[0].blackholeSeconds, 40.0 * 60.0);
+    EXPECT_LE(runs[0].longestWait, 180.0) << "at " << runs[0].longestWaitAt << " s";
+    EXPECT_GE(runs[0].solarLevelsGained, 1);
+    EXPECT_LE(runs[0].solarLevelsGained, 2);
+    ASSERT_GT(runs[1].blackholeSeconds, 0.0) << "no second Blackhole";
+    EXPECT_LE(runs[1].blackholeSeconds, 0.7 * runs[0].blackholeSeconds);
 }

@@ -4,6 +4,7 @@
 
 #include "bonuses/BonusDisplay.h"
 #include "economy/ResourceManager.h"
+#include "platform/Content.h"
 #include "retention/ReturnToGameHandler.h"
 #include "tests/bonuses/BonusFixture.h"
 
@@ -11,9 +12,17 @@ namespace {
 
 class WelcomeBack : public BonusFixture {
 protected:
+    // The two-hour cap is the rule under test, whatever the shipped content counts.
     void SetUp() override {
+        nlohmann::json bonuses = eng::Content::Get("bonuses");
+        bonuses["idleGenerationTime"] = 7200;
+        eng::Content::Override("bonuses", bonuses);
         BonusFixture::SetUp();
         HandAdsInPanel();
+    }
+    void TearDown() override {
+        BonusFixture::TearDown();
+        eng::Content::ClearOverrides();
     }
     void HandAdsInPanel() {
         ReturnToGameHandler* h = ReturnToGameHandler::Instance();

@@ -298,6 +298,11 @@ TEST(ContentCheckTest, ThePlanetListHoldsTheShopWindowOfTheHighestStartingLevel)
 }
 
 TEST(ContentCheckTest, TheCentralSystemsLevelsAndMilestonesAreChecked) {
+    eng::Content::ClearOverrides();
+    const int levels = eng::Content::Get("central")["levels"].get<int>();
+    const std::string levelFault =
+        "content/central.json: milestones[0].level: must be a solar level from 1 to " +
+        std::to_string(levels);
     // 40 planets and a range of 15: the starting level may reach 25, no further.
     const Edit cases[] = {
         {"central", "/levels", 25, ""},
@@ -307,8 +312,7 @@ TEST(ContentCheckTest, TheCentralSystemsLevelsAndMilestonesAreChecked) {
         {"central", "/levels", 0, "content/central.json: levels: needs at least one solar level"},
         {"central", "/startingThreshold", 0,
          "content/central.json: startingThreshold: must be above 0"},
-        {"central", "/milestones/0/level", 9,
-         "content/central.json: milestones[0].level: must be a solar level from 1 to 8"},
+        {"central", "/milestones/0/level", levels + 1, levelFault.c_str()},
         {"central", "/milestones/1/upgrades/0/type", "Discounts",
          "content/central.json: milestones[1].upgrades[0].type: unknown name \"Discounts\""},
         {"central", "/milestones/1/upgrades/0/amount", -1,
