@@ -22,7 +22,7 @@ namespace {
 const char* const kHelp =
     "pellion_pace [--models M,M..|all] [--routes R,R..] [--seeds N,N..] [--runs N]\n"
     "             [--levels N] [--idle-minutes M] [--max-hours H] [--csv FILE] [--plots DIR]\n"
-    "             [--table FILE] [--jobs N] [--from-csv FILE] [--trace] [game options]\n"
+    "             [--table FILE] [--summary FILE] [--jobs N] [--from-csv FILE] [--trace] [game options]\n"
     "Plays fresh games through the headless protocol, one per model, route and seed.\n"
     "  models: greedy payback bonus adverts careless idle idle-open (all: every one)\n"
     "  routes: first orbit speed discount (the level-up reward taken first; default: the\n"
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> models = {"greedy"}, routes, seeds = {"1"};
     int runs = 1, levels = 0, jobs = 1;
     double idleMinutes = 0.0, maxHours = 0.0;
-    std::string csvPath, plotDir, tablePath, fromCsv;
+    std::string csvPath, plotDir, tablePath, summaryPath, fromCsv;
     bool trace = false;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
             plotDir = args[++i];
         } else if (a == "--table" && hasValue) {
             tablePath = args[++i];
+        } else if (a == "--summary" && hasValue) {
+            summaryPath = args[++i];
         } else if (a == "--from-csv" && hasValue) {
             fromCsv = args[++i];
         } else if (a == "--trace") {
@@ -264,6 +266,10 @@ int main(int argc, char** argv) {
     if (!tablePath.empty()) {
         std::ofstream out(tablePath);
         pace::WriteTable(out, plays);
+    }
+    if (!summaryPath.empty()) {
+        std::ofstream out(summaryPath);
+        pace::WriteSummary(out, plays);
     }
     if (levels == 0) pace::WriteTable(std::cout, plays);
     int refused = 0;

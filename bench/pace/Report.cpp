@@ -208,6 +208,73 @@ void WriteTable(std::ostream& out, const std::vector<Play>& plays) {
     }
 }
 
+void WriteSummary(std::ostream& out, const std::vector<Play>& plays) {
+    // Per model (and route): each run's time to the Blackhole over the seeds (clock time, the
+    // same as game time for a player who stays), with the worst ratio to the run before.
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::vector<RunSummary>>> byLabel;
+    for (const Play& p : plays) {
+        const std::string label = Label(p);
+        if (!byLabel.count(label)) order.push_back(label);
+        byLabel[label].push_back(Summarise(p.rows));
+    }
+    std::size_t maxRuns = 0;
+    for (auto& [label, seeds] : byLabel)
+        for (auto& runs : seeds) maxRuns = std::max(maxRuns, runs.size());
+    out << "| player |";
+    for (std::size_t r = 1; r <= maxRuns; ++r) out << " run " << r << " (min) |";
+    out << " worst run / run before | longest wait to the first Blackhole (min) | solar levels "
+           "per collapse | Antimatter left after run 5 | stopped |\n|---|";
+    for (std::size_t r = 0; r < maxRuns + 5; ++r) out << "---|";
+    out << "\n";
+    for (const std::string& label : order) {
+        const auto& seeds = byLabel[label];
+        out << "| " << label << " |";
+        std::vector<double> worstRatio(maxRuns, 0.0);
+        double longest = 0.0, left = 0.0;
+        int fewest = 1 << 20, most = 0, stopped = 0;
+        for (std::size_t r = 0; r < maxRuns; ++r) {
+            double lo = 1e300, hi = -1.0;
+            for (const auto& runs : seeds) {
+                if (r >= runs.size() || runs[r].blackholeClockSeconds < 0) {
+                    ++stopped;
+                    continue;
+                }
+                const double t = runs[r].blackholeClockSeconds / 60.0;
+                lo = std::min(lo, t), hi = std::max(hi, t);
+                if (r > 0 && runs[r - 1].blackholeClockSeconds > 0)
+                    worstRatio[r] = std::max(worstRatio[r], runs[r].blackholeClockSeconds /
+                                                                runs[r - 1].blackholeClockSeconds);
+                if (r == 0) longest = std::max(longest, runs[r].longestWait / 60.0);
+                if (runs[r].blackholeSeconds >= 0) {
+                    fewest = std::min(fewest, runs[r].solarLevelsGained);
+                    most = std::max(most, runs[r].solarLevelsGained);
+                }
+                if (r + 1 == maxRuns) left = std::max(left, runs[r].antimatterLeft);
+            }
+            char cell[48];
+            if (hi < 0)
+                std::snprintf(cell, sizeof cell, "–");
+            else if (hi - lo < 0.05)
+                std::snprintf(cell, sizeof cell, hi >= 100 ? "%.0f" : "%.1f", hi);
+            else
+                std::snprintf(cell, sizeof cell, hi >= 100 ? "%.0f–%.0f" : "%.1f–%.1f", lo, hi);
+            out << " " << cell << " |";
+        }
+        std::string ratios;
+        for (std::size_t r = 1; r < maxRuns; ++r) {
+            char b[16];
+            std::snprintf(b, sizeof b, "%.2f", worstRatio[r]);
+            ratios += (ratios.empty() ? "" : ", ") + std::string(b);
+        }
+        char tail[160];
+        std::snprintf(tail, sizeof tail, " %s | %.1f | %d–%d | %s | %d |", ratios.c_str(), longest,
+                      fewest == (1 << 20) ? 0 : fewest, most, G(std::round(left)).c_str(),
+                      stopped);
+        out << tail << "\n";
+    }
+}
+
 std::vector<std::string> WritePlots(const std::vector<Play>& plays, const std::string& dir) {
     std::vector<std::string> written;
     auto Write = [&](const Chart& c, const std::string& name) {

@@ -47,6 +47,9 @@ bool ReadCsv(std::istream& in, std::vector<Play>& plays, std::string& error);
 
 // The table of times per model, seed and run (Markdown).
 void WriteTable(std::ostream& out, const std::vector<Play>& plays);
+// Per model: each run's time to the Blackhole over the seeds, the worst speed-up, the longest
+// wait, solar levels per collapse, Antimatter left (Markdown).
+void WriteSummary(std::ostream& out, const std::vector<Play>& plays);
 // The plots, as SVG files in `dir`; returns the file names written.
 std::vector<std::string> WritePlots(const std::vector<Play>& plays, const std::string& dir);
 
