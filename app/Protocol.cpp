@@ -313,7 +313,8 @@ void Protocol::LocateCommand(const Args& a) {
     eng::vec2 p;
     std::string error, controlError;
     if (!Locate(e, a[0], p, error, true) && !ControlCenter(a[0], p, controlError))
-        return Fail(error);
+        // A control that is there but out of reach says so; anything else is no point at all.
+        return Fail(eng::FindControl(e, a[0]) ? controlError : error);
     // Window pixels from the top left, as a mouse (or xdotool) sees them.
     Answer({{"ok", true}, {"x", p.x}, {"y", static_cast<float>(e.screenHeight) - p.y}});
 }

@@ -167,6 +167,10 @@ TEST_P(UnreachableScript, APressThatCannotReachItsControlFails) {
     const nlohmann::json answer = Run(std::string("press \"") + c.control + "\"");
     EXPECT_EQ(answer["ok"], false) << answer.dump();
     EXPECT_FALSE(answer.value("error", "").empty());
+    // `locate` gives no point to drive a real mouse to either, and says why.
+    const nlohmann::json located = Run(std::string("locate \"") + c.control + "\"");
+    EXPECT_EQ(located["ok"], false) << located.dump();
+    EXPECT_NE(located.value("error", "").find(c.control), std::string::npos) << located.dump();
     const nlohmann::json after = Run("state");
     EXPECT_EQ(after["state"], c.state);
     EXPECT_EQ(after["resources"], before["resources"]);
