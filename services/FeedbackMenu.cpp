@@ -6,6 +6,7 @@
 #include "core/CentralController.h"
 #include "core/GameStateManager.h"
 #include "core/ModalPanel.h"
+#include "core/SaveManager.h"
 #include "core/StatTracking.h"
 #include "core/TutorialGate.h"
 #include "platform/Engine.h"
@@ -23,6 +24,9 @@
 namespace {
 
 constexpr const char* kSavedTag = "feedbackDone";
+// A form sent while the game quit before the server answered: "STARS:COMMENT", sent again at
+// the next start.
+constexpr const char* kKeptTag = "feedbackPending";
 constexpr int kInviteLevel = 7;
 constexpr float kInviteAfterSeconds = 60.0f;
 
@@ -49,6 +53,7 @@ void FeedbackMenu::OnCloned() {
     tickHandle_ = 0;
     posting_ = false;
     pending_.reset();
+    kept_ = false;
 }
 
 void FeedbackMenu::Click() const {
@@ -93,7 +98,8 @@ void FeedbackMenu::Check() {
     const StatTracking* stats = StatTracking::Instance();
     const GameStateManager* states = GameStateManager::Instance();
     const bool invite = stats && stats->GetStat("MaxPlanetLevel") >= kInviteLevel &&
-                        !TutorialGate::StepShowing(engine()) && !hasDoneFeedback && states &&
+                        !TutorialGate::StepShowing(engine()) && !hasDoneFeedback && !kept_ &&
+                        states &&
                         states->CurrentState() == GameState::Game &&
                         !ModalPanel::AnyOpen(engine()) &&
                         timePlayed > kInviteAfterSeconds;
@@ -165,15 +171,42 @@ eng::Routine FeedbackMenu::Post() {
     if (auto* states = GameStateManager::Instance()) states->SetBlockBack(true);
 
     // The request lives in a member, not in the routine's frame: the routine only waits.
+    sentRating_ = GetToggleLevel();
+    sentComment_ = commentBox ? commentBox->text() : std::string();
     pending_ = poster->Post(formAddress, FormFields(device->id()));
     co_await eng::WaitUntil([this] { return pending_->Done(); });
     FinishPost();
 }
 
+eng::Routine FeedbackMenu::SendKept() {
+    while (!NetworkReachable())
+        co_await eng::RealSeconds(1.0f);
+    auto* poster = engine().Service<eng::IFormPoster>();
+    const auto* device = engine().Service<eng::DeviceIdentifier>();
+    if (!poster || !device) co_return;
+    posting_ = true;
+    pending_ = poster->Post(formAddress, FormFields(device->id(), sentRating_, sentComment_));
+    co_await eng::WaitUntil([this] { return pending_->Done(); });
+    const bool cancelled = pending_->Cancelled();
+    const std::string error = pending_->Error();
+    pending_.reset();
+    posting_ = false;
+    if (cancelled) co_return;
+    if (!error.empty()) eng::Log::Error("The feedback form was not accepted: " + error);
+    hasDoneFeedback = true;
+    kept_ = false;
+    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+    Show(notification, false);
+}
+
 std::vector<eng::FormField> FeedbackMenu::FormFields(const std::string& deviceId) const {
-    return {{uuidSlot, deviceId},
-            {ratingSlot, GetToggleLevel()},
-            {commentSlot, commentBox ? commentBox->text() : std::string()}};
+    return FormFields(deviceId, GetToggleLevel(), commentBox ? commentBox->text() : std::string());
+}
+
+std::vector<eng::FormField> FeedbackMenu::FormFields(const std::string& deviceId,
+                                                     const std::string& rating,
+                                                     const std::string& comment) const {
+    return {{uuidSlot, deviceId}, {ratingSlot, rating}, {commentSlot, comment}};
 }
 
 void FeedbackMenu::FinishPost() {
@@ -273,12 +306,35 @@ void FeedbackMenu::OpenChatInvite() {
 // --- saving -------------------------------------------------------------------------------
 
 void FeedbackMenu::Save(SaveDataWrapper& saveData) {
-    saveData.Add(kSavedTag, hasDoneFeedback);
+    // A post the server has answered counts as sent even before its routine has seen it.
+    const bool answered = pending_ && pending_->Done() && !pending_->Cancelled();
+    saveData.Add(kSavedTag, hasDoneFeedback || answered);
+    // A post still under way (or given up) is kept, to be sent again at the next start.
+    if (!hasDoneFeedback && !answered && (pending_ || kept_))
+        saveData.Add(kKeptTag, sentRating_ + ":" + sentComment_);
+    else
+        saveData.GetData().Remove(kKeptTag);
 }
 
 void FeedbackMenu::Load(LoadDataWrapper loadedData) {
     hasDoneFeedback = loadedData.LoadData<bool>(kSavedTag, false);
-    if (hasDoneFeedback) gameObject()->SetActive(false);
+    if (hasDoneFeedback) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (!loadedData.HasTag(kKeptTag)) return;
+    const std::string text = loadedData.LoadData(kKeptTag, "");
+    const std::size_t colon = text.find(':');
+    const std::string rating = text.substr(0, colon);
+    const bool stars = rating.size() == 1 && rating[0] >= '1' && rating[0] <= '5';
+    if (colon == std::string::npos || !(stars || rating == "N/A")) {
+        eng::Log::Warning("The kept feedback form is not one; it is not sent");
+        return;
+    }
+    sentRating_ = rating;
+    sentComment_ = text.substr(colon + 1);
+    kept_ = true;
+    StartRoutine(SendKept());
 }
 
 void FeedbackMenu::LoadDefault() {
@@ -306,6 +362,7 @@ void FeedbackMenu::ReportState(nlohmann::json& state) const {
     state["feedback"] = {
         {"badge", notification && notification->activeInHierarchy()},
         {"sent", hasDoneFeedback},
+        {"kept", kept_},
         {"rated", ratingSelected},
         {"stars", GetToggleLevel()},
         {"gems", shownGems_},

@@ -93,7 +93,12 @@ public:
 private:
     eng::Routine Post();
     void FinishPost();
+    // Sends the form kept from a run that quit before the server answered, once there is a
+    // network; it counts as sent when the server answers.
+    eng::Routine SendKept();
     std::vector<eng::FormField> FormFields(const std::string& deviceId) const;
+    std::vector<eng::FormField> FormFields(const std::string& deviceId, const std::string& rating,
+                                           const std::string& comment) const;
     eng::Routine DisableSubmitNextFrame();
     void SubscribeTick();
     void UnsubscribeTick();
@@ -102,6 +107,9 @@ private:
     void OpenLink(const std::string& link, const char* kind);
 
     std::shared_ptr<eng::FormPostRequest> pending_;
+    // What the post under way sends, and whether it is a form kept from an earlier run.
+    std::string sentRating_, sentComment_;
+    bool kept_ = false;
     eng::EventHandle tickHandle_ = 0;
     bool posting_ = false;
     int shownGems_ = 0;

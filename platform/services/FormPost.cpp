@@ -77,13 +77,25 @@ size_t DiscardBody(char*, size_t size, size_t count, void*) {
     return size * count;
 }
 
+// Non-zero aborts the transfer.
+int AbortWhenCancelled(void* cancelled, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(cancelled)->load() ? 1 : 0;
+}
+
+struct PostOutcome {
+    std::string error;
+    bool cancelled = false;
+};
+
 // The error text names what went wrong, never where: curl's own detail (the error buffer)
 // carries the host, and the address is a setting that is not logged.
-std::string RunPost(const std::string& address, const std::string& body, long timeoutSeconds) {
+PostOutcome RunPost(const std::string& address, const std::string& body, long timeoutSeconds,
+                    std::atomic<bool>& cancelled) {
+    if (cancelled) return {"the web request was given up", true};
     const CurlApi* api = Curl();
-    if (api == nullptr) return "the web request could not be made (no libcurl)";
+    if (api == nullptr) return {"the web request could not be made (no libcurl)"};
     CURL* curl = api->easyInit();
-    if (!curl) return "the web request could not be made";
+    if (!curl) return {"the web request could not be made"};
     api->setopt(curl, CURLOPT_URL, address.c_str());
     api->setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     api->setopt(curl, CURLOPT_POST, 1L);
@@ -92,6 +104,9 @@ std::string RunPost(const std::string& address, const std::string& body, long ti
     api->setopt(curl, CURLOPT_NOSIGNAL, 1L);
     api->setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
     api->setopt(curl, CURLOPT_WRITEFUNCTION, DiscardBody);
+    api->setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api->setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenCancelled);
+    api->setopt(curl, CURLOPT_XFERINFODATA, static_cast<void*>(&cancelled));
     struct curl_slist* headers =
         api->slistAppend(nullptr, "Content-Type: application/x-www-form-urlencoded");
     api->setopt(curl, CURLOPT_HTTPHEADER, headers);
@@ -100,9 +115,10 @@ std::string RunPost(const std::string& address, const std::string& body, long ti
     api->getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     api->slistFreeAll(headers);
     api->cleanup(curl);
-    if (code != CURLE_OK) return api->strerror(code);
-    if (status >= 400) return "HTTP/" + std::to_string(status);
-    return "";
+    if (code == CURLE_ABORTED_BY_CALLBACK) return {"the web request was given up", true};
+    if (code != CURLE_OK) return {api->strerror(code)};
+    if (status >= 400) return {"HTTP/" + std::to_string(status)};
+    return {};
 }
 #endif
 
@@ -129,16 +145,27 @@ std::string FormPostRequest::Error() const {
     return error_;
 }
 
-void FormPostRequest::Finish(std::string error) {
+bool FormPostRequest::Cancelled() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cancelled_;
+}
+
+void FormPostRequest::Finish(std::string error, bool cancelled) {
     std::lock_guard<std::mutex> lock(mutex_);
     error_ = std::move(error);
+    cancelled_ = cancelled;
     done_ = true;
 }
 
 #ifndef __EMSCRIPTEN__
 CurlFormPoster::CurlFormPoster(long timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {}
 
+void CurlFormPoster::CancelAll() {
+    cancelled_->store(true);
+}
+
 CurlFormPoster::~CurlFormPoster() {
+    CancelAll();
     std::lock_guard<std::mutex> lock(mutex_);
     for (Worker& t : workers_)
         if (t.joinable()) t.join();
@@ -148,8 +175,10 @@ std::shared_ptr<FormPostRequest> CurlFormPoster::Post(const std::string& address
                                                       const std::vector<FormField>& fields) {
     auto request = std::make_shared<FormPostRequest>();
     std::lock_guard<std::mutex> lock(mutex_);
-    workers_.emplace_back([request, address, body = EncodeForm(fields), t = timeoutSeconds_] {
-        request->Finish(RunPost(address, body, t));
+    workers_.emplace_back([request, address, body = EncodeForm(fields), t = timeoutSeconds_,
+                           cancelled = cancelled_] {
+        PostOutcome outcome = RunPost(address, body, t, *cancelled);
+        request->Finish(std::move(outcome.error), outcome.cancelled);
     });
     return request;
 }

@@ -2,6 +2,7 @@
 // The web form post: fields sent URL-encoded with the POST method. The request runs on a
 // worker thread; the caller polls its FormPostRequest from the main loop (a routine waits a
 // frame at a time), so nothing of the result is touched off the main thread but the request.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,11 +27,15 @@ public:
     bool Done() const;
     // Empty when the post was answered with a success status. Never names the address.
     std::string Error() const;
-    void Finish(std::string error);
+    // The post was given up before the server answered (the program is quitting): it may or
+    // may not have reached the server.
+    bool Cancelled() const;
+    void Finish(std::string error, bool cancelled = false);
 
 private:
     mutable std::mutex mutex_;
     bool done_ = false;
+    bool cancelled_ = false;
     std::string error_;
 };
 
@@ -41,16 +46,21 @@ public:
                                                   const std::vector<FormField>& fields) = 0;
 };
 
-// Posts with libcurl, one worker thread a request; the destructor waits for them.
+// Posts with libcurl, one worker thread a request. The destructor gives up the posts under way
+// (libcurl's progress callback aborts them; it is called at least once a second while a
+// server keeps silent) and waits for their threads: quitting never waits out the timeout.
 class CurlFormPoster : public IFormPoster {
 public:
     explicit CurlFormPoster(long timeoutSeconds = 30);
     ~CurlFormPoster() override;
     std::shared_ptr<FormPostRequest> Post(const std::string& address,
                                           const std::vector<FormField>& fields) override;
+    // Gives up every post under way and every later one.
+    void CancelAll();
 
 private:
     long timeoutSeconds_;
+    std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
     std::mutex mutex_;
     std::vector<Worker> workers_;
 };

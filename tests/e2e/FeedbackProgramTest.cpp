@@ -27,8 +27,9 @@ std::string Star(int stars) {
 class FeedbackProgramTest : public ProtocolFixture {
 protected:
     // Each start in a folder of its own: a form sent in one case stays sent.
-    void StartWithServer(const FormServer& server) {
-        eng::Content::Override("services", {{"formAddress", server.Url()}});
+    void StartWithServer(const FormServer& server) { StartWithAddress(server.Url()); }
+    void StartWithAddress(const std::string& url) {
+        eng::Content::Override("services", {{"formAddress", url}});
         folders.push_back(std::make_unique<TempDir>());
         options.headless = true;
         options.dataDir = folders.back()->path().string();
@@ -342,4 +343,50 @@ TEST_F(FeedbackProgramTest, NoIdentifierIsEverLogged) {
             EXPECT_EQ(l.text.find(secret), std::string::npos) << l.text;
     }
     EXPECT_TRUE(errorSeen);
+}
+
+// A post in flight when the game quits (the server took it and keeps silent) is given up at
+// once, not waited out; the form is kept and sent at the next start, and only the server's
+// answer makes it count as sent.
+TEST_F(FeedbackProgramTest, AFormInFlightAtAQuitIsKeptAndSentAtTheNextStart) {
+    auto silent = std::make_unique<SilentServer>();
+    StartWithAddress(silent->Url());
+    OpenForm();
+    Ok("press " + Star(2));
+    Ok("type " + kForm + "Comment \"kept for later\"");
+    Ok("press " + kForm + "Submit");
+    silent->WaitForConnection();
+    ASSERT_EQ(Feedback()["screen"], "sending");
+    Ok("restart");
+    nlohmann::json f = Feedback();
+    EXPECT_FALSE(f["sent"]);
+    EXPECT_TRUE(f["kept"]);
+    EXPECT_FALSE(f["badge"]) << "the form is not asked for again";
+    silent.reset();
+
+    // The next start finds a server that answers.
+    FormServer server;
+    eng::Content::Override("services", {{"formAddress", server.Url()}});
+    Ok("restart");
+    Ok("network on");
+    for (int i = 0; i < 4000 && server.Requests().empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Run("step 1");
+    }
+    for (int i = 0; i < 4000 && !Feedback()["sent"].get<bool>(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Run("step 1");
+    }
+    f = Feedback();
+    EXPECT_TRUE(f["sent"]);
+    EXPECT_FALSE(f["kept"]);
+    const std::vector<FormServer::Request> got = server.Requests();
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].fields.size(), 3u);
+    EXPECT_EQ(got[0].fields[1].second, "2");
+    EXPECT_EQ(got[0].fields[2].second, "kept for later");
+    std::ifstream in(DataFolder() / "saveData.txt");
+    const nlohmann::json saved = nlohmann::json::parse(in);
+    EXPECT_EQ(saved["tags"]["feedbackDone"]["value"], true);
+    EXPECT_FALSE(saved["tags"].contains("feedbackPending"));
 }

@@ -96,7 +96,10 @@ TEST_F(GenericAdManagerTest, ResultsArriveInTheFramesOfTheCloseTimeline) {
     }
 }
 
-TEST_F(GenericAdManagerTest, AShowingThatNeverStartsReportsNothingAndKeepsTheAdvert) {
+// Within its time to start a showing that never starts reports nothing and keeps the advert;
+// once that time is out it counts as failed, the advert is given up and a new one loads.
+TEST_F(GenericAdManagerTest, AShowingThatNeverStartsFailsWhenItsTimeToStartIsOut) {
+    manager->showStartSeconds = 2.0f;
     ASSERT_TRUE(StepUntilReady());
     director->QueueShow(eng::AdShowScript::None);
     hub->ShowAd(Listener());
@@ -104,6 +107,16 @@ TEST_F(GenericAdManagerTest, AShowingThatNeverStartsReportsNothingAndKeepsTheAdv
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(manager->adState, AdState::Ready);
     EXPECT_EQ(manager->loadsStarted(), 1);
+    Step(70);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].result, AdResult::Fail);
+    EXPECT_TRUE(heard[0].onMainThread);
+    EXPECT_EQ(manager->loadsStarted(), 2);
+    ASSERT_TRUE(StepUntilReady());
+    hub->ShowAd(Listener());
+    Step(60);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].result, AdResult::Success);
 }
 
 TEST_F(GenericAdManagerTest, FailedLoadsAreRetriedEveryThreeRealSeconds) {

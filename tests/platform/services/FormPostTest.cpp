@@ -10,14 +10,17 @@
 
 namespace {
 
-// The request runs on the poster's worker; the destructor of the poster waits for it.
+// The request runs on the poster's worker; the test waits for its answer (the destructor of
+// the poster would give it up).
 std::string PostAndWait(const std::string& url, const std::vector<eng::FormField>& fields) {
     std::shared_ptr<eng::FormPostRequest> request;
     {
         eng::CurlFormPoster poster(10);
         request = poster.Post(url, fields);
+        while (!request->Done())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(request->Done());
+    EXPECT_FALSE(request->Cancelled());
     return request->Error();
 }
 
@@ -78,4 +81,19 @@ TEST(FormPostTest, FailuresGiveAnErrorTextWithoutTheAddress) {
 TEST(FormPostTest, OnlyWebAddressesAreTried) {
     const std::string error = PostAndWait("file:///etc/hostname", {{"a", "b"}});
     EXPECT_FALSE(error.empty());
+}
+
+// A server that takes the connection and never answers: the poster's end (the program quitting)
+// gives the post up instead of waiting out its timeout, and says so.
+TEST(FormPostTest, QuittingGivesUpAPostTheServerNeverAnswers) {
+    SilentServer silent;
+    std::shared_ptr<eng::FormPostRequest> request;
+    {
+        eng::CurlFormPoster poster(30);
+        request = poster.Post(silent.Url(), {{"a", "b"}});
+        silent.WaitForConnection();
+    }
+    EXPECT_TRUE(request->Done());
+    EXPECT_TRUE(request->Cancelled()) << request->Error();
+    EXPECT_FALSE(request->Error().empty());
 }
