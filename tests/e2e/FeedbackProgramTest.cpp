@@ -349,20 +349,20 @@ TEST_F(FeedbackProgramTest, NoIdentifierIsEverLogged) {
 // once, not waited out; the form is kept and sent at the next start, and only the server's
 // answer makes it count as sent.
 TEST_F(FeedbackProgramTest, AFormInFlightAtAQuitIsKeptAndSentAtTheNextStart) {
-    auto silent = std::make_unique<SilentServer>();
-    StartWithAddress(silent->Url());
+    const SilentServer silent;
+    StartWithAddress(silent.Url());
     OpenForm();
     Ok("press " + Star(2));
     Ok("type " + kForm + "Comment \"kept for later\"");
     Ok("press " + kForm + "Submit");
-    silent->WaitForConnection();
+    silent.WaitForConnection();
     ASSERT_EQ(Feedback()["screen"], "sending");
     Ok("restart");
     nlohmann::json f = Feedback();
     EXPECT_FALSE(f["sent"]);
     EXPECT_TRUE(f["kept"]);
     EXPECT_FALSE(f["badge"]) << "the form is not asked for again";
-    silent.reset();
+    // The silent server stays: a connection it closed would be an answer of a kind.
 
     // The next start finds a server that answers.
     FormServer server;
