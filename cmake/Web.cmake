@@ -42,19 +42,57 @@ function(add_web_page)
   set(page ${CMAKE_BINARY_DIR}/page)
   set_target_properties(pellion_web PROPERTIES OUTPUT_NAME pellion SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${page})
+  # The content as the page gets it: the json files, and the two fonts cut down to the
+  # characters a player may see or type (Latin, Greek, Cyrillic, punctuation, currency, arrows,
+  # maths, shapes and symbols) without hinting, which the atlas never reads: 1.47 MB of fonts
+  # become 0.4 MB, and the first visit stays under 1.2 MB gzipped. Without Debian's
+  # python3-fonttools the whole fonts go in.
+  set(stage ${CMAKE_BINARY_DIR}/web-content)
+  file(GLOB CONTENT_JSON CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.json)
+  execute_process(COMMAND /usr/bin/python3 -c "import fontTools" RESULT_VARIABLE no_fonttools
+                  OUTPUT_QUIET ERROR_QUIET)
+  if(no_fonttools)
+    message(WARNING "python3-fonttools missing: the page carries the whole fonts")
+  endif()
+  set(staged ${stage}/json.stamp)
+  add_custom_command(OUTPUT ${stage}/json.stamp
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy ${CONTENT_JSON} ${stage}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stage}/json.stamp
+    DEPENDS ${CONTENT_JSON})
+  foreach(font DejaVuSans DejaVuSans-Bold)
+    set(in ${CMAKE_SOURCE_DIR}/content/fonts/${font}.ttf)
+    set(out ${stage}/fonts/${font}.ttf)
+    if(no_fonttools)
+      add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E copy ${in} ${out}
+        DEPENDS ${in} ${stage}/json.stamp)
+    else()
+      add_custom_command(OUTPUT ${out}
+        COMMAND /usr/bin/python3 -m fontTools.subset ${in} --output-file=${out} --no-hinting
+          "--layout-features=*"
+          "--unicodes=U+0020-007E,U+00A0-024F,U+0370-03FF,U+0400-045F,U+2000-206F,U+20A0-20BF,U+2100-215F,U+2190-21FF,U+2200-22FF,U+25A0-25FF,U+2600-26FF,U+2700-27BF"
+        DEPENDS ${in} ${stage}/json.stamp
+        COMMENT "Font ${font} for the page")
+    endif()
+    list(APPEND staged ${out})
+  endforeach()
+  add_custom_target(pellion_web_content DEPENDS ${staged})
+  add_dependencies(pellion_web pellion_web_content)
+  set_property(TARGET pellion_web APPEND PROPERTY LINK_DEPENDS ${staged})
+
   target_link_options(pellion_web PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -lopenal -sMODULARIZE=0
     -sEXPORTED_FUNCTIONS=_main,_pellion_web_start,_pellion_web_hidden
     -sEXPORTED_RUNTIME_METHODS=ccall,FS
-    "--preload-file=${CMAKE_SOURCE_DIR}/content@/content"
-    "--exclude-file=*.txt"
+    "--preload-file=${stage}@/content" "--exclude-file=*.stamp"
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/save-folder.js")
   set_property(TARGET pellion_web APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/platform/web/save-folder.js)
   # Our own page (emcc's -o x.html cannot be made here): copied beside the program.
   file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
   add_custom_command(TARGET pellion_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES} ${page}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES}
+      ${CMAKE_SOURCE_DIR}/content/fonts/LICENSE-DejaVu.txt ${page}
     COMMENT "Page files into ${page}")
 endfunction()

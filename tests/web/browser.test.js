@@ -127,8 +127,11 @@ test("the page in a phone's browser", { skip: missing.length ? `missing: ${missi
       await open();
       await t.test("it draws the game with no WebGL error", async () => {
         await load();
+        const firstVisit = server.bytesSent;
         await page.waitForTimeout(4000);  // past the splash card
         assert.deepStrictEqual(glErrors, []);
+        t.diagnostic(`first visit ${(firstVisit / 1e6).toFixed(2)} MB gzipped`);
+        assert.ok(firstVisit < 1.2e6, `the first visit downloads ${firstVisit} bytes`);
       });
 
       const where = desktop(path.join(work, "fresh"), ["wait 3", "locate HUD/QuickBuy"]);
@@ -174,21 +177,31 @@ test("the page in a phone's browser", { skip: missing.length ? `missing: ${missi
         assert.ok(share < 0.01, `${(share * 100).toFixed(2)} % of the picture differs (${work})`);
       });
 
-      await t.test("a finger drags a planet onto an equal one, the mouse one into a ring", async () => {
+          await t.test("a finger drags a planet onto an equal one, the mouse takes it into a ring", async () => {
         const free = saved.filter((p) => p.level === 0 && p.orbit < 0).map((p) => p.node);
-        const [a, b, c] = free;
+        const [a, b] = free;
         const spots = desktop(path.dirname(same), [`locate node:${a}`, `locate node:${b}`,
-          `locate node:${c}`, "locate orbit:0"]);
+          "locate orbit:0"]);
+        // Where the showcase's button will be: the same merge played on a copy of the save.
+        const copy = path.join(work, "merged", "Pellion");
+        fs.mkdirSync(copy, { recursive: true });
+        fs.copyFileSync(path.join(same, "saveData.txt"), path.join(copy, "saveData.txt"));
+        const after = desktop(path.dirname(copy), ["wait 3", `drag node:${a} node:${b}`, "wait 4",
+          "locate HUD/PlanetUnlock/Continue"]);
+        spots[3] = after[after.length - 2];
+        assert.ok(spots[3].ok, JSON.stringify(after));
         await touchDrag(spots[0], spots[1]);
+        // The new planet's showcase comes up; its button closes it.
+        await page.waitForTimeout(4000);
+        await page.touchscreen.tap(spots[3].x, spots[3].y);
         await frames(60);
-        await mouseDrag(spots[2], spots[3]);
+        await mouseDrag(spots[1], spots[2]);
         await frames(60);
         await page.reload();
         await load();
         const now = planets(await save());
-        assert.ok(now.some((p) => p.node === b && p.level === 1 && p.orbit < 0), JSON.stringify(now));
-        assert.ok(!now.some((p) => p.node === a && p.orbit < 0), JSON.stringify(now));
-        assert.ok(now.some((p) => p.orbit >= 0), JSON.stringify(now));
+        assert.ok(now.some((p) => p.node === b && p.level === 1 && p.orbit >= 0), JSON.stringify(now));
+        assert.ok(!now.some((p) => p.node === a), JSON.stringify(now));
         saved = now;
       });
 
@@ -198,9 +211,15 @@ test("the page in a phone's browser", { skip: missing.length ? `missing: ${missi
         await load();
         assert.deepStrictEqual(planets(await save()), saved);
         assert.deepStrictEqual(glErrors, []);
-        const stats = await page.evaluate(() => Module.pellionStats);
-        t.diagnostic(`first frame ${stats.firstFrameMs.toFixed(0)} ms, ` +
-          `wasm ${(stats.workMs / stats.frames).toFixed(2)} ms a frame over ${stats.frames} frames`);
+        // Steady play: frames and wasm work over five seconds, once the start is behind.
+        await page.waitForTimeout(3000);
+        const a = await page.evaluate(() => ({ ...Module.pellionStats, at: performance.now() }));
+        await page.waitForTimeout(5000);
+        const b = await page.evaluate(() => ({ ...Module.pellionStats, at: performance.now() }));
+        const n = b.frames - a.frames;
+        t.diagnostic(`first frame ${a.firstFrameMs.toFixed(0)} ms after the page began; steady ` +
+          `${(n * 1000 / (b.at - a.at)).toFixed(1)} frames a second, wasm ` +
+          `${((b.workMs - a.workMs) / n).toFixed(2)} ms a frame`);
       });
     } finally {
       if (context) await context.close();

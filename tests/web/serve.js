@@ -35,9 +35,11 @@ function serve(dir, port = 0, host = "127.0.0.1") {
       body = fs.readFileSync(file);
     }
     headers["Content-Length"] = body.length;
+    server.bytesSent += body.length;
     res.writeHead(200, headers);
     res.end(body);
   });
+  server.bytesSent = 0;  // bodies as sent (gzipped), for the first visit's size
   return new Promise((resolve) => server.listen(port, host, () => resolve(server)));
 }
 
