@@ -106,7 +106,8 @@ void GameSession::Finish() {
     // Everything a full teardown would still see reach the disk or the network.
     if (saveFile_) saveFile_->WaitForDisk();
     if (auto* checks = engine_->Service<eng::AppServices>()) checks->WaitForChecks();
-    engine_->SetService<eng::IFormPoster>(nullptr);  // joins the posts under way
+    // Form posts without an answer are given up (the save keeps the form for the next start).
+    engine_->SetService<eng::IFormPoster>(nullptr);
     leftStanding_ = engine_.release();
 }
 

@@ -28,9 +28,9 @@ public:
     void Stop();
     // The last stop of a program that ends next: Stop, or with LeaveSceneAtFinish the game
     // quits (saving) and the work that outlives a frame finishes (the save's folder flush, the
-    // service checks, form posts), but the scene is not taken apart: the process ends at once
-    // after it (see leftStanding), and tearing down hundreds of objects is a good part of a
-    // short run's time.
+    // service checks; form posts without an answer are given up), but the scene is not taken
+    // apart: the process ends at once after it (see leftStanding), and tearing down hundreds
+    // of objects is a good part of a short run's time.
     void Finish();
     // Only for a program that ends with std::_Exit when leftStanding(); never in sanitizer
     // builds, whose leak check wants every object freed.
