@@ -13,6 +13,7 @@
 #include "core/GameEvents.h"
 #include "core/GameStateManager.h"
 #include "core/MessageHandler.h"
+#include "core/RunState.h"
 #include "core/SaveManager.h"
 #include "core/Timer.h"
 #include "core/TutorialGate.h"
@@ -29,7 +30,6 @@
 #include "platform/Random.h"
 #include "platform/save/NumberText.h"
 #include "platform/ui/Button.h"
-#include "progression/PersistentUpgradeHandler.h"
 #include "shop/ShopBehaviour.h"
 #include "solar/SolarSystemManager.h"
 #include "spinner/RotationGenerator.h"
@@ -184,10 +184,7 @@ bool BonusManager::SpawnBonus(BonusType type) {
 
     const int spawnLevel =
         type == BonusType::FreePlanets
-            ? bonuses::FreePlanetLevel(
-                  bonusMultiplier, PersistentUpgradeHandler::Instance()
-                                       ? PersistentUpgradeHandler::Instance()->StartingPlanetLevel()
-                                       : 0)
+            ? bonuses::FreePlanetLevel(bonusMultiplier, RunState::CurrentStartingPlanetLevel())
             : 0;
     eng::Ref<BonusManager> self(this);
     eng::Ref<BonusBehaviour> ref(carrier);

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <variant>
 
+#include "core/RunState.h"
 #include "core/SavedText.h"
 #include "economy/EconomyRules.h"
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
-#include "progression/PersistentUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
 namespace {
@@ -422,9 +422,7 @@ void ResourceManager::Load(LoadDataWrapper loadedData) {
 void ResourceManager::LoadDefault() {}
 
 void ResourceManager::Reset() {
-    const int level = PersistentUpgradeHandler::Instance()
-                          ? PersistentUpgradeHandler::Instance()->StartingPlanetLevel()
-                          : 0;
+    const int level = RunState::CurrentStartingPlanetLevel();
     const float factor = std::pow(economy::kLevelPriceFactor, static_cast<float>(level));
     resourceAmount[static_cast<std::size_t>(Resource::Matter)] =
         startingResources[static_cast<std::size_t>(Resource::Matter)] * static_cast<double>(factor);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/GameEvents.h"
+#include "core/RunState.h"
 #include "core/SaveManager.h"
 #include "core/SavedText.h"
 #include "planets/Node.h"
@@ -19,7 +20,6 @@
 #include "platform/save/NumberText.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "progression/PersistentUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
 void NodeManager::References(eng::ReferenceVisitor& refs) {
@@ -364,7 +364,7 @@ void NodeManager::OnLoad() {
     if (!resetting) return;
     ProgressionData* data = PlanetBehaviour::PlanetProgressionData;
     if (data && data->GetNumberOfLevels() > 0) {
-        int level = PersistentUpgradeHandler::CurrentStartingPlanetLevel();
+        int level = RunState::CurrentStartingPlanetLevel();
         level = std::clamp(level, 0, data->GetNumberOfLevels() - 1);
         PlanetBehaviour* tmpl = data->GetObjectForLevel(level);
         for (int i = 0; i < starterPlanetNum; ++i)

@@ -8,6 +8,7 @@
 #include "core/GameStateManager.h"
 #include "core/MessageHandler.h"
 #include "core/ObjectPool.h"
+#include "core/RunState.h"
 #include "economy/FloatingText.h"
 #include "economy/ResourceManager.h"
 #include "planets/Node.h"
@@ -20,7 +21,6 @@
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/render/ParticleSystem.h"
-#include "progression/PersistentUpgradeHandler.h"
 #include "solar/SolarSystemManager.h"
 
 namespace {
@@ -34,10 +34,9 @@ void ChangeState(GameState state) {
 }
 
 int PrestigeCapLevel() {
-    PersistentUpgradeHandler* upgrades = PersistentUpgradeHandler::Instance();
-    int start = upgrades ? upgrades->StartingPlanetLevel()
-                         : PersistentUpgradeHandler::CurrentStartingPlanetLevel();
-    int range = upgrades ? upgrades->planetRange : planets::kPlanetRange;
+    const RunState* run = RunState::Current();
+    int start = run ? run->StartingPlanetLevel() : 0;
+    int range = run ? run->PlanetRange() : planets::kPlanetRange;
     return start + range - 1;
 }
 
@@ -222,7 +221,7 @@ void PlanetBehaviour::OnEndDrag(eng::PointerEventData& e) {
 
     SolarSystemManager* solar = SolarSystemManager::Instance();
     eng::vec3 at;
-    currentOrbit = !solar || overOwnNode                  ? nullptr
+    currentOrbit = !solar || overOwnNode                    ? nullptr
                    : solar->OrbitPlanePoint(e.position, at) ? solar->AddPlanetToSystem(this, at)
                                                             : solar->AddPlanetToSystem(this);
     if (!currentOrbit) ReturnToNode();

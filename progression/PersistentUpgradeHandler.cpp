@@ -20,11 +20,12 @@
 #include "progression/UpgradeManager.h"
 
 void PersistentUpgradeHandler::Awake() {
-    RegisterInstance(this);
+    if (RegisterInstance(this)) SetCurrent(this);
 }
 
 void PersistentUpgradeHandler::OnDestroy() {
     UnregisterInstance(this);
+    ClearCurrent(this);
 }
 
 int PersistentUpgradeHandler::CurrentStartingPlanetLevel() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ISaveLoad.h"
+#include "core/RunState.h"
 #include "planets/PlanetRules.h"
 #include "platform/Component.h"
 #include "platform/SingleInstance.h"
@@ -15,6 +16,7 @@ class UpgradeDisplay;
 class PersistentUpgradeHandler : public eng::Component,
                                  public eng::SingleInstance<PersistentUpgradeHandler>,
                                  public ISaveLoad,
+                                 public RunState,
                                  public eng::IStateReporter {
     ENG_COMPONENT(PersistentUpgradeHandler)
 public:
@@ -37,7 +39,8 @@ public:
     // One solar level up: raises the starting level, the prestige multiplier and resets Matter.
     void IncreaseStartingLevel();
 
-    int StartingPlanetLevel() const { return startingPlanetLevel; }
+    int StartingPlanetLevel() const override { return startingPlanetLevel; }
+    int PlanetRange() const override { return planetRange; }
     int MaxPlanetLevel() const { return startingPlanetLevel + planetRange; }
     const std::vector<Upgrade>& UpgradesUnlocked() const { return upgradesUnlocked; }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "core/RunState.h"
 #include "core/SaveManager.h"
 #include "core/SavedText.h"
 #include "core/StatTracking.h"
@@ -19,7 +20,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/save/NumberText.h"
 #include "platform/ui/Text.h"
-#include "progression/PersistentUpgradeHandler.h"
 #include "shop/ShopButtonBehaviour.h"
 
 namespace {
@@ -138,14 +138,12 @@ double ShopBehaviour::Matter() const {
 }
 
 int ShopBehaviour::StartingLevel() const {
-    if (PersistentUpgradeHandler* h = PersistentUpgradeHandler::Instance())
-        return h->StartingPlanetLevel();
-    return PersistentUpgradeHandler::CurrentStartingPlanetLevel();
+    return RunState::CurrentStartingPlanetLevel();
 }
 
 int ShopBehaviour::PlanetRange() const {
-    if (PersistentUpgradeHandler* h = PersistentUpgradeHandler::Instance()) return h->planetRange;
-    return planets::kPlanetRange;
+    const RunState* run = RunState::Current();
+    return run ? run->PlanetRange() : planets::kPlanetRange;
 }
 
 void ShopBehaviour::BuyPlanet(int level) {

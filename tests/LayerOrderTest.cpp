@@ -94,15 +94,11 @@ void Write(const fs::path& file, const std::string& text) {
 
 // Lines that still run up, each one to go; an entry that no longer matches fails as well.
 const std::vector<std::string> kStillUpward = {
-    "economy/ResourceManager.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
     "economy/ResourceManager.cpp: #include \"solar/SolarSystemManager.h\"",
     "planets/Node.cpp: #include \"bonuses/WormholeBehaviour.h\"",
-    "planets/PlanetBehaviour.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
     "planets/PlanetBehaviour.cpp: #include \"solar/SolarSystemManager.h\"",
     "planets/NodeManager.cpp: #include \"bonuses/WormholeBehaviour.h\"",
-    "planets/NodeManager.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
     "planets/NodeManager.cpp: #include \"solar/SolarSystemManager.h\"",
-    "shop/ShopBehaviour.cpp: #include \"progression/PersistentUpgradeHandler.h\"",
 };
 
 // "file:12: text (a -> b)" without its line number and folders.
