@@ -14,6 +14,10 @@ void WormholeBehaviour::Start() {
         audio->Play("WormholeSpawn", transform().position());
 }
 
+void WormholeBehaviour::Discard() {
+    engine().Destroy(gameObject());
+}
+
 void WormholeBehaviour::SetNode(Node* n) {
     CurrentNode = n;
     if (!n) return;

@@ -1,11 +1,12 @@
 #pragma once
 #include "bonuses/BonusBehaviour.h"
+#include "planets/NodeBonus.h"
 
 class Node;
 
 // A bonus sitting on a grid node: grows in over a second when placed, shrinks away over a
 // second when its bonus is taken, then destroys itself.
-class WormholeBehaviour : public BonusBehaviour {
+class WormholeBehaviour : public BonusBehaviour, public NodeBonus {
     ENG_COMPONENT(WormholeBehaviour)
 public:
     static constexpr float kAnimationSeconds = 1.0f;
@@ -17,6 +18,8 @@ public:
 
     // The grid placed it on n.
     void SetNode(Node* n);
+    void PlaceOn(Node* n) override { SetNode(n); }
+    void Discard() override;
 
     void Start() override;
     void OnEnable() override;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bonuses/WormholeBehaviour.h"
+#include "planets/NodeBonus.h"
 #include "planets/NodeManager.h"
 #include "planets/PlanetBehaviour.h"
 #include "platform/GameObject.h"
@@ -108,10 +108,10 @@ void Node::RecallPlanet() {
     UpdateRecallDisplay(false);
 }
 
-void Node::AddWormhole(WormholeBehaviour* toAdd) {
+void Node::AddBonus(NodeBonus* toAdd) {
     currentBonus = toAdd;
     SetShouldHighlight(false);
-    if (toAdd) toAdd->SetNode(this);
+    if (toAdd) toAdd->PlaceOn(this);
     ShowText("!!");
 }
 

@@ -16,7 +16,7 @@ class MeshFilter;
 }  // namespace eng
 class PlanetBehaviour;
 class RotateSimple;
-class WormholeBehaviour;
+class NodeBonus;
 
 // One grid cell. Owns at most one planet (also while that planet is away in an orbit) or one
 // wormhole, and shows the planet's level with a trim ring round it, a drop highlight and,
@@ -35,7 +35,7 @@ public:
     eng::MeshRenderer* placeholderMeshRenderer = nullptr;
     eng::MeshFilter* placeholderMeshFilter = nullptr;
     PlanetBehaviour* currentPlanet = nullptr;
-    WormholeBehaviour* currentBonus = nullptr;
+    NodeBonus* currentBonus = nullptr;
     bool highlight = false;
 
     bool ShouldHighlight() const { return highlight; }
@@ -43,7 +43,7 @@ public:
     void SetShouldHighlight(bool value);
 
     PlanetBehaviour* GetCurrentPlanet() const { return currentPlanet; }
-    WormholeBehaviour* GetCurrentBonus() const { return currentBonus; }
+    NodeBonus* GetCurrentBonus() const { return currentBonus; }
 
     void AddPlanet(PlanetBehaviour* p, bool animate);
     bool RemovePlanet();
@@ -52,7 +52,7 @@ public:
     void UpdateRecallDisplay(bool active);
     // Bound to the recall button.
     void RecallPlanet();
-    void AddWormhole(WormholeBehaviour* toAdd);
+    void AddBonus(NodeBonus* toAdd);
     void RemoveBonus();
     void UpdatePlaceholder(PlanetBehaviour* p);
 

@@ -1,6 +1,5 @@
 #include "planets/NodeManager.h"
 
-#include "bonuses/WormholeBehaviour.h"
 
 #include <string_view>
 
@@ -9,6 +8,7 @@
 #include "core/SaveManager.h"
 #include "core/SavedText.h"
 #include "planets/Node.h"
+#include "planets/NodeBonus.h"
 #include "planets/PlanetBehaviour.h"
 #include "planets/ProgressionData.h"
 #include "platform/Camera.h"
@@ -179,14 +179,14 @@ PlanetBehaviour* NodeManager::SpawnPlanet(int level, int nodeID) {
     return planet;
 }
 
-void NodeManager::AddWormholeToNode(WormholeBehaviour* toAdd) {
+void NodeManager::AddWormholeToNode(NodeBonus* toAdd) {
     std::vector<int> empty = GetEmptyNodes();
     if (empty.empty()) {
-        if (toAdd) engine().Destroy(toAdd->gameObject());
+        if (toAdd) toAdd->Discard();
         return;
     }
     int pick = eng::Random::Range(0, static_cast<int>(empty.size()));
-    nodes[static_cast<std::size_t>(empty[static_cast<std::size_t>(pick)])]->AddWormhole(toAdd);
+    nodes[static_cast<std::size_t>(empty[static_cast<std::size_t>(pick)])]->AddBonus(toAdd);
 }
 
 bool NodeManager::IsWithinNodeArea(eng::vec3 point) const {

@@ -20,7 +20,7 @@ class RectTransform;
 }  // namespace eng
 class Node;
 class PlanetBehaviour;
-class WormholeBehaviour;
+class NodeBonus;
 
 // The node grid: builds the nodes over spawnArea, finds free nodes, spawns planets, finds a
 // pair for the merge hint, saves which planet sits where and clears the grid for a new run.
@@ -68,7 +68,7 @@ public:
     void SpawnPlanet(PlanetBehaviour* toSpawn);
     // For loading: no animation, statistics or tutorial; null when the node is taken.
     PlanetBehaviour* SpawnPlanet(int level, int nodeID);
-    void AddWormholeToNode(WormholeBehaviour* toAdd);
+    void AddWormholeToNode(NodeBonus* toAdd);
     bool IsWithinNodeArea(eng::vec3 point) const;
     // The first two planets of the first level met twice, in node order; "No pairs available."
     std::optional<std::pair<PlanetBehaviour*, PlanetBehaviour*>> FindPlanetPair() const;

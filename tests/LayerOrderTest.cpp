@@ -95,9 +95,7 @@ void Write(const fs::path& file, const std::string& text) {
 // Lines that still run up, each one to go; an entry that no longer matches fails as well.
 const std::vector<std::string> kStillUpward = {
     "economy/ResourceManager.cpp: #include \"solar/SolarSystemManager.h\"",
-    "planets/Node.cpp: #include \"bonuses/WormholeBehaviour.h\"",
     "planets/PlanetBehaviour.cpp: #include \"solar/SolarSystemManager.h\"",
-    "planets/NodeManager.cpp: #include \"bonuses/WormholeBehaviour.h\"",
     "planets/NodeManager.cpp: #include \"solar/SolarSystemManager.h\"",
 };
 

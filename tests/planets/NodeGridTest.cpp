@@ -234,7 +234,7 @@ TEST_F(NodeGridTest, ABadEntryIsSkippedWithALogLineAndEveryOtherEntryLoads) {
 
 TEST_F(NodeGridTest, AnEntryForATakenNodeIsSkipped) {
     Build({.columns = 3, .rows = 2});
-    grid->GetNode(4)->AddWormhole(Wormhole());
+    grid->GetNode(4)->AddBonus(Wormhole());
     eng::TaggedStore store;
     store.Set("PlanetInformation", "2,0,-1:3,0,-1:1,4,-1:4,2,-1");
     store.Set("Resetting", true);
