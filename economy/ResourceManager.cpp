@@ -14,9 +14,9 @@
 #include "core/RunState.h"
 #include "core/SavedText.h"
 #include "economy/EconomyRules.h"
+#include "economy/IncomeSource.h"
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
-#include "solar/SolarSystemManager.h"
 
 namespace {
 
@@ -131,6 +131,7 @@ void ResourceManager::OnCloned() {
     OnResourceAdded = eng::Event<double, Resource>();
     OnResourceRemoved = eng::Event<double, Resource>();
     planetAddedHandle_ = planetRemovedHandle_ = 0;
+    subscribedSource_ = nullptr;
     subscribedSolar_.Reset(nullptr);
 }
 
@@ -141,8 +142,9 @@ void ResourceManager::Awake() {
 
 void ResourceManager::Start() {
     if (Instance() != this) return;
-    if (SolarSystemManager* solar = SolarSystemManager::Instance()) {
-        subscribedSolar_ = solar;
+    if (IncomeSource* solar = IncomeSource::Current()) {
+        subscribedSource_ = solar;
+        subscribedSolar_ = dynamic_cast<eng::Component*>(solar);
         planetAddedHandle_ = solar->PlanetAdded.Subscribe(
             [this](int level, float rate) { AddToResourceGenerationRate(level, rate); });
         planetRemovedHandle_ = solar->PlanetRemoved.Subscribe(
@@ -157,10 +159,11 @@ void ResourceManager::OnDestroy() {
 }
 
 void ResourceManager::UnsubscribeFromSolarSystem() {
-    if (SolarSystemManager* solar = subscribedSolar_.get()) {
+    if (IncomeSource* solar = subscribedSolar_.get() ? subscribedSource_ : nullptr) {
         solar->PlanetAdded.Unsubscribe(planetAddedHandle_);
         solar->PlanetRemoved.Unsubscribe(planetRemovedHandle_);
     }
+    subscribedSource_ = nullptr;
     subscribedSolar_.Reset(nullptr);
     planetAddedHandle_ = planetRemovedHandle_ = 0;
 }

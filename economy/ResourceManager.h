@@ -11,7 +11,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 
-class SolarSystemManager;
+class IncomeSource;
 
 // Index into the ledger's amounts.
 enum class Resource : std::int32_t { Matter = 0, Antimatter = 1, Plasma = 2 };
@@ -86,5 +86,7 @@ private:
     void UnsubscribeFromSolarSystem();
     eng::EventHandle planetAddedHandle_ = 0;
     eng::EventHandle planetRemovedHandle_ = 0;
-    eng::Ref<SolarSystemManager> subscribedSolar_;
+    // The source subscribed to, and its component to see that it still lives.
+    IncomeSource* subscribedSource_ = nullptr;
+    eng::Ref<eng::Component> subscribedSolar_;
 };

@@ -1,6 +1,5 @@
 #include "planets/NodeManager.h"
 
-
 #include <string_view>
 
 #include "core/GameEvents.h"
@@ -10,6 +9,7 @@
 #include "planets/Node.h"
 #include "planets/NodeBonus.h"
 #include "planets/PlanetBehaviour.h"
+#include "planets/PlanetRings.h"
 #include "planets/ProgressionData.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -20,7 +20,6 @@
 #include "platform/save/NumberText.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
-#include "solar/SolarSystemManager.h"
 
 void NodeManager::References(eng::ReferenceVisitor& refs) {
     refs(spawnArea, nodePlaceholder, trashArea);
@@ -279,7 +278,7 @@ eng::vec2 NodeManager::TrashScreenPosition() const {
 }
 
 std::string NodeManager::PlanetInformation() const {
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    PlanetRings* solar = PlanetRings::Current();
     std::string text;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const PlanetBehaviour* p = nodes[i] ? nodes[i]->GetCurrentPlanet() : nullptr;
@@ -306,7 +305,7 @@ void NodeManager::Load(LoadDataWrapper loadedData) {
     if (saved::Text(loadedData, "PlanetInformation", text)) {
         ProgressionData* data = PlanetBehaviour::PlanetProgressionData;
         const int levels = data ? data->GetNumberOfLevels() : 0;
-        SolarSystemManager* solar = SolarSystemManager::Instance();
+        PlanetRings* solar = PlanetRings::Current();
         const int rings = solar ? solar->OrbitCount() : 0;
         const int nodeCount = static_cast<int>(nodes.size());
         std::vector<std::string_view> fields;
@@ -334,7 +333,7 @@ void NodeManager::Load(LoadDataWrapper loadedData) {
 void NodeManager::RestoreOrbits() {
     // Run once loading has finished, so every saved upgrade has unlocked its ring by now,
     // whatever the order the saved objects load in.
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    PlanetRings* solar = PlanetRings::Current();
     for (const PendingOrbit& pending : pendingOrbits_) {
         Node* node = GetNode(pending.nodeID);
         PlanetBehaviour* planet = node ? node->GetCurrentPlanet() : nullptr;
@@ -374,7 +373,7 @@ void NodeManager::OnLoad() {
 }
 
 void NodeManager::ReportState(nlohmann::json& state) const {
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    PlanetRings* solar = PlanetRings::Current();
     nlohmann::json out = nlohmann::json::object();
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const Node* n = nodes[i];

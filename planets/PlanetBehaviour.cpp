@@ -13,6 +13,7 @@
 #include "economy/ResourceManager.h"
 #include "planets/Node.h"
 #include "planets/NodeManager.h"
+#include "planets/PlanetRings.h"
 #include "planets/PlanetRules.h"
 #include "planets/ProgressionData.h"
 #include "platform/Camera.h"
@@ -21,7 +22,6 @@
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/render/ParticleSystem.h"
-#include "solar/SolarSystemManager.h"
 
 namespace {
 
@@ -100,8 +100,7 @@ void PlanetBehaviour::ResetScale() {
 
 void PlanetBehaviour::ReturnToNode() {
     if (currentOrbit) {
-        if (SolarSystemManager* solar = SolarSystemManager::Instance())
-            solar->RemoveFromSystem(this);
+        if (PlanetRings* solar = PlanetRings::Current()) solar->RemoveFromSystem(this);
         currentOrbit = nullptr;
         previousX = 0.0f;
         GameEvents::Raise(engine(), PlanetRecalled{this, currentNode, PlanetLevel});
@@ -145,8 +144,7 @@ void PlanetBehaviour::StartDespawn() {
 void PlanetBehaviour::OnBeginDrag(eng::PointerEventData&) {
     draggedFromOrbit = currentOrbit != nullptr;
     if (currentOrbit) {
-        if (SolarSystemManager* solar = SolarSystemManager::Instance())
-            solar->RemoveFromSystem(this);
+        if (PlanetRings* solar = PlanetRings::Current()) solar->RemoveFromSystem(this);
         currentOrbit = nullptr;
         previousX = 0.0f;
     }
@@ -173,7 +171,7 @@ void PlanetBehaviour::OnDrag(eng::PointerEventData& e) {
     float enter = 0.0f;
     if (plane.Raycast(ray, enter)) transform().SetPosition(ray.GetPoint(enter));
     // The ring under the pointer is judged on the rings' plane, where they are drawn.
-    if (SolarSystemManager* solar = SolarSystemManager::Instance()) {
+    if (PlanetRings* solar = PlanetRings::Current()) {
         eng::vec3 at;
         if (!overOwnNode && solar->OrbitPlanePoint(e.position, at))
             solar->HighlightOrbit(this, at);
@@ -219,7 +217,7 @@ void PlanetBehaviour::OnEndDrag(eng::PointerEventData& e) {
         currentlyColliding.clear();
     }
 
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    PlanetRings* solar = PlanetRings::Current();
     eng::vec3 at;
     currentOrbit = !solar || overOwnNode                    ? nullptr
                    : solar->OrbitPlanePoint(e.position, at) ? solar->AddPlanetToSystem(this, at)

@@ -44,6 +44,8 @@ void SolarSystemManager::OnCloned() {
 
 void SolarSystemManager::Awake() {
     if (!RegisterInstance(this)) return;
+    SetCurrentSource(this);
+    SetCurrentRings(this);
     for (Orbit& orbit : orbits)
         orbit.system = this;
     loadHandle_ = SaveManager::OnLoad.Subscribe([this] { RefreshGenerationRate(); });
@@ -54,6 +56,8 @@ void SolarSystemManager::OnDestroy() {
     if (subscribedLoad_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
     subscribedLoad_ = false;
     UnregisterInstance(this);
+    ClearCurrentSource(this);
+    ClearCurrentRings(this);
 }
 
 void SolarSystemManager::Start() {
@@ -153,7 +157,8 @@ Orbit* SolarSystemManager::AddPlanetToSystem(PlanetBehaviour* p, eng::vec3 at) {
     Orbit* o = RingForDrop(at);
     if (!o) return nullptr;
     if (o->IsLocked()) {
-        if (MessageHandler* messages = MessageHandler::Instance(); messages && !lockedMessage.empty())
+        if (MessageHandler* messages = MessageHandler::Instance();
+            messages && !lockedMessage.empty())
             messages->ShowMessage(lockedMessage);
         return nullptr;
     }
@@ -363,8 +368,7 @@ bool SolarSystemManager::LineScreenPoint(int k, int degrees, eng::vec2& screen) 
     // The line's own points where it has them: that is what is drawn.
     if (orbit.OrbitLine && orbit.OrbitLine->positionCount() > point)
         local = orbit.OrbitLine->GetPosition(point);
-    const eng::Transform& space =
-        orbit.OrbitLine ? orbit.OrbitLine->transform() : transform();
+    const eng::Transform& space = orbit.OrbitLine ? orbit.OrbitLine->transform() : transform();
     const eng::vec3 s = cam->WorldToScreenPoint(space.TransformPoint(local));
     if (s.z <= 0.0f) return false;
     screen = eng::vec2(s.x, s.y);

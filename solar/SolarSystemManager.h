@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/IncomeSource.h"
+#include "planets/PlanetRings.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/MathUtil.h"
@@ -24,11 +26,12 @@ using PlanetsModified = eng::Event<int, float>;
 
 class SolarSystemManager : public eng::Component,
                            public eng::SingleInstance<SolarSystemManager>,
+                           public IncomeSource,
+                           public PlanetRings,
                            public eng::IStateReporter {
     ENG_COMPONENT(SolarSystemManager)
 public:
-    PlanetsModified PlanetAdded;
-    PlanetsModified PlanetRemoved;
+    // PlanetAdded and PlanetRemoved: the income source's two events.
 
     // Innermost first.
     std::vector<Orbit> orbits;
@@ -62,9 +65,9 @@ public:
     float TemporaryOrbitSpeedModifier() const { return temporaryOrbitSpeedModifier; }
     // Radius of the outermost unlocked ring (ring units); the first ring's when none is unlocked.
     float GetFurthestOrbitDistance() const;
-    int GetOrbitID(const Orbit* o) const;
+    int GetOrbitID(const Orbit* o) const override;
     Orbit* GetOrbit(int id);
-    int OrbitCount() const { return static_cast<int>(orbits.size()); }
+    int OrbitCount() const override { return static_cast<int>(orbits.size()); }
     int UnlockedOrbitCount() const { return unlockedOrbitCount; }
     bool Unlocking() const { return unlocking; }
     const Orbit* CurrentlyHighlighting() const { return currentlyHighlighting; }
@@ -77,19 +80,19 @@ public:
     // Where the main camera's ray through a screen point (pixels, origin bottom left) meets the
     // rings' plane; false when it does not. A drop is judged here, where the rings are drawn,
     // whatever plane the dragged planet is shown on.
-    bool OrbitPlanePoint(eng::vec2 screen, eng::vec3& point) const;
+    bool OrbitPlanePoint(eng::vec2 screen, eng::vec3& point) const override;
     // A dropped planet asks to enter the ring under it; none when it cannot.
-    Orbit* AddPlanetToSystem(PlanetBehaviour* p);
+    Orbit* AddPlanetToSystem(PlanetBehaviour* p) override;
     // The same for a drop at `at` on the rings' plane: the planet is put there as it enters.
     // A drop by a locked ring or on a full one says why.
-    Orbit* AddPlanetToSystem(PlanetBehaviour* p, eng::vec3 at);
-    void RemoveFromSystem(PlanetBehaviour* p);
+    Orbit* AddPlanetToSystem(PlanetBehaviour* p, eng::vec3 at) override;
+    void RemoveFromSystem(PlanetBehaviour* p) override;
     // A planet restored from the save straight into ring orbitID. False (logged, nothing
     // raised) when there is no such ring or it is locked or full.
-    bool AddPlanetToOrbit(PlanetBehaviour* p, int orbitID);
+    bool AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) override;
     // Called on every drag move.
-    void HighlightOrbit(PlanetBehaviour* p);
-    void HighlightOrbit(PlanetBehaviour* p, eng::vec3 at);
+    void HighlightOrbit(PlanetBehaviour* p) override;
+    void HighlightOrbit(PlanetBehaviour* p, eng::vec3 at) override;
     void UnlockOrbit(bool skipAnimation);
 
     void SetOrbitSpeedModifier(float value);

@@ -92,37 +92,12 @@ void Write(const fs::path& file, const std::string& text) {
 
 }  // namespace
 
-// Lines that still run up, each one to go; an entry that no longer matches fails as well.
-const std::vector<std::string> kStillUpward = {
-    "economy/ResourceManager.cpp: #include \"solar/SolarSystemManager.h\"",
-    "planets/PlanetBehaviour.cpp: #include \"solar/SolarSystemManager.h\"",
-    "planets/NodeManager.cpp: #include \"solar/SolarSystemManager.h\"",
-};
-
-// "file:12: text (a -> b)" without its line number and folders.
-std::string Key(const std::string& line) {
-    const std::size_t colon = line.find(':');
-    const std::size_t text = line.find(": ", colon + 1);
-    const std::size_t folders = line.rfind(" (");
-    return line.substr(0, colon) + line.substr(text, folders - text);
-}
-
 TEST(LayerOrder, NoIncludeRunsUpTheFolderOrder) {
     const std::vector<std::string> order = Split(PELLION_LAYERS);
     ASSERT_GE(order.size(), 3u);
     EXPECT_EQ(order.front(), "platform");
     EXPECT_EQ(order.back(), "app");
-    std::vector<std::string> upward;
-    std::set<std::string> seen;
-    for (const std::string& line : UpwardIncludes(PELLION_SOURCE_TREE, order)) {
-        const std::string key = Key(line);
-        if (std::find(kStillUpward.begin(), kStillUpward.end(), key) == kStillUpward.end())
-            upward.push_back(line);
-        else
-            seen.insert(key);
-    }
-    for (const std::string& known : kStillUpward)
-        EXPECT_TRUE(seen.count(known)) << "no longer runs up, take it off the list: " << known;
+    const std::vector<std::string> upward = UpwardIncludes(PELLION_SOURCE_TREE, order);
     EXPECT_TRUE(upward.empty()) << "includes that run up the folder order (" PELLION_LAYERS
                                    "); a lower folder learns from a higher one by an event or "
                                    "an interface it owns:\n"
