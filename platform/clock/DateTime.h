@@ -22,10 +22,11 @@ struct DateTime {
     static bool IsValid(int y, int mo, int d, int h, int mi, int s);
     bool Valid() const { return IsValid(year, month, day, hour, minute, second); }
 
-    // Local time zone.
+    // Local time zone (the browser's on the page). Our own 64-bit calendar arithmetic: every
+    // year to 9999 on every front.
     static DateTime FromEpochSeconds(long long t);
-    // Local time zone; a time that does not exist or exists twice (daylight saving changes) is
-    // resolved the way the C library resolves it.
+    // Local time zone; a time the clocks skip (daylight saving starts) reads with the offset
+    // before the change, as the C library reads it; one that comes twice is the earlier.
     long long ToEpochSeconds() const;
 
     // to - from, in seconds.

@@ -94,5 +94,60 @@ TEST_F(DateTimeZoneTest, ManualClockMovesOnlyWhenTold) {
     EXPECT_EQ(clock.Now(), (DateTime{1970, 1, 1, 0, 0, 0}));
 }
 
+// Our own calendar arithmetic reads every instant as the C library does (its 64-bit time_t
+// here), and goes past 2038 and to the last years the game allows, where a 32-bit time_t fails.
+TEST_F(DateTimeZoneTest, AgreesWithTheCLibraryAndReachesTheLastYears) {
+    for (const char* zone : {"UTC0", "CET-1CEST,M3.5.0,M10.5.0/3", "NZST-12NZDT,M9.5.0,M4.1.0/3",
+                             "EST5EDT,M3.2.0,M11.1.0", "IST-5:30"}) {
+        UseZone(zone);
+        for (long long t = 1700000000; t < 1700000000 + 2 * 366 * 86400LL; t += 37 * 60 + 11) {
+            std::time_t tt = static_cast<std::time_t>(t);
+            std::tm tm{};
+            ASSERT_NE(::localtime_r(&tt, &tm), nullptr);
+            const DateTime want{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                                tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+            ASSERT_EQ(DateTime::FromEpochSeconds(t), want) << zone << " at " << t;
+            // A local time that comes twice (the clocks going back) is the earlier instant; the
+            // C library's answer there depends on what it was asked before.
+            const bool twice = DateTime::FromEpochSeconds(t - 3600) == want ||
+                               DateTime::FromEpochSeconds(t + 3600) == want;
+            if (twice) {
+                const long long earlier =
+                    DateTime::FromEpochSeconds(t - 3600) == want ? t - 3600 : t;
+                ASSERT_EQ(want.ToEpochSeconds(), earlier) << zone << " at " << t;
+                continue;
+            }
+            tm.tm_isdst = -1;  // as the game asks: a local time, its offset not known
+            ASSERT_EQ(want.ToEpochSeconds(), static_cast<long long>(std::mktime(&tm)))
+                << zone << " at " << t;
+        }
+    }
+    UseZone("UTC0");
+    struct Case {
+        long long t;
+        DateTime when;
+    };
+    const Case cases[] = {{4102444800LL, {2100, 1, 1, 0, 0, 0}},
+                          {2147483648LL, {2038, 1, 19, 3, 14, 8}},
+                          {253370764799LL, {9998, 12, 31, 23, 59, 59}},
+                          {951782400LL, {2000, 2, 29, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateTime::FromEpochSeconds(c.t), c.when) << c.t;
+        EXPECT_EQ(c.when.ToEpochSeconds(), c.t) << c.t;
+    }
+    // The hour the clocks skip reads as the C library reads it (02:30 is 03:30).
+    UseZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    for (const DateTime& d : {DateTime{2024, 3, 31, 2, 30, 0}}) {
+        std::tm tm{};
+        tm.tm_year = d.year - 1900;
+        tm.tm_mon = d.month - 1;
+        tm.tm_mday = d.day;
+        tm.tm_hour = d.hour;
+        tm.tm_min = d.minute;
+        tm.tm_isdst = -1;
+        EXPECT_EQ(d.ToEpochSeconds(), static_cast<long long>(std::mktime(&tm))) << d.month;
+    }
+}
+
 }  // namespace
 }  // namespace eng
