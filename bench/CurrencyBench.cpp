@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "economy/ResourceDisplay.h"
 #include "economy/ResourceManager.h"
 #include "platform/Engine.h"
@@ -29,7 +30,7 @@ void BM_CurrencyToString(benchmark::State& state) {
     const std::vector<double> amounts = Amounts();
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ResourceManager::CurrencyToString(amounts[i]));
+        benchmark::DoNotOptimize(NumberFormat::CurrencyToString(amounts[i]));
         if (++i == amounts.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
@@ -61,7 +62,7 @@ void BM_CurrencyTextAgreesOverMillions(benchmark::State& state) {
     std::uint64_t checked = 0, mismatches = 0;
     auto check = [&](double v) {
         ++checked;
-        if (ResourceManager::CurrencyToString(v) != ResourceManager::CurrencyToStringByDivision(v))
+        if (NumberFormat::CurrencyToString(v) != NumberFormat::CurrencyToStringByDivision(v))
             ++mismatches;
     };
     for (auto _ : state) {
@@ -81,7 +82,7 @@ void BM_CurrencyTextAgreesOverMillions(benchmark::State& state) {
             check(v);
         }
         double thousand = 1000.0;
-        for (int i = 1; i <= ResourceManager::SuffixCount; ++i, thousand *= 1000.0) {
+        for (int i = 1; i <= NumberFormat::SuffixCount; ++i, thousand *= 1000.0) {
             double up = thousand, down = thousand;
             for (int k = 0; k < 5000; ++k) {
                 check(up);
@@ -100,7 +101,7 @@ BENCHMARK(BM_CurrencyTextAgreesOverMillions)->Unit(benchmark::kSecond)->Iteratio
 void BM_CurrencyToStringSmall(benchmark::State& state) {
     double x = 0.0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ResourceManager::CurrencyToString(x));
+        benchmark::DoNotOptimize(NumberFormat::CurrencyToString(x));
         x = x < 999.0 ? x + 1.25 : 0.0;
     }
 }

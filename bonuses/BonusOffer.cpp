@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/NumberFormat.h"
 #include "economy/ResourceManager.h"
 #include "platform/save/NumberText.h"
 
@@ -51,7 +52,7 @@ int FreePlanetLevel(float m, int startingPlanetLevel) {
 
 OfferTexts TextsFor(BonusType type, const OutputFor& out, float m) {
     using eng::FormatFloat;
-    const auto N = [](double x) { return ResourceManager::CurrencyToString(x); };
+    const auto N = [](double x) { return NumberFormat::CurrencyToString(x); };
     switch (type) {
         case BonusType::ResourceAmount:
             return {"Resource Generator",

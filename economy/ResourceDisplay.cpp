@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "economy/ResourceDisplay.h"
 
 #include "platform/ui/Text.h"
@@ -21,10 +22,10 @@ void ResourceDisplay::OnDestroy() {
 void ResourceDisplay::UpdateDisplay() {
     ResourceManager* ledger = ResourceManager::Instance();
     if (!ledger || !resourceDisplay) return;
-    buffer_ = ResourceManager::CurrencyToString(ledger->GetResourceAmount(toDisplay));
+    buffer_ = NumberFormat::CurrencyToString(ledger->GetResourceAmount(toDisplay));
     if (displayGenerationRate) {
         buffer_ += " (";
-        buffer_ += ResourceManager::CurrencyToString(ledger->GetGenerationRate());
+        buffer_ += NumberFormat::CurrencyToString(ledger->GetGenerationRate());
         buffer_ += "/sec)";
     }
     resourceDisplay->SetText(buffer_);

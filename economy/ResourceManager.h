@@ -25,7 +25,6 @@ class ResourceManager : public eng::Component,
     ENG_COMPONENT(ResourceManager)
 public:
     static constexpr int ResourceCount = 3;
-    static constexpr int SuffixCount = 83;
 
     std::array<double, ResourceCount> startingResources{};
     std::array<double, ResourceCount> resourceAmount{};
@@ -36,9 +35,6 @@ public:
     float resourceGenerationMultiplier = 1.0f;
     float temporaryRateMultiplier = 1.0f;
     float prestigeMultiplier = 1.0f;
-
-    // Unit suffixes of the compact number text, one per power of a thousand.
-    static const std::array<std::string, SuffixCount> suffix;
 
     // Something in the ledger changed (amounts, rate or a multiplier).
     eng::Event<> OnResourceUpdate;
@@ -53,10 +49,6 @@ public:
     double GetOutputForSeconds(double numberOfSeconds) const;
     double GetGenerationRate() const;
     float GetMultiplier() const;
-    static std::string CurrencyToString(double valueToConvert);
-    // The same text found by dividing by 1000 once per suffix: the plain form, which
-    // CurrencyToString answers from the exponent wherever that gives the same text.
-    static std::string CurrencyToStringByDivision(double valueToConvert);
 
     void AddResource(double amount, Resource type);
     // Matter with a single-precision amount (the debug panel).

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "planets/PlanetBehaviour.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void PlanetBehaviour::GenerateResources() {
     if (!pool) return;
     if (eng::GameObject* go = pool->GetFromPool("Floating Text")) {
         if (auto* text = go->GetComponent<FloatingText>())
-            text->UpdateText(ResourceManager::CurrencyToString(
+            text->UpdateText(NumberFormat::CurrencyToString(
                 ledger ? ledger->GetResourceRateForLevel(PlanetLevel) : 0.0));
         go->transform().SetPosition(
             transform().TransformPoint(eng::vec3(0.0f, 1.5f * radius_, 0.0f)));

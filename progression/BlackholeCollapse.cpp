@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "progression/BlackholeCollapse.h"
 
 #include <cmath>
@@ -33,7 +34,7 @@ double BlackholeCollapse::GetEarnedAntimatter() const {
 void BlackholeCollapse::OpenBlackholeUI() {
     if (collapsing_) return;
     if (antimatterText)
-        antimatterText->SetText(ResourceManager::CurrencyToString(GetEarnedAntimatter()));
+        antimatterText->SetText(NumberFormat::CurrencyToString(GetEarnedAntimatter()));
     if (blackholeUI) blackholeUI->SetActive(true);
 }
 

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "progression/CentralSystemManager.h"
 
 #include <algorithm>
@@ -63,8 +64,8 @@ void CentralSystemManager::ShowMessage(const std::string& text) const {
 void CentralSystemManager::SetFill(float fill) const {
     if (progressBar) progressBar->SetFillAmount(std::clamp(fill, 0.0f, 1.0f));
     if (powerText)
-        powerText->SetText(ResourceManager::CurrencyToString(solarPower) + " / " +
-                           ResourceManager::CurrencyToString(nextLevelThreshold));
+        powerText->SetText(NumberFormat::CurrencyToString(solarPower) + " / " +
+                           NumberFormat::CurrencyToString(nextLevelThreshold));
 }
 
 void CentralSystemManager::StartAddingAntimatter() {

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "progression/SunBehaviour.h"
 
 #include <algorithm>
@@ -139,8 +140,8 @@ void SunBehaviour::UpdateProgress(double amount) {
         progressBar->SetFillAmount(threshold > 0.0 ? static_cast<float>(progress / threshold)
                                                    : 0.0f);
     if (progressText)
-        progressText->SetText(ResourceManager::CurrencyToString(progress) + " / " +
-                              ResourceManager::CurrencyToString(threshold));
+        progressText->SetText(NumberFormat::CurrencyToString(progress) + " / " +
+                              NumberFormat::CurrencyToString(threshold));
     auto show = [](eng::Button* b, bool v) {
         if (b && b->gameObject()->activeSelf() != v) b->gameObject()->SetActive(v);
     };

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "progression/SunUpgradeHandler.h"
 
 #include <algorithm>
@@ -134,8 +135,7 @@ void SunUpgradeHandler::UpdateDisplay(UpgradeType toDisplay, double overflowMass
     currentRefundAmount = RefundFor(overflowMass);
     if (resourceRefundText) {
         bool show = currentRefundAmount > 0.0;
-        if (show)
-            resourceRefundText->SetText(ResourceManager::CurrencyToString(currentRefundAmount));
+        if (show) resourceRefundText->SetText(NumberFormat::CurrencyToString(currentRefundAmount));
         resourceRefundText->gameObject()->SetActive(show);
     }
 

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "retention/ReturnToGameHandler.h"
 
 #include <algorithm>
@@ -52,7 +53,7 @@ void ReturnToGameHandler::References(eng::ReferenceVisitor& refs) {
 
 std::string ReturnToGameHandler::Description(double shownAmount) {
     return "While you were away your planets generated :\n\n" +
-           ResourceManager::CurrencyToString(shownAmount);
+           NumberFormat::CurrencyToString(shownAmount);
 }
 
 void ReturnToGameHandler::OnReturnToGame(double timeAway) {

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "scenes/OptionsPanel.h"
 
 #include <cstdio>
@@ -239,7 +240,7 @@ void BuildDebugPanel(eng::Engine& engine) {
         {"SpeedUp", "Speed up", [debug] { debug->SpeedUpTime(); }},
         {"ResetTime", "Normal speed", [debug] { debug->ResetTimeScale(); }},
         {"Reload", "Reload scene", [debug] { debug->ReloadScene(); }},
-        {"AddMatter", "+" + ResourceManager::CurrencyToString(matter) + " Matter",
+        {"AddMatter", "+" + NumberFormat::CurrencyToString(matter) + " Matter",
          [debug, matter] { debug->AddResources(matter); }},
     };
     float y = -270.0f;

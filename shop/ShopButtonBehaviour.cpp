@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "shop/ShopButtonBehaviour.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ void ShopButtonBehaviour::UpdatePlanetUI(double price) {
     currentPrice = price;
     if (unlocked) {
         if (nameLabel) nameLabel->SetText(PlanetName());
-        if (priceLabel) priceLabel->SetText(ResourceManager::CurrencyToString(price));
+        if (priceLabel) priceLabel->SetText(NumberFormat::CurrencyToString(price));
     } else {
         if (nameLabel) nameLabel->SetText("???");
         if (priceLabel) priceLabel->SetText("Locked");
@@ -167,7 +168,7 @@ void ShopButtonBehaviour::UpdatePlanetUI(double price) {
     ShowRate();
     if (massLabel)
         massLabel->SetText("Mass : " +
-                           ResourceManager::CurrencyToString(PlanetBehaviour::MassForLevel(level)));
+                           NumberFormat::CurrencyToString(PlanetBehaviour::MassForLevel(level)));
     if (levelLabel) levelLabel->SetText(eng::FormatInt(level + 1));
     ApplyLook();
 }
@@ -178,7 +179,7 @@ void ShopButtonBehaviour::ShowRate() {
     double rate = ledger ? ledger->GetResourceRateForLevel(level) : 0.0;
     if (rate == shownRate_) return;
     shownRate_ = rate;
-    rateLabel->SetText(ResourceManager::CurrencyToString(rate) + " / orbit");
+    rateLabel->SetText(NumberFormat::CurrencyToString(rate) + " / orbit");
 }
 
 const PlanetBehaviour* ShopButtonBehaviour::LevelTemplate() const {
@@ -243,7 +244,7 @@ void ShopButtonBehaviour::Unlock() {
                 to[i]->materials = from[i]->materials;
         }
     } else if (priceLabel) {
-        priceLabel->SetText(ResourceManager::CurrencyToString(currentPrice));
+        priceLabel->SetText(NumberFormat::CurrencyToString(currentPrice));
     }
 }
 

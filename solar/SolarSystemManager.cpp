@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "solar/SolarSystemManager.h"
 
 #include <algorithm>
@@ -191,7 +192,7 @@ void SolarSystemManager::ShowMassText(PlanetBehaviour* p) {
     go->transform().localPosition = eng::vec3(0.0f, 1.5f * p->Radius(), 0.0f);
     go->transform().SetParent(nullptr, true);
     if (auto* text = go->GetComponent<FloatingText>())
-        text->UpdateText("+" + ResourceManager::CurrencyToString(p->Mass()) + " Mass");
+        text->UpdateText("+" + NumberFormat::CurrencyToString(p->Mass()) + " Mass");
 }
 
 void SolarSystemManager::RemoveFromSystem(PlanetBehaviour* p) {

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "spinner/RotationGenerator.h"
 
 #include <cmath>
@@ -161,7 +162,7 @@ void RotationGenerator::Pay() {
     eng::vec3 away = t.position() - transform().position();
     float len = glm::length(away);
     eng::vec3 dir = len > 0.0f ? away / len : eng::vec3(0.0f, 1.0f, 0.0f);
-    text->UpdateText(ResourceManager::CurrencyToString(amount), transform().localScale.x * 0.33f,
+    text->UpdateText(NumberFormat::CurrencyToString(amount), transform().localScale.x * 0.33f,
                      dir * 150.0f);
 }
 

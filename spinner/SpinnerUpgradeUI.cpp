@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "spinner/SpinnerUpgradeUI.h"
 
 #include <cmath>
@@ -69,7 +70,7 @@ void SpinnerUpgradeUI::UpdateDisplay() {
         levelupButton->SetInteractable(false);
         return;
     }
-    if (costDisplay) costDisplay->SetText(ResourceManager::CurrencyToString(cost));
+    if (costDisplay) costDisplay->SetText(NumberFormat::CurrencyToString(cost));
     ResourceManager* ledger = ResourceManager::Instance();
     double matter = ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
     levelupButton->SetInteractable(cost < matter);

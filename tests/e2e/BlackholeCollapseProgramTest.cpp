@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/NumberFormat.h"
 #include "economy/ResourceManager.h"
 #include "platform/Content.h"
 #include "tests/e2e/ProtocolFixture.h"
@@ -67,7 +68,7 @@ TEST_F(BlackholeCollapseProgram, CollapsePaysTheAntimatterAndTheNextRunStartsOve
     const double payout = s["blackhole"]["payout"].get<double>();
     EXPECT_GE(payout, 250.0);
     EXPECT_EQ(TextOf(Run("ui"), "HUD/BlackholePanel/Panel/Antimatter"),
-              ResourceManager::CurrencyToString(payout));
+              NumberFormat::CurrencyToString(payout));
 
     ASSERT_EQ(Run("press \"Collapse\"")["ok"], true);
     Run("wait 2");

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/NumberFormat.h"
 #include "economy/ResourceManager.h"
 #include "platform/Content.h"
 #include "tests/e2e/ProtocolFixture.h"
@@ -125,7 +126,7 @@ TEST_F(CentralSystemProgramTest, PreviewsAndTheMatterReadoutAgreeWithTheLevelUp)
     const auto matterShown = [&] {
         const double matter = Run("state")["resources"]["matter"].get<double>();
         const std::string shown = text("HUD/ResourceBar/MatterDisplay");
-        return shown.rfind(ResourceManager::CurrencyToString(matter) + " ", 0) == 0;
+        return shown.rfind(NumberFormat::CurrencyToString(matter) + " ", 0) == 0;
     };
     EXPECT_EQ(text("HUD/CentralHud/Level"), "Level 1");
     EXPECT_TRUE(matterShown());

@@ -5,6 +5,7 @@
 
 #include "core/AudioManager.h"
 #include "core/MessageHandler.h"
+#include "core/NumberFormat.h"
 #include "core/ObjectPool.h"
 #include "core/RepoolParticles.h"
 #include "core/StatTracking.h"
@@ -56,7 +57,7 @@ TEST_F(EconomyModuleTest, TheLedgerStartsFromContentAndTheBarShowsIt) {
     ledger->AddToResourceGenerationRate(0, 0.5f);
     EXPECT_EQ(DisplayText("AntimatterDisplay"), "1.23k");
     EXPECT_EQ(DisplayText("MatterDisplay"),
-              "50 (" + ResourceManager::CurrencyToString(ledger->GetGenerationRate()) + "/sec)");
+              "50 (" + NumberFormat::CurrencyToString(ledger->GetGenerationRate()) + "/sec)");
     ASSERT_NE(StatTracking::Instance(), nullptr);
     EXPECT_EQ(StatTracking::Instance()->TrackedStats,
               (std::vector<std::string>{"MaxPlanetLevel", "PlanetsSpawned", "MergesCompleted"}));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/NumberFormat.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -59,7 +60,7 @@ TEST_F(SunUpgradeHandlerTest, WithOneRewardPerChoiceOneClickClaimsItTheRefundAnd
     OpenChoice(5);  // 160 mass: 60 above the threshold
     const double refund = panel->CurrentRefundAmount();
     EXPECT_DOUBLE_EQ(refund, shop->GetPriceForLevel(4));  // the lightest planet of at least 60 mass
-    EXPECT_EQ(panel->resourceRefundText->text(), ResourceManager::CurrencyToString(refund));
+    EXPECT_EQ(panel->resourceRefundText->text(), NumberFormat::CurrencyToString(refund));
     const double matter = ledger->GetResourceAmount(Resource::Matter);
     Pick(UpgradeType::UnlockOrbit);
     EXPECT_FALSE(solar->orbits[1].IsLocked());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bonuses/BonusDisplay.h"
+#include "core/NumberFormat.h"
 #include "economy/ResourceManager.h"
 #include "platform/Content.h"
 #include "retention/ReturnToGameHandler.h"
@@ -69,7 +70,7 @@ TEST_F(WelcomeBack, AnHourAwayShowsAndPaysItsShareOfTheHour) {
         EXPECT_TRUE(Shows("Welcome Back")) << c.name;
         const double shown = (c.away < 7200.0 ? 36000.0 : 72000.0) * static_cast<double>(0.05f);
         EXPECT_TRUE(Shows("While you were away your planets generated :\n\n" +
-                          ResourceManager::CurrencyToString(shown)))
+                          NumberFormat::CurrencyToString(shown)))
             << c.name;
         if (c.advert) {
             ASSERT_EQ(Run("press HUD/WelcomeBack/Panel/Advert")["ok"], true);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/NumberFormat.h"
 #include "core/SaveDataWrapper.h"
 #include "platform/save/TaggedStore.h"
 #include "tests/shop/ShopFixture.h"
@@ -283,7 +284,7 @@ TEST_F(ShopBehaviourTest, ListButtonBuysItsLevelWhenTapped) {
     EXPECT_EQ(Matter(), 50.0);
     EXPECT_EQ(shop->GetPriceForLevel(1), 66.0);
     EXPECT_EQ(level1->currentPrice, 66.0);
-    EXPECT_EQ(level1->priceLabel->text(), ResourceManager::CurrencyToString(66.0));
+    EXPECT_EQ(level1->priceLabel->text(), NumberFormat::CurrencyToString(66.0));
 }
 
 TEST_F(ShopBehaviourTest, ReachingALevelUnlocksItsButtonAtTheChargedPrice) {

@@ -1,3 +1,4 @@
+#include "core/NumberFormat.h"
 #include "tests/shop/ShopFixture.h"
 
 #include <ostream>
@@ -47,7 +48,7 @@ TEST_F(ShopButtonBehaviourTest, UnlockRevealsNamePriceAndThePlanetsOwnLook) {
     SetMaxLevel(3);
     EXPECT_TRUE(b->IsUnlocked());
     EXPECT_EQ(b->nameLabel->text(), "Rusk");
-    EXPECT_EQ(b->priceLabel->text(), ResourceManager::CurrencyToString(1250.0));
+    EXPECT_EQ(b->priceLabel->text(), NumberFormat::CurrencyToString(1250.0));
     EXPECT_TRUE(b->button->IsInteractable());
     EXPECT_EQ(Model(b)->sharedMaterial(), planetLooks[3]);
 }
@@ -78,10 +79,10 @@ TEST_F(ShopButtonBehaviourTest, LabelsReadNameMassYieldAndLevel) {
         SCOPED_TRACE(c.level);
         ShopButtonBehaviour* b = shop->planetButtons[static_cast<std::size_t>(c.level)];
         EXPECT_EQ(b->nameLabel->text(), c.name);
-        EXPECT_EQ(b->massLabel->text(), "Mass : " + ResourceManager::CurrencyToString(c.mass));
-        EXPECT_EQ(b->rateLabel->text(),
-                  ResourceManager::CurrencyToString(ledger->GetResourceRateForLevel(c.level)) +
-                      " / orbit");
+        EXPECT_EQ(b->massLabel->text(), "Mass : " + NumberFormat::CurrencyToString(c.mass));
+        EXPECT_EQ(
+            b->rateLabel->text(),
+            NumberFormat::CurrencyToString(ledger->GetResourceRateForLevel(c.level)) + " / orbit");
         EXPECT_EQ(b->levelLabel->text(), std::to_string(c.level + 1));
     }
     EXPECT_EQ(shop->planetButtons[0]->massLabel->text(), "Mass : 5");
@@ -93,14 +94,14 @@ TEST_F(ShopButtonBehaviourTest, TheYieldFollowsAMultiplierChange) {
     ShopButtonBehaviour* list = shop->planetButtons[2];
     const std::string before = list->rateLabel->text();
     ASSERT_EQ(before,
-              ResourceManager::CurrencyToString(ledger->GetResourceRateForLevel(2)) + " / orbit");
+              NumberFormat::CurrencyToString(ledger->GetResourceRateForLevel(2)) + " / orbit");
     ledger->ModifyResourceGenerationMultiplier(1.0f);
     ledger->SetPrestigeGenerationMultiplier(3.0f);
     for (ShopButtonBehaviour* b : {list, quickBuy}) {
         SCOPED_TRACE(b->level);
-        EXPECT_EQ(b->rateLabel->text(),
-                  ResourceManager::CurrencyToString(ledger->GetResourceRateForLevel(b->level)) +
-                      " / orbit");
+        EXPECT_EQ(
+            b->rateLabel->text(),
+            NumberFormat::CurrencyToString(ledger->GetResourceRateForLevel(b->level)) + " / orbit");
     }
     EXPECT_NE(list->rateLabel->text(), before);
 }

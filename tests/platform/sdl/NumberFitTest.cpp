@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "economy/ResourceManager.h"
 #include "platform/GameObject.h"
 #include "platform/ScreenArea.h"
@@ -52,7 +53,7 @@ std::string WidestAmount(bool bold) {
     std::string best;
     for (double v : values) {
         if (!std::isfinite(v)) continue;
-        std::string s = ResourceManager::CurrencyToString(v);
+        std::string s = NumberFormat::CurrencyToString(v);
         if (Width(s, bold) > Width(best, bold)) best = s;
     }
     return best;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/NumberFormat.h"
 #include "economy/ResourceManager.h"
 
 namespace {
@@ -32,7 +33,7 @@ const Case kWorkedExamples[] = {
 
 TEST(CurrencyToString, WorkedExamples) {
     for (const Case& c : kWorkedExamples)
-        EXPECT_EQ(ResourceManager::CurrencyToString(c.input), c.expected) << "input " << c.input;
+        EXPECT_EQ(NumberFormat::CurrencyToString(c.input), c.expected) << "input " << c.input;
 }
 
 const Case kEdges[] = {
@@ -64,15 +65,15 @@ const Case kEdges[] = {
 
 TEST(CurrencyToString, SuffixBoundariesRoundingAndExponentForm) {
     for (const Case& c : kEdges)
-        EXPECT_EQ(ResourceManager::CurrencyToString(c.input), c.expected) << "input " << c.input;
-    EXPECT_EQ(ResourceManager::CurrencyToString(-1e300), "-1" + std::string(300, '0'));
+        EXPECT_EQ(NumberFormat::CurrencyToString(c.input), c.expected) << "input " << c.input;
+    EXPECT_EQ(NumberFormat::CurrencyToString(-1e300), "-1" + std::string(300, '0'));
 }
 
 TEST(CurrencyToString, NeverMoreThanFourCharactersBeforeTheSuffix) {
     // Every power of ten and its neighbours, and a dense sweep of mantissas, up to the last suffix.
     for (double v = 0.001; v < 1e248; v *= 1.031) {
         for (double probe : {v, std::nextafter(v, 0.0), v * 9.999, v * 9.9996}) {
-            const std::string text = ResourceManager::CurrencyToString(probe);
+            const std::string text = NumberFormat::CurrencyToString(probe);
             std::size_t end = text.size();
             while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1])))
                 --end;
@@ -83,14 +84,14 @@ TEST(CurrencyToString, NeverMoreThanFourCharactersBeforeTheSuffix) {
 }
 
 TEST(CurrencyToString, SuffixTableRunsFromKiloToBZ) {
-    EXPECT_EQ(ResourceManager::suffix[0], "");
-    EXPECT_EQ(ResourceManager::suffix[4], "t");
-    EXPECT_EQ(ResourceManager::suffix[5], "A");
-    EXPECT_EQ(ResourceManager::suffix[30], "Z");
-    EXPECT_EQ(ResourceManager::suffix[31], "AA");
-    EXPECT_EQ(ResourceManager::suffix[56], "AZ");
-    EXPECT_EQ(ResourceManager::suffix[57], "BA");
-    EXPECT_EQ(ResourceManager::suffix[82], "BZ");
+    EXPECT_EQ(NumberFormat::suffix[0], "");
+    EXPECT_EQ(NumberFormat::suffix[4], "t");
+    EXPECT_EQ(NumberFormat::suffix[5], "A");
+    EXPECT_EQ(NumberFormat::suffix[30], "Z");
+    EXPECT_EQ(NumberFormat::suffix[31], "AA");
+    EXPECT_EQ(NumberFormat::suffix[56], "AZ");
+    EXPECT_EQ(NumberFormat::suffix[57], "BA");
+    EXPECT_EQ(NumberFormat::suffix[82], "BZ");
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ TEST(CurrencyToString, TheExponentGivesTheTextOfTheDivisionsAtEveryBoundary) {
         }
     };
     double thousand = 1.0;
-    for (int i = 0; i <= ResourceManager::SuffixCount; ++i, thousand *= 1000.0) {
+    for (int i = 0; i <= NumberFormat::SuffixCount; ++i, thousand *= 1000.0) {
         around(std::stod("1e" + std::to_string(3 * i)), 150);
         around(thousand, 150);  // the product drifts from the power: its own neighbourhood
         for (double point : {1.0005, 1.2345, 2.5005, 9.9995, 99.9995, 123.4565, 500.0005, 999.9995})
@@ -127,7 +128,6 @@ TEST(CurrencyToString, TheExponentGivesTheTextOfTheDivisionsAtEveryBoundary) {
         if (x < 1000.0) amounts.push_back(x);
     }
     for (double v : amounts)
-        ASSERT_EQ(ResourceManager::CurrencyToString(v),
-                  ResourceManager::CurrencyToStringByDivision(v))
+        ASSERT_EQ(NumberFormat::CurrencyToString(v), NumberFormat::CurrencyToStringByDivision(v))
             << std::hexfloat << v;
 }
