@@ -27,6 +27,7 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/save/NumberText.h"
 #include "platform/ui/Button.h"
@@ -98,6 +99,7 @@ void BonusManager::Start() {
 }
 
 void BonusManager::Update() {
+    KeepShipOnScreen();
     if (activeBonus || !(nextSpawnTime < Now())) return;
     if (TutorialGate::StepShowing(engine()))
         nextSpawnTime += static_cast<double>(minSpawnDelay);
@@ -160,6 +162,42 @@ void SetLayer(eng::GameObject& go, int layer) {
         SetLayer(*child->gameObject(), layer);
 }
 }  // namespace
+
+// The ship that is out follows the player between the main screen and the spinner's (which
+// covers the sun), so it can always be tapped where the player is; one leaving stays put.
+void BonusManager::KeepShipOnScreen() {
+    auto* ship = dynamic_cast<SpaceshipBehaviour*>(currentBonus_.get());
+    if (!ship || !spaceshipTemplate || !stageShipCentre) return;
+    if (ship->collider && !ship->collider->enabled()) return;
+    GameStateManager* gsm = GameStateManager::Instance();
+    if (!gsm) return;
+    const bool toStage = gsm->BaseState() == GameState::SpinningPlanet;
+    if ((ship->centre == stageShipCentre) == toStage) return;
+    const eng::Transform& look = spaceshipTemplate->transform();
+    if (toStage) {
+        ship->transform().SetParent(stageShipCentre, false);
+        SetLayer(*ship->gameObject(), stageLayer);
+        if (stageShipHotspot) {
+            stageShipHotspot->target.Reset(ship);
+            ship->tapTarget = stageShipHotspot->hit;
+        }
+        ship->Recentre(stageShipCentre, stageMaxDistance, look.localScale);
+        return;
+    }
+    SolarSystemManager* solar = SolarSystemManager::Instance();
+    if (!solar) return;
+    ship->transform().SetParent(&solar->transform(), false);
+    SetLayer(*ship->gameObject(), spaceshipTemplate->gameObject()->layer);
+    if (stageShipHotspot && stageShipHotspot->target.get() == ship)
+        stageShipHotspot->target.Reset(nullptr);
+    ship->tapTarget = nullptr;
+    // As a ship made at the sun: its template's size in the world.
+    const eng::vec3 ps = solar->transform().lossyScale();
+    const eng::vec3 ws = look.lossyScale();
+    const eng::vec3 full(ps.x != 0.0f ? ws.x / ps.x : 0.0f, ps.y != 0.0f ? ws.y / ps.y : 0.0f,
+                         ps.z != 0.0f ? ws.z / ps.z : 0.0f);
+    ship->Recentre(nullptr, 0.0f, full);
+}
 
 SpaceshipBehaviour* BonusManager::MakeStageShip() {
     if (!spaceshipTemplate) return nullptr;

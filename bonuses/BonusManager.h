@@ -111,6 +111,7 @@ private:
     void ScheduleNext();
     BonusBehaviour* MakeCarrier(BonusType type);
     SpaceshipBehaviour* MakeStageShip();
+    void KeepShipOnScreen();
     void OpenOffer(BonusType type, BonusBehaviour* carrier);
     void Resolve(BonusType type, BonusBehaviour* carrier, bool adWatched, AdResult result,
                  int spawnLevel, bool& taken);

@@ -44,14 +44,34 @@ eng::Transform* SpaceshipBehaviour::Centre() const {
     return solar ? &solar->transform() : nullptr;
 }
 
-void SpaceshipBehaviour::Start() {
-    BonusBehaviour::Start();
+void SpaceshipBehaviour::FitDistances() {
     float furthest = fixedMaxDistance;
     if (furthest <= 0.0f)
         if (SolarSystemManager* solar = SolarSystemManager::Instance())
             furthest = solar->GetFurthestOrbitDistance();
     maxDistance = furthest < minDistance ? kFallbackMaxDistance : furthest;
     diff = maxDistance - minDistance;
+}
+
+void SpaceshipBehaviour::Recentre(eng::Transform* newCentre, float newFixedMaxDistance,
+                                  eng::vec3 newFullScale) {
+    centre = newCentre;
+    fixedMaxDistance = newFixedMaxDistance;
+    // An appearance under way grows towards the new full size.
+    fullScale_ = newFullScale;
+    if (!appearing_) transform().localScale = newFullScale;
+    if (!started_) return;
+    FitDistances();
+    if (!isSpawning && rotator)
+        if (eng::Transform* c = Centre()) rotator->SetTarget(c);
+    Place(Now());
+    for (eng::TrailRenderer* trail : trails)
+        if (trail) trail->Clear();
+}
+
+void SpaceshipBehaviour::Start() {
+    BonusBehaviour::Start();
+    FitDistances();
     if (!rotator) rotator = GetComponent<RotateSimple>();
     Place(Now());
     started_ = true;
@@ -98,14 +118,13 @@ eng::GameObject* SpaceshipBehaviour::Portal(eng::vec3 worldPosition) {
 
 eng::Routine SpaceshipBehaviour::Appear() {
     const float length = spawnAnimation.LastKeyTime();
-    const eng::vec3 full = transform().localScale;
-    fullScale_ = full;
+    fullScale_ = transform().localScale;
     appearing_ = true;
     eng::Ref<eng::GameObject> portal(Portal(transform().position()));
     PlaySound("PortalSpawn", transform().position());
     float t = 0.0f;
     while (t < length) {
-        transform().localScale = full * spawnAnimation.Evaluate(t);
+        transform().localScale = fullScale_ * spawnAnimation.Evaluate(t);
         if (portal) portal->transform().localScale = eng::vec3(eng::Clamp01(t));
         if (t >= 0.75f * length && isSpawning) {
             TakeOff(t);
@@ -114,7 +133,7 @@ eng::Routine SpaceshipBehaviour::Appear() {
         t += eng::Time::deltaTime();
         co_await eng::NextFrame();
     }
-    transform().localScale = full;
+    transform().localScale = fullScale_;
     appearing_ = false;
     for (eng::ParticleSystem* p : particles)
         if (p) p->Play(true);

@@ -48,6 +48,9 @@ public:
     // short ends at once, a departure cut short is over.
     void OnEnable() override;
     void OnCloned() override;
+    // Moved under another parent while out: circle `newCentre` (none: the solar system) with
+    // that largest distance, at `newFullScale`, going on from where it is in its flight.
+    void Recentre(eng::Transform* newCentre, float newFixedMaxDistance, eng::vec3 newFullScale);
     void References(eng::ReferenceVisitor& refs) override;
     void DisableBonus() override;
     // Material slot 1 of the ship's renderer, through its own property block.
@@ -61,6 +64,7 @@ private:
     eng::GameObject* Portal(eng::vec3 worldPosition);
     eng::Transform* Centre() const;
     void TakeOff(float t);
+    void FitDistances();
     bool started_ = false, appearing_ = false, leaving_ = false;
     eng::vec3 fullScale_{1.0f};
 };
