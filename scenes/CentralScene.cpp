@@ -148,7 +148,8 @@ RewardIcon* MakeIconLine(eng::GameObject* go, float width) {
     icon->preserveAspect = true;
     eng::RectTransform* labelRt = ui::MakeRect(go->transform(), "Label", eng::vec2(0), eng::vec2(1),
                                                eng::vec2(116, 6), eng::vec2(-20, -6));
-    eng::Text* label = ui::AddText(labelRt, "", 34, ui::Palette::text, 3, false);
+    eng::Text* label =
+        ui::AddText(labelRt, "", 34, ui::Palette::text, eng::TextAnchor::MiddleLeft, false);
     label->bestFit = true;
     label->bestFitMinSize = 20.0f;
     auto* line = go->AddComponent<RewardIcon>();
@@ -174,7 +175,8 @@ void BuildHud(eng::Engine& engine, eng::Canvas& overlay, CentralSystemManager& m
     ui::AddImage(top, ui::Palette::panel, "rounded", false);
     eng::RectTransform* levelRt = ui::MakeFixed(top->transform(), "Level", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -50), eng::vec2(900, 80));
-    manager.levelText = ui::AddText(levelRt, "Level 1", 60, ui::Palette::accentWarm, 4, true);
+    manager.levelText = ui::AddText(levelRt, "Level 1", 60, ui::Palette::accentWarm,
+                                    eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* barBack = ui::MakeFixed(top->transform(), "Progress", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -125), eng::vec2(880, 44));
     ui::AddImage(barBack, eng::vec4(0.02f, 0.03f, 0.08f, 0.9f), "rounded", false);
@@ -185,11 +187,13 @@ void BuildHud(eng::Engine& engine, eng::Canvas& overlay, CentralSystemManager& m
     manager.progressBar->fillMethod = eng::Image::FillMethod::Horizontal;
     eng::RectTransform* powerRt = ui::MakeFixed(barBack->transform(), "Power", eng::vec2(0.5f),
                                                 eng::vec2(0), eng::vec2(860, 40));
-    manager.powerText = ui::AddText(powerRt, "", 30, ui::Palette::text, 4, true);
+    manager.powerText =
+        ui::AddText(powerRt, "", 30, ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* startRt =
         ui::MakeFixed(top->transform(), "StartingPlanet", eng::vec2(0.5f, 0.0f), eng::vec2(0, 44),
                       eng::vec2(900, 56));
-    manager.startingPlanetLabel = ui::AddText(startRt, "", 38, ui::Palette::text, 4, false);
+    manager.startingPlanetLabel =
+        ui::AddText(startRt, "", 38, ui::Palette::text, eng::TextAnchor::MiddleCenter, false);
 
     // The coming milestones, above the controls.
     eng::RectTransform* previews = ui::MakeFixed(hud, "Previews", eng::vec2(0.5f, 0.0f),
@@ -224,7 +228,8 @@ void BuildLevelPanel(eng::Engine& engine, eng::Canvas& overlay, CentralSystemMan
     ui::AddImage(panel, ui::Palette::panel, "rounded", true);
     eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -90), eng::vec2(880, 96));
-    ui::AddText(titleRt, "Solar Level Up!", 66, ui::Palette::accentWarm, 4, true);
+    ui::AddText(titleRt, "Solar Level Up!", 66, ui::Palette::accentWarm,
+                eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* startRt =
         ui::MakeFixed(panel->transform(), "StartingLevel", eng::vec2(0.5f, 1.0f),
                       eng::vec2(0, -190), eng::vec2(880, 64));
@@ -239,8 +244,10 @@ void BuildLevelPanel(eng::Engine& engine, eng::Canvas& overlay, CentralSystemMan
     MakeIconLine(line, 840);
 
     auto* ui = root->gameObject()->AddComponent<BlackholeLevelUpUI>();
-    ui->startingLevelText = ui::AddText(startRt, "", 44, ui::Palette::text, 4, true);
-    ui->multiplierText = ui::AddText(multRt, "", 44, ui::Palette::good, 4, true);
+    ui->startingLevelText =
+        ui::AddText(startRt, "", 44, ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
+    ui->multiplierText =
+        ui::AddText(multRt, "", 44, ui::Palette::good, eng::TextAnchor::MiddleCenter, true);
     ui->rewardTextHolder = &holder->transform();
     ui->rewardTemplate = line;
     ui->upgradeIcons = icons;

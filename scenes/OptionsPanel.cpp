@@ -63,7 +63,7 @@ eng::Toggle* MakeSwitchRow(eng::Transform& parent, const std::string& name,
     eng::RectTransform* labelRt =
         ui::MakeRect(row->transform(), "Label", eng::vec2(0), eng::vec2(1), eng::vec2(130, 8),
                      eng::vec2(-150, -8));
-    ui::AddText(labelRt, label, 44, ui::Palette::text, 3, false);
+    ui::AddText(labelRt, label, 44, ui::Palette::text, eng::TextAnchor::MiddleLeft, false);
     eng::RectTransform* box = ui::MakeFixed(row->transform(), "Box", eng::vec2(1.0f, 0.5f),
                                             eng::vec2(-78, 0), eng::vec2(84, 84));
     ui::AddImage(box, eng::vec4(0.03f, 0.04f, 0.09f, 1.0f), "rounded", false);
@@ -86,10 +86,12 @@ eng::InputField* MakeCodeField(eng::Transform& parent, float y) {
     eng::Image* back = ui::AddImage(rt, eng::vec4(0.03f, 0.04f, 0.09f, 1.0f), "rounded", true);
     eng::RectTransform* textRt = ui::MakeRect(rt->transform(), "Text", eng::vec2(0), eng::vec2(1),
                                               eng::vec2(30, 8), eng::vec2(-30, -8));
-    eng::Text* shown = ui::AddText(textRt, "", 44, ui::Palette::text, 3, false);
+    eng::Text* shown =
+        ui::AddText(textRt, "", 44, ui::Palette::text, eng::TextAnchor::MiddleLeft, false);
     eng::RectTransform* hintRt = ui::MakeRect(rt->transform(), "Placeholder", eng::vec2(0),
                                               eng::vec2(1), eng::vec2(30, 8), eng::vec2(-30, -8));
-    eng::Text* hint = ui::AddText(hintRt, "Enter a code", 44, ui::Palette::textDim, 3, false);
+    eng::Text* hint = ui::AddText(hintRt, "Enter a code", 44, ui::Palette::textDim,
+                                  eng::TextAnchor::MiddleLeft, false);
     auto* field = rt->gameObject()->AddComponent<eng::InputField>();
     field->targetGraphic = back;
     field->textComponent = shown;
@@ -150,14 +152,16 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
     eng::Transform& p = panel->transform();
     eng::RectTransform* titleRt =
         ui::MakeFixed(p, "Title", eng::vec2(0.5f, 1.0f), eng::vec2(0, -90), eng::vec2(840, 96));
-    ui::AddText(titleRt, "Options", 66, ui::Palette::accentWarm, 4, true);
+    ui::AddText(titleRt, "Options", 66, ui::Palette::accentWarm, eng::TextAnchor::MiddleCenter,
+                true);
 
     eng::Toggle* music = MakeSwitchRow(p, "MuteMusic", "Mute music", "icon-speaker", -230);
     eng::Toggle* sfx = MakeSwitchRow(p, "MuteSounds", "Mute sound effects", "icon-speaker", -385);
 
     eng::RectTransform* codeLabel = ui::MakeFixed(p, "CodeLabel", eng::vec2(0.5f, 1.0f),
                                                   eng::vec2(0, -520), eng::vec2(820, 60));
-    ui::AddText(codeLabel, "Have a code?", 38, ui::Palette::textDim, 3, false);
+    ui::AddText(codeLabel, "Have a code?", 38, ui::Palette::textDim, eng::TextAnchor::MiddleLeft,
+                false);
     eng::InputField* field = MakeCodeField(p, -610);
 
     // Buttons that open pages outside the game.
@@ -221,10 +225,11 @@ void BuildDebugPanel(eng::Engine& engine) {
     eng::Transform& p = panel->transform();
     eng::RectTransform* titleRt =
         ui::MakeFixed(p, "Title", eng::vec2(0.5f, 1.0f), eng::vec2(0, -70), eng::vec2(700, 80));
-    ui::AddText(titleRt, "Debug", 54, ui::Palette::accentWarm, 4, true);
+    ui::AddText(titleRt, "Debug", 54, ui::Palette::accentWarm, eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* scaleRt = ui::MakeFixed(p, "TimeScale", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -150), eng::vec2(700, 60));
-    eng::Text* scale = ui::AddText(scaleRt, TimeScaleText(), 38, ui::Palette::textDim, 4, false);
+    eng::Text* scale = ui::AddText(scaleRt, TimeScaleText(), 38, ui::Palette::textDim,
+                                   eng::TextAnchor::MiddleCenter, false);
     auto refresh = [label = eng::Ref<eng::Text>(scale)] {
         if (eng::Text* t = label.get()) t->SetText(TimeScaleText());
     };

@@ -38,7 +38,7 @@ void BuildSplash(eng::Engine& engine, const std::string& title, float seconds) {
     bob->animation = settings.sunBobCurve;
     eng::RectTransform* titleRt =
         ui::MakeFixed(s, "Title", eng::vec2(0.5f, 0.36f), eng::vec2(0), eng::vec2(900, 160));
-    ui::AddText(titleRt, title, 120, ui::Palette::text, 4, true);
+    ui::AddText(titleRt, title, 120, ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
 
     eng::RectTransform* track =
         ui::MakeFixed(s, "LoadingBar", eng::vec2(0.5f, 0.2f), eng::vec2(0), eng::vec2(640, 36));
@@ -50,7 +50,8 @@ void BuildSplash(eng::Engine& engine, const std::string& title, float seconds) {
     fill->fillMethod = eng::Image::FillMethod::Horizontal;
     eng::RectTransform* hint =
         ui::MakeFixed(s, "Hint", eng::vec2(0.5f, 0.2f), eng::vec2(0, -80), eng::vec2(900, 70));
-    ui::AddText(hint, settings.splashHint, 40, ui::Palette::textDim, 4, false);
+    ui::AddText(hint, settings.splashHint, 40, ui::Palette::textDim, eng::TextAnchor::MiddleCenter,
+                false);
 
     auto* screen = splash->gameObject()->AddComponent<SplashScreen>();
     screen->displayTime = seconds;

@@ -38,12 +38,12 @@ eng::Image* AddImage(eng::RectTransform* rt, eng::vec4 color, const std::string&
 }
 
 eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSize, eng::vec4 color,
-                   int alignment, bool bold) {
+                   eng::TextAnchor alignment, bool bold) {
     auto* t = rt->gameObject()->AddComponent<eng::Text>();
     t->SetText(text);
     t->fontSize = fontSize;
     t->color = color;
-    t->alignment = static_cast<eng::TextAnchor>(alignment);
+    t->alignment = alignment;
     t->bold = bold;
     t->raycastTarget = false;
     return t;
@@ -59,7 +59,7 @@ eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const s
     if (onClick) button->onClick.Subscribe(std::move(onClick));
     eng::RectTransform* labelRt = MakeRect(rt->transform(), "Label", eng::vec2(0), eng::vec2(1),
                                            eng::vec2(8, 4), eng::vec2(-8, -4));
-    AddText(labelRt, label, fontSize, Palette::text, 4, true);
+    AddText(labelRt, label, fontSize, Palette::text, eng::TextAnchor::MiddleCenter, true);
     return button;
 }
 

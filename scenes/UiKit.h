@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/MathUtil.h"
+#include "platform/ui/TextAnchor.h"
 
 class ModalPanel;
 namespace eng {
@@ -40,8 +41,8 @@ eng::RectTransform* MakeFixed(eng::Transform& parent, const std::string& name, e
 eng::Image* AddImage(eng::RectTransform* rt, eng::vec4 color, const std::string& sprite = "rounded",
                      bool raycastTarget = true);
 eng::Text* AddText(eng::RectTransform* rt, const std::string& text, float fontSize,
-                   eng::vec4 color = Palette::text, int alignment = 4 /* middle centre */,
-                   bool bold = false);
+                   eng::vec4 color = Palette::text,
+                   eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter, bool bold = false);
 // A rounded button with a centred label; returns the button (its label is the first Text).
 eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const std::string& label,
                         eng::vec2 anchor, eng::vec2 position, eng::vec2 size, eng::vec4 color,

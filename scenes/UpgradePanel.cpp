@@ -45,7 +45,8 @@ RewardIcon* MakeLineTemplate(eng::Engine& engine) {
     eng::RectTransform* labelRt = ui::MakeRect(line->transform(), "Label", eng::vec2(0),
                                                eng::vec2(1), eng::vec2(120, 6), eng::vec2(-20, -6));
     auto* entry = line->AddComponent<RewardIcon>();
-    entry->Label = ui::AddText(labelRt, "", 38, ui::Palette::text, 3, false);
+    entry->Label =
+        ui::AddText(labelRt, "", 38, ui::Palette::text, eng::TextAnchor::MiddleLeft, false);
     entry->Icon = icon;
     return entry;
 }
@@ -71,11 +72,13 @@ UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, Bac
     ui::AddImage(panel, ui::Palette::panel, "rounded", true);
     eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -90), eng::vec2(840, 96));
-    ui::AddText(titleRt, "Upgrades", 66, ui::Palette::accentWarm, 4, true);
+    ui::AddText(titleRt, "Upgrades", 66, ui::Palette::accentWarm, eng::TextAnchor::MiddleCenter,
+                true);
     eng::RectTransform* multRt =
         ui::MakeFixed(panel->transform(), "Multiplier", eng::vec2(0.5f, 1.0f), eng::vec2(0, -180),
                       eng::vec2(840, 64));
-    eng::Text* multiplier = ui::AddText(multRt, "", 42, ui::Palette::good, 4, false);
+    eng::Text* multiplier =
+        ui::AddText(multRt, "", 42, ui::Palette::good, eng::TextAnchor::MiddleCenter, false);
 
     eng::RectTransform* list =
         ui::MakeRect(panel->transform(), "Totals", eng::vec2(0.5f, 0.0f), eng::vec2(0.5f, 1.0f),

@@ -44,7 +44,7 @@ void BuildCard(eng::Engine& engine, const AdvertSettings& settings) {
         ui::MakeFixed(t, "Tag", eng::vec2(0.0f, 1.0f), eng::vec2(130, -80), eng::vec2(180, 56));
     ui::AddImage(tag, ui::Palette::panelLight, "rounded", false);
     ui::AddText(ui::MakeRect(tag->transform(), "Text", eng::vec2(0), eng::vec2(1)), "ADVERT", 30,
-                ui::Palette::textDim, 4, true);
+                ui::Palette::textDim, eng::TextAnchor::MiddleCenter, true);
 
     eng::RectTransform* glow =
         ui::MakeFixed(t, "Glow", eng::vec2(0.5f), eng::vec2(0, 180), eng::vec2(620, 620));
@@ -54,10 +54,12 @@ void BuildCard(eng::Engine& engine, const AdvertSettings& settings) {
     ui::AddImage(picture, ui::Palette::accent, "icon-ad", false)->preserveAspect = true;
     eng::RectTransform* titleRt =
         ui::MakeFixed(t, "Title", eng::vec2(0.5f), eng::vec2(0, -110), eng::vec2(900, 90));
-    advert->title = ui::AddText(titleRt, "", 62, ui::Palette::text, 4, true);
+    advert->title =
+        ui::AddText(titleRt, "", 62, ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* captionRt =
         ui::MakeFixed(t, "Caption", eng::vec2(0.5f), eng::vec2(0, -200), eng::vec2(900, 64));
-    advert->caption = ui::AddText(captionRt, "", 40, ui::Palette::textDim, 4);
+    advert->caption =
+        ui::AddText(captionRt, "", 40, ui::Palette::textDim, eng::TextAnchor::MiddleCenter);
 
     // Top right: the seconds left in a ring, and the cross beside it.
     eng::RectTransform* ring =
@@ -65,7 +67,7 @@ void BuildCard(eng::Engine& engine, const AdvertSettings& settings) {
     ui::AddImage(ring, ui::Palette::textDim, "ring:0.08", false);
     advert->countdown =
         ui::AddText(ui::MakeRect(ring->transform(), "Seconds", eng::vec2(0), eng::vec2(1)), "", 44,
-                    ui::Palette::text, 4, true);
+                    ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
     advert->closeButton =
         ui::MakeButton(t, "CloseAdvert", "", eng::vec2(1.0f), eng::vec2(-110, -90),
                        eng::vec2(110, 110), ui::Palette::panelLight, nullptr, 30);

@@ -54,7 +54,7 @@ namespace scenes {
 
 namespace {
 
-constexpr int kCentre = 4;
+constexpr eng::TextAnchor kCentre = eng::TextAnchor::MiddleCenter;
 
 // The offers ask the scene's advert hub.
 AdAccess HubAdverts() {

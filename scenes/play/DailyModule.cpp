@@ -54,7 +54,8 @@ RewardIcon* MakeCellTemplate(eng::Engine& engine) {
     eng::RectTransform* labelRt =
         ui::MakeRect(cell->transform(), "Label", eng::vec2(0), eng::vec2(1.0f, 0.0f),
                      eng::vec2(10, 14), eng::vec2(-10, 104));
-    eng::Text* label = ui::AddText(labelRt, "", 32, ui::Palette::text, 4, true);
+    eng::Text* label =
+        ui::AddText(labelRt, "", 32, ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
     label->bestFit = true;
     label->bestFitMinSize = 20.0f;
     auto* entry = cell->AddComponent<RewardIcon>();
@@ -84,7 +85,7 @@ eng::GameObject* MakeHighlighter(eng::Transform& parent) {
     ui::AddImage(tag, ui::Palette::accentWarm, "rounded", false);
     eng::RectTransform* tagText =
         ui::MakeRect(tag->transform(), "Text", eng::vec2(0), eng::vec2(1));
-    ui::AddText(tagText, "NEXT", 28, ui::Palette::panel, 4, true);
+    ui::AddText(tagText, "NEXT", 28, ui::Palette::panel, eng::TextAnchor::MiddleCenter, true);
     return root->gameObject();
 }
 
@@ -109,7 +110,7 @@ void BuildDaily(PlaySceneContext& ctx) {
     ui::AddImage(giftRt, ui::Palette::panel, settings.buttonIcon, false)->preserveAspect = true;
     eng::RectTransform* captionRt = ui::MakeFixed(
         open->transform(), "Caption", eng::vec2(0.5f, 0.0f), eng::vec2(0, 30), eng::vec2(140, 36));
-    ui::AddText(captionRt, "Daily", 28, ui::Palette::panel, 4, true);
+    ui::AddText(captionRt, "Daily", 28, ui::Palette::panel, eng::TextAnchor::MiddleCenter, true);
     open->gameObject()->SetActive(false);
 
     // The panel, shown in the DailyReward state.
@@ -125,12 +126,13 @@ void BuildDaily(PlaySceneContext& ctx) {
     ui::AddImage(panel, ui::Palette::panel, "rounded", true);
     eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -90), eng::vec2(880, 96));
-    ui::AddText(titleRt, "Daily Reward", 66, ui::Palette::accentWarm, 4, true);
+    ui::AddText(titleRt, "Daily Reward", 66, ui::Palette::accentWarm, eng::TextAnchor::MiddleCenter,
+                true);
     eng::RectTransform* subRt =
         ui::MakeFixed(panel->transform(), "Description", eng::vec2(0.5f, 1.0f), eng::vec2(0, -168),
                       eng::vec2(880, 56));
-    eng::Text* description =
-        ui::AddText(subRt, "Come back every day for the next one", 36, ui::Palette::textDim, 4);
+    eng::Text* description = ui::AddText(subRt, "Come back every day for the next one", 36,
+                                         ui::Palette::textDim, eng::TextAnchor::MiddleCenter);
 
     eng::RectTransform* gridRt = ui::MakeFixed(panel->transform(), "Grid", eng::vec2(0.5f, 1.0f),
                                                eng::vec2(0, -230 - gridHeight * 0.5f),

@@ -183,7 +183,8 @@ void BuildAudio(PlaySceneContext& ctx, const std::vector<SoundEffectSettings>& s
 
 eng::Text* AddDisplay(eng::RectTransform* rt, Resource type, bool withRate,
                       const ResourceLook& look) {
-    eng::Text* text = ui::AddText(rt, "", look.fontSize, look.color, 3, true);
+    eng::Text* text =
+        ui::AddText(rt, "", look.fontSize, look.color, eng::TextAnchor::MiddleLeft, true);
     text->wrapping = false;
     text->bestFit = true;
     text->bestFitMinSize = 24.0f;
@@ -223,7 +224,8 @@ void BuildResourceBar(PlaySceneContext& ctx, const HudSettings& hud) {
     eng::RectTransform* caption =
         ui::MakeRect(t, "MatterCaption", eng::vec2(0.0f, 1.0f), eng::vec2(split, 1.0f),
                      eng::vec2(170.0f, -62.0f), eng::vec2(-12.0f, -16.0f));
-    ui::AddText(caption, hud.matterCaption, hud.matterCaptionSize, ui::Palette::textDim, 3, true);
+    ui::AddText(caption, hud.matterCaption, hud.matterCaptionSize, ui::Palette::textDim,
+                eng::TextAnchor::MiddleLeft, true);
     eng::RectTransform* matterRt =
         ui::MakeRect(t, "MatterDisplay", eng::vec2(0.0f, 0.0f), eng::vec2(split, 1.0f),
                      eng::vec2(170.0f, 18.0f), eng::vec2(-12.0f, -58.0f));

@@ -41,14 +41,14 @@ eng::RectTransform* MakeScreen(eng::Transform& root, const std::string& name, en
 void Title(eng::RectTransform* panel, const std::string& text, float y) {
     eng::RectTransform* rt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                            eng::vec2(0, y), eng::vec2(820, 96));
-    ui::AddText(rt, text, 64, ui::Palette::accentWarm, 4, true);
+    ui::AddText(rt, text, 64, ui::Palette::accentWarm, eng::TextAnchor::MiddleCenter, true);
 }
 
 void Body(eng::RectTransform* panel, const std::string& name, const std::string& text, float y,
           float height) {
     eng::RectTransform* rt = ui::MakeFixed(panel->transform(), name, eng::vec2(0.5f, 1.0f),
                                            eng::vec2(0, y), eng::vec2(760, height));
-    ui::AddText(rt, text, 40, ui::Palette::textDim, 4, false);
+    ui::AddText(rt, text, 40, ui::Palette::textDim, eng::TextAnchor::MiddleCenter, false);
 }
 
 // A thanks or notice panel: title, text and a row of buttons along its foot.
@@ -143,7 +143,8 @@ void BuildFeedback(PlaySceneContext& ctx) {
     eng::RectTransform* label =
         ui::MakeFixed(form->transform(), "CommentLabel", eng::vec2(0.5f, 1.0f), eng::vec2(0, -480),
                       eng::vec2(780, 56));
-    ui::AddText(label, texts.commentLabel, 36, ui::Palette::textDim, 3, false);
+    ui::AddText(label, texts.commentLabel, 36, ui::Palette::textDim, eng::TextAnchor::MiddleLeft,
+                false);
     eng::RectTransform* box = ui::MakeFixed(form->transform(), "Comment", eng::vec2(0.5f, 1.0f),
                                             eng::vec2(0, -580), eng::vec2(780, 120));
     eng::Image* boxBack = ui::AddImage(box, kField, "rounded", true);
@@ -154,11 +155,12 @@ void BuildFeedback(PlaySceneContext& ctx) {
                      eng::vec2(-28, -10));
     auto* field = box->gameObject()->AddComponent<eng::InputField>();
     field->targetGraphic = boxBack;
-    field->textComponent = ui::AddText(boxText, "", 40, ui::Palette::text, 3, false);
+    field->textComponent =
+        ui::AddText(boxText, "", 40, ui::Palette::text, eng::TextAnchor::MiddleLeft, false);
     field->placeholder = ui::AddText(
         boxHint, texts.commentPlaceholder, 40,
-        eng::vec4(ui::Palette::textDim.x, ui::Palette::textDim.y, ui::Palette::textDim.z, 0.5f), 3,
-        false);
+        eng::vec4(ui::Palette::textDim.x, ui::Palette::textDim.y, ui::Palette::textDim.z, 0.5f),
+        eng::TextAnchor::MiddleLeft, false);
     field->characterLimit = texts.commentLimit;
     field->onValueChanged.Subscribe([menu](const std::string&) { menu->RecalculateGems(); });
     menu->commentBox = field;
@@ -169,13 +171,15 @@ void BuildFeedback(PlaySceneContext& ctx) {
     eng::RectTransform* gemsLabel =
         ui::MakeRect(gems->transform(), "Label", eng::vec2(0), eng::vec2(1), eng::vec2(36, 0),
                      eng::vec2(-180, 0));
-    ui::AddText(gemsLabel, texts.gemsLabel, 38, ui::Palette::text, 3, false);
+    ui::AddText(gemsLabel, texts.gemsLabel, 38, ui::Palette::text, eng::TextAnchor::MiddleLeft,
+                false);
     eng::RectTransform* gemIcon = ui::MakeFixed(gems->transform(), "Icon", eng::vec2(1.0f, 0.5f),
                                                 eng::vec2(-140, 0), eng::vec2(60, 60));
     ui::AddImage(gemIcon, ui::Palette::accent, "icon-gift", false)->preserveAspect = true;
     eng::RectTransform* gemCount = ui::MakeFixed(gems->transform(), "Count", eng::vec2(1.0f, 0.5f),
                                                  eng::vec2(-60, 0), eng::vec2(90, 80));
-    menu->gemCount = ui::AddText(gemCount, "0", 44, ui::Palette::accentWarm, 4, true);
+    menu->gemCount = ui::AddText(gemCount, "0", 44, ui::Palette::accentWarm,
+                                 eng::TextAnchor::MiddleCenter, true);
 
     menu->submitButton = ui::MakeButton(
         form->transform(), "Submit", texts.submit, eng::vec2(0.5f, 0.0f), eng::vec2(0, 140),
@@ -187,7 +191,8 @@ void BuildFeedback(PlaySceneContext& ctx) {
         MakeScreen(root->transform(), "Sending", eng::vec2(640, 300), menu->sendingScreen);
     eng::RectTransform* sendingText =
         ui::MakeRect(sending->transform(), "Text", eng::vec2(0), eng::vec2(1));
-    ui::AddText(sendingText, texts.sending, 52, ui::Palette::text, 4, true);
+    ui::AddText(sendingText, texts.sending, 52, ui::Palette::text, eng::TextAnchor::MiddleCenter,
+                true);
     // While the post is out back does nothing.
     ui::HoldScreen(menu->sendingScreen, std::function<void()>());
 
@@ -197,11 +202,11 @@ void BuildFeedback(PlaySceneContext& ctx) {
     ui::MakeButton(
         thanks->transform(), "Chat", texts.chatButton, eng::vec2(0.5f, 0.0f), eng::vec2(-180, 110),
         eng::vec2(340, 116), ui::Palette::accent, [menu] { menu->OpenChatInvite(); }, 38);
-    ui::HoldScreen(menu->popupScreen,
-                   ui::MakeButton(
-                       thanks->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f),
-                       eng::vec2(180, 110), eng::vec2(300, 116), ui::Palette::panelLight,
-                       [menu] { menu->CloseWholeThing(); }, 38));
+    ui::HoldScreen(
+        menu->popupScreen,
+        ui::MakeButton(
+            thanks->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f), eng::vec2(180, 110),
+            eng::vec2(300, 116), ui::Palette::panelLight, [menu] { menu->CloseWholeThing(); }, 38));
 
     eng::RectTransform* praise = MakeNotice(root->transform(), "HighPraise", texts.praiseTitle,
                                             texts.praiseText, menu->highPraise);
@@ -209,20 +214,20 @@ void BuildFeedback(PlaySceneContext& ctx) {
         praise->transform(), "Store", texts.storeButton, eng::vec2(0.5f, 0.0f),
         eng::vec2(-180, 110), eng::vec2(380, 116), ui::Palette::accentWarm,
         [menu] { menu->OpenStorePage(); }, 38);
-    ui::HoldScreen(menu->highPraise,
-                   ui::MakeButton(
-                       praise->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f),
-                       eng::vec2(200, 110), eng::vec2(260, 116), ui::Palette::panelLight,
-                       [menu] { menu->CloseWholeThing(); }, 38));
+    ui::HoldScreen(
+        menu->highPraise,
+        ui::MakeButton(
+            praise->transform(), "Close", texts.close, eng::vec2(0.5f, 0.0f), eng::vec2(200, 110),
+            eng::vec2(260, 116), ui::Palette::panelLight, [menu] { menu->CloseWholeThing(); }, 38));
 
     eng::RectTransform* fail =
         MakeNotice(root->transform(), "NoConnection", texts.noConnectionTitle,
                    texts.noConnectionText, menu->failDialogue);
-    ui::HoldScreen(menu->failDialogue,
-                   ui::MakeButton(
-                       fail->transform(), "Ok", texts.ok, eng::vec2(0.5f, 0.0f), eng::vec2(0, 110),
-                       eng::vec2(300, 116), ui::Palette::accent,
-                       [menu] { menu->CloseErrorDialogue(); }, 40));
+    ui::HoldScreen(
+        menu->failDialogue,
+        ui::MakeButton(
+            fail->transform(), "Ok", texts.ok, eng::vec2(0.5f, 0.0f), eng::vec2(0, 110),
+            eng::vec2(300, 116), ui::Palette::accent, [menu] { menu->CloseErrorDialogue(); }, 40));
 
     if (ctx.back)
         ctx.back->Register(GameState::Feedback, [menu] {

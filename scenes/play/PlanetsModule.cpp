@@ -117,7 +117,8 @@ eng::GameObject* MakeNodeTemplate(eng::Engine& engine, const GridSettings& grid)
     eng::RectTransform* label =
         ui::MakeFixed(go->transform(), "Level", eng::vec2(0.5f, 0.0f),
                       eng::vec2(size.x * 0.36f, 18.0f), eng::vec2(64.0f, 40.0f));
-    node->levelText = ui::AddText(label, "", 30.0f, grid.textColor, 4, true);
+    node->levelText =
+        ui::AddText(label, "", 30.0f, grid.textColor, eng::TextAnchor::MiddleCenter, true);
 
     eng::GameObject* ghost = engine.CreateObject("Placeholder", &go->transform());
     ghost->AddComponent<eng::MeshFilter>();

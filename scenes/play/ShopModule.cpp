@@ -39,7 +39,9 @@ namespace scenes {
 
 namespace {
 
-constexpr int kLeft = 3, kCentre = 4, kRight = 5;
+constexpr eng::TextAnchor kLeft = eng::TextAnchor::MiddleLeft,
+                          kCentre = eng::TextAnchor::MiddleCenter,
+                          kRight = eng::TextAnchor::MiddleRight;
 
 void ChangeState(GameState s) {
     if (GameStateManager* gsm = GameStateManager::Instance())
@@ -111,8 +113,8 @@ float FitRadius(const IconSettings& s) {
 }
 
 eng::Text* Label(eng::Transform& parent, const char* name, eng::vec2 anchorMin, eng::vec2 anchorMax,
-                 eng::vec2 offMin, eng::vec2 offMax, float size, eng::vec4 color, int align,
-                 bool bold) {
+                 eng::vec2 offMin, eng::vec2 offMax, float size, eng::vec4 color,
+                 eng::TextAnchor align, bool bold) {
     eng::RectTransform* rt = ui::MakeRect(parent, name, anchorMin, anchorMax, offMin, offMax);
     eng::Text* t = ui::AddText(rt, "", size, color, align, bold);
     t->bestFit = true;

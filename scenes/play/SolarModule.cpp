@@ -219,7 +219,8 @@ void BuildSunHud(PlaySceneContext& ctx, SunBehaviour* sun) {
     fill->SetFillAmount(0.0f);
     eng::RectTransform* textRt =
         ui::MakeRect(bar->transform(), "MassText", eng::vec2(0), eng::vec2(1));
-    eng::Text* text = ui::AddText(textRt, "0 / 100", 38, ui::Palette::text, 4, true);
+    eng::Text* text =
+        ui::AddText(textRt, "0 / 100", 38, ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
 
     // A small sun beside the bar says what the bar is.
     eng::RectTransform* icon = ui::MakeFixed(root->transform(), "SunIcon", eng::vec2(0.5f, 1.0f),
@@ -294,21 +295,24 @@ void BuildBlackhole(PlaySceneContext& ctx, SunBehaviour* sun) {
     ui::AddImage(glow, eng::vec4(0.55f, 0.25f, 0.95f, 0.4f), "glow", false);
     eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -100), eng::vec2(840, 96));
-    ui::AddText(titleRt, "Collapse the Sun?", 64, eng::vec4(0.78f, 0.6f, 1.0f, 1.0f), 4, true);
+    ui::AddText(titleRt, "Collapse the Sun?", 64, eng::vec4(0.78f, 0.6f, 1.0f, 1.0f),
+                eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* infoRt = ui::MakeFixed(panel->transform(), "Info", eng::vec2(0.5f, 1.0f),
                                                eng::vec2(0, -230), eng::vec2(800, 130));
     ui::AddText(infoRt, "The run starts over. Your Matter, planets and sun are lost.", 38,
-                ui::Palette::textDim, 4, false);
+                ui::Palette::textDim, eng::TextAnchor::MiddleCenter, false);
     eng::RectTransform* gainRt = ui::MakeFixed(panel->transform(), "Gain", eng::vec2(0.5f, 1.0f),
                                                eng::vec2(0, -340), eng::vec2(800, 56));
-    ui::AddText(gainRt, "You receive", 40, ui::Palette::text, 4, false);
+    ui::AddText(gainRt, "You receive", 40, ui::Palette::text, eng::TextAnchor::MiddleCenter, false);
     eng::RectTransform* amountRt =
         ui::MakeFixed(panel->transform(), "Antimatter", eng::vec2(0.5f, 1.0f), eng::vec2(0, -430),
                       eng::vec2(800, 110));
-    collapse->antimatterText = ui::AddText(amountRt, "0", 92, ui::Palette::accentWarm, 4, true);
+    collapse->antimatterText = ui::AddText(amountRt, "0", 92, ui::Palette::accentWarm,
+                                           eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* unitRt = ui::MakeFixed(panel->transform(), "Unit", eng::vec2(0.5f, 1.0f),
                                                eng::vec2(0, -515), eng::vec2(800, 56));
-    ui::AddText(unitRt, "Antimatter", 40, eng::vec4(0.78f, 0.6f, 1.0f, 1.0f), 4, false);
+    ui::AddText(unitRt, "Antimatter", 40, eng::vec4(0.78f, 0.6f, 1.0f, 1.0f),
+                eng::TextAnchor::MiddleCenter, false);
     ui::MakeButton(
         panel->transform(), "ConfirmButton", "Collapse", eng::vec2(0.5f, 0.0f),
         eng::vec2(-200, 110), eng::vec2(360, 120), eng::vec4(0.42f, 0.18f, 0.68f, 1.0f),
@@ -353,7 +357,8 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     eng::RectTransform* captionRt =
         ui::MakeRect(card->transform(), "Label", eng::vec2(0), eng::vec2(1), eng::vec2(170, 8),
                      eng::vec2(-24, -8));
-    eng::Text* caption = ui::AddText(captionRt, "Reward", 46, ui::Palette::text, 3, true);
+    eng::Text* caption =
+        ui::AddText(captionRt, "Reward", 46, ui::Palette::text, eng::TextAnchor::MiddleLeft, true);
     auto* rewardButton = card->AddComponent<LevelUpRewardButton>();
     rewardButton->DescriptionText = caption;
     rewardButton->IconImage = icon;
@@ -378,27 +383,31 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
 
     eng::RectTransform* titleRt = ui::MakeFixed(panel->transform(), "Title", eng::vec2(0.5f, 1.0f),
                                                 eng::vec2(0, -90), eng::vec2(860, 96));
-    ui::AddText(titleRt, "The Sun Grows!", 66, ui::Palette::accentWarm, 4, true);
+    ui::AddText(titleRt, "The Sun Grows!", 66, ui::Palette::accentWarm,
+                eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* multRt =
         ui::MakeFixed(panel->transform(), "Multiplier", eng::vec2(0.5f, 1.0f), eng::vec2(0, -180),
                       eng::vec2(860, 64));
-    eng::Text* multiplier = ui::AddText(multRt, "", 40, ui::Palette::good, 4, true);
+    eng::Text* multiplier =
+        ui::AddText(multRt, "", 40, ui::Palette::good, eng::TextAnchor::MiddleCenter, true);
 
     // The refund: its caption sits inside the number's object so both hide together.
     eng::RectTransform* refundRt =
         ui::MakeFixed(panel->transform(), "Refund", eng::vec2(0.5f, 1.0f), eng::vec2(0, -300),
                       eng::vec2(860, 64));
-    eng::Text* refund = ui::AddText(refundRt, "", 48, ui::Palette::accentWarm, 4, true);
+    eng::Text* refund =
+        ui::AddText(refundRt, "", 48, ui::Palette::accentWarm, eng::TextAnchor::MiddleCenter, true);
     eng::RectTransform* refundCaption =
         ui::MakeFixed(refundRt->transform(), "Caption", eng::vec2(0.5f, 1.0f), eng::vec2(0, 26),
                       eng::vec2(860, 44));
-    ui::AddText(refundCaption, "Surplus mass refunded as Matter", 32, ui::Palette::textDim, 4,
-                false);
+    ui::AddText(refundCaption, "Surplus mass refunded as Matter", 32, ui::Palette::textDim,
+                eng::TextAnchor::MiddleCenter, false);
 
     eng::RectTransform* choiceRt =
         ui::MakeFixed(panel->transform(), "Choice", eng::vec2(0.5f, 1.0f), eng::vec2(0, -410),
                       eng::vec2(860, 70));
-    eng::Text* choice = ui::AddText(choiceRt, "", 46, ui::Palette::text, 4, true);
+    eng::Text* choice =
+        ui::AddText(choiceRt, "", 46, ui::Palette::text, eng::TextAnchor::MiddleCenter, true);
 
     eng::RectTransform* holder =
         ui::MakeRect(panel->transform(), "Rewards", eng::vec2(0.5f, 0.0f), eng::vec2(0.5f, 1.0f),
@@ -412,7 +421,9 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
     const SunSettings rewards = ReadSunSettings(eng::ContentNode::File("sun"));
     eng::RectTransform* noteRt = ui::MakeFixed(panel->transform(), "Note", eng::vec2(0.5f, 0.0f),
                                                eng::vec2(0, 75), eng::vec2(820, 90));
-    ui::AddText(noteRt, rewards.levelUpNote, 34, ui::Palette::textDim, 4, false)->bestFit = true;
+    ui::AddText(noteRt, rewards.levelUpNote, 34, ui::Palette::textDim,
+                eng::TextAnchor::MiddleCenter, false)
+        ->bestFit = true;
 
     auto* handler = root->gameObject()->AddComponent<SunUpgradeHandler>();
     handler->buttonTemplate = rewardButton;

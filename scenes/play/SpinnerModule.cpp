@@ -39,7 +39,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kCentre = 4;
+constexpr eng::TextAnchor kCentre = eng::TextAnchor::MiddleCenter;
 // The stage's own layer: the main camera never draws it.
 constexpr int kSpinnerLayer = 10;
 // Far beyond the main camera's far plane, straight ahead of it, so world texts that turn to

@@ -43,7 +43,7 @@ namespace scenes {
 
 namespace {
 
-constexpr int kCentre = 4;
+constexpr eng::TextAnchor kCentre = eng::TextAnchor::MiddleCenter;
 // Above the HUD and its panels, below the splash card and the fade.
 constexpr int kTutorialSorting = 50;
 
