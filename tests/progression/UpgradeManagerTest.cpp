@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/RunState.h"
+#include "economy/IncomeSource.h"
+#include "planets/PlanetRings.h"
 #include "planets/ProgressionData.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Text.h"
@@ -316,4 +319,25 @@ TEST_F(UpgradeManagerTest, AKindNothingAppliesIsLoggedShownAndTheRestStillApply)
                                        ", which is not a single kind"));
     }
     EXPECT_FALSE(upgrades->HasApplier(UpgradeType::BetterBonuses));
+}
+
+// The scene's handler is the run state the lower folders read, and the solar system their rings
+// and income; a duplicate handler takes neither over, and a scene torn down leaves none behind.
+TEST_F(UpgradeManagerTest, TheSceneHandlerIsTheRunStateTheSolarSystemTheRingsAndIncome) {
+    EXPECT_EQ(RunState::Current(), persistent);
+    persistent->IncreaseStartingLevel();
+    EXPECT_EQ(RunState::CurrentStartingPlanetLevel(), 1);
+    ASSERT_NE(SolarSystemManager::Instance(), nullptr);
+    EXPECT_EQ(PlanetRings::Current(), SolarSystemManager::Instance());
+    EXPECT_EQ(IncomeSource::Current(), SolarSystemManager::Instance());
+
+    engine->CreateObject("Duplicate")->AddComponent<PersistentUpgradeHandler>();
+    Frames(1);
+    EXPECT_EQ(RunState::Current(), persistent);
+    EXPECT_EQ(RunState::CurrentStartingPlanetLevel(), 1);
+
+    engine.reset();
+    EXPECT_EQ(RunState::Current(), nullptr);
+    EXPECT_EQ(PlanetRings::Current(), nullptr);
+    EXPECT_EQ(IncomeSource::Current(), nullptr);
 }
