@@ -1,7 +1,8 @@
 // The page played in headless Chromium (Debian's, driven by playwright-core) at 412x915, a
 // phone's portrait screen: no WebGL error, the same picture as the desktop front's of the same
 // save, the quick buy tapped, a merge dragged by a finger, a planet dragged into a ring by the
-// mouse, the progress kept over a reload and over a browser restart on the same profile.
+// mouse, the progress kept over a reload and over a browser restart on the same profile; a
+// browser without WebGL 2 gets a plain message.
 // PELLION_PAGE (default build/web/page) and PELLION_BINARY (default build/ci/pellion).
 "use strict";
 const test = require("node:test");
@@ -220,6 +221,18 @@ test("the page in a phone's browser", { skip: missing.length ? `missing: ${missi
         t.diagnostic(`first frame ${a.firstFrameMs.toFixed(0)} ms after the page began; steady ` +
           `${(n * 1000 / (b.at - a.at)).toFixed(1)} frames a second, wasm ` +
           `${((b.workMs - a.workMs) / n).toFixed(2)} ms a frame`);
+      });
+      await t.test("a browser without WebGL 2 is told so plainly", async () => {
+        const bare = await chromium.launch({ executablePath: chromiumPath, headless: true,
+          args: ["--disable-gpu", "--disable-webgl", "--disable-software-rasterizer", "--no-sandbox"] });
+        try {
+          const p = await bare.newPage({ viewport: { width: W, height: H } });
+          await p.goto(url);
+          await p.waitForFunction(() => /WebGL 2/.test(document.getElementById("message").textContent),
+            null, { timeout: 20000 });
+        } finally {
+          await bare.close();
+        }
       });
     } finally {
       if (context) await context.close();
