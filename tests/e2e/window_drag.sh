@@ -65,7 +65,12 @@ done
 sleep 0.2
 xdotool mouseup 1
 sleep 2  # the merged planet settles
-xdotool key --window "$wid" ctrl+q
+# The game may quit on the key press and take its window with it before xdotool sends the
+# key releases; that error is the quit working. The save check below tells.
+if ! xdotool key --window "$wid" ctrl+q 2>/dev/null; then
+  sleep 1
+  if kill -0 "$game_pid" 2>/dev/null; then echo "Ctrl+Q could not be sent"; exit 1; fi
+fi
 for _ in $(seq 1 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 game_pid=""
 
