@@ -26,7 +26,11 @@ app::Options& PageOptions() {
 
 void ShowProblem(const std::string& text) {
     eng::Log::Error(text);
-    EM_ASM({ if (Module.pellionProblem) Module.pellionProblem(UTF8ToString($0)); }, text.c_str());
+    EM_ASM(
+        {
+            if (Module.pellionProblem) Module.pellionProblem(UTF8ToString($0));
+        },
+        text.c_str());
 }
 
 }  // namespace
@@ -64,10 +68,11 @@ int main() {
         return 1;
     }
     // IndexedDB keeps the folder between visits (platform/web/save-folder.js).
-    EM_ASM({
-        Module.pellionSaveFolder.mount(UTF8ToString($0), function() {
-            Module.ccall("pellion_web_start", null, [], []);
-        });
-    }, kSaveRoot);
+    EM_ASM(
+        {
+            Module.pellionSaveFolder.mount(
+                UTF8ToString($0), function() { Module.ccall("pellion_web_start", null, [], []); });
+        },
+        kSaveRoot);
     return 0;
 }

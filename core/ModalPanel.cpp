@@ -30,10 +30,9 @@ std::uint64_t ShownAt(const ModalPanel& p) {
 ModalPanel* ModalPanel::Top(eng::Engine& engine) {
     OpenPanels* open = engine.Service<OpenPanels>();
     if (!open || open->list.empty()) return nullptr;
-    return *std::max_element(open->list.begin(), open->list.end(),
-                             [](const ModalPanel* a, const ModalPanel* b) {
-                                 return ShownAt(*a) < ShownAt(*b);
-                             });
+    return *std::max_element(
+        open->list.begin(), open->list.end(),
+        [](const ModalPanel* a, const ModalPanel* b) { return ShownAt(*a) < ShownAt(*b); });
 }
 
 void ModalPanel::Awake() {
@@ -61,6 +60,5 @@ void ModalPanel::OnCloned() {
 void ModalPanel::Close() {
     if (!open_) return;
     open_ = false;
-    if (OpenPanels* open = engine().Service<OpenPanels>())
-        std::erase(open->list, this);
+    if (OpenPanels* open = engine().Service<OpenPanels>()) std::erase(open->list, this);
 }

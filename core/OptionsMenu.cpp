@@ -67,7 +67,8 @@ void OptionsMenu::ApplyCheatCode(std::string input) {
         return;
     }
     if (input.empty() || wrongCodeMessage.empty()) return;
-    if (MessageHandler* messages = MessageHandler::Instance()) messages->ShowMessage(wrongCodeMessage);
+    if (MessageHandler* messages = MessageHandler::Instance())
+        messages->ShowMessage(wrongCodeMessage);
 }
 
 void OptionsMenu::ShowSwitches() {

@@ -107,7 +107,8 @@ std::optional<double> SaveManager::SavedMoment(const eng::TaggedStore& data, dou
         *seconds <= eng::DateTime::kLatestEpochSeconds) {
         saved = *seconds;
     } else {
-        if (moment) eng::Log::Warning("The saved moment is not a time; the local time text is used");
+        if (moment)
+            eng::Log::Warning("The saved moment is not a time; the local time text is used");
         // A save of an older version holds the local time text alone.
         const eng::DateTime none{0, 0, 0, 0, 0, 0};
         const eng::DateTime local = GetDateTime(data.Get<std::string>("timeLeft", ""), none);
@@ -192,8 +193,9 @@ void SaveManager::Save() {
     MoveLeftAtToNow();
     wrapper.Add(kMomentTag, leftAt);
     // The local text stays for older versions of the game.
-    wrapper.Add("timeLeft", SaveDateTime(eng::DateTime::FromEpochSeconds(
-                                static_cast<long long>(std::floor(leftAt)))));
+    wrapper.Add(
+        "timeLeft",
+        SaveDateTime(eng::DateTime::FromEpochSeconds(static_cast<long long>(std::floor(leftAt)))));
     const int scene = startScene >= 0 ? startScene : engine().activeSceneIndex();
     if (scene >= 0) wrapper.Add(kStartSceneTag, static_cast<std::int32_t>(scene));
     eng::ISaveFile* file = File();

@@ -21,7 +21,7 @@ void ReturnToNodeIndicator::Update() {
     NodeManager* grid = NodeManager::Instance();
     Node* node = grid ? grid->GetFirstNodeWithOrbit() : nullptr;
     // It points at the arrow the player taps, not the middle of the cell.
-    nodeTransform = !node                ? nullptr
+    nodeTransform = !node              ? nullptr
                     : node->RecallIcon ? &node->RecallIcon->transform()
                                        : &node->transform();
     if (!nodeTransform) {
@@ -37,6 +37,5 @@ void ReturnToNodeIndicator::Update() {
         rect->GetWorldCorners(corners);
         target = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
     }
-    if (cam && hints::ProjectOntoHintPlane(*cam, target, at))
-        transform().SetPosition(at);
+    if (cam && hints::ProjectOntoHintPlane(*cam, target, at)) transform().SetPosition(at);
 }

@@ -46,8 +46,8 @@ const Worker::Job* runningJob = nullptr;
 }  // namespace
 
 namespace {
-std::deque<std::shared_ptr<Worker::Job>>& Queue() {
-    static std::deque<std::shared_ptr<Worker::Job>> queue;
+std::deque<std::shared_ptr<Worker::Job> >& Queue() {
+    static std::deque<std::shared_ptr<Worker::Job> > queue;
     return queue;
 }
 
@@ -94,7 +94,7 @@ bool Worker::current() const {
 int Worker::RunQueued() {
     int ran = 0;
     // Work queued while this runs waits for the next timer, so a pass always ends.
-    std::deque<std::shared_ptr<Job>> now;
+    std::deque<std::shared_ptr<Job> > now;
     now.swap(Queue());
     for (const auto& job : now) {
         if (job->done || job->running) continue;

@@ -99,10 +99,8 @@ void FeedbackMenu::Check() {
     const GameStateManager* states = GameStateManager::Instance();
     const bool invite = stats && stats->GetStat("MaxPlanetLevel") >= kInviteLevel &&
                         !TutorialGate::StepShowing(engine()) && !hasDoneFeedback && !kept_ &&
-                        states &&
-                        states->CurrentState() == GameState::Game &&
-                        !ModalPanel::AnyOpen(engine()) &&
-                        timePlayed > kInviteAfterSeconds;
+                        states && states->CurrentState() == GameState::Game &&
+                        !ModalPanel::AnyOpen(engine()) && timePlayed > kInviteAfterSeconds;
     Show(notification, invite);
 }
 

@@ -31,8 +31,7 @@ void TutorialManager::Update() {
         return;
     }
     // Only time the player can see the box counts as read.
-    const bool onScreen =
-        !instructionRect_ || instructionRect_->gameObject()->activeInHierarchy();
+    const bool onScreen = !instructionRect_ || instructionRect_->gameObject()->activeInHierarchy();
     if (!onScreen) return;
     shownFor_ += eng::Time::deltaTime();
     if (shownFor_ >= holdSeconds) TutorialGate::Of(engine()).stepShowing = false;
@@ -40,8 +39,9 @@ void TutorialManager::Update() {
 }
 
 void TutorialManager::OnDestroy() {
-    for (GameEvents::Subscription* s : {&spawned_, &merged_, &entered_, &paid_, &recalled_, &draggedHome_,
-                                        &swiped_, &closed_, &bonusSpawned_, &bonusTapped_})
+    for (GameEvents::Subscription* s :
+         {&spawned_, &merged_, &entered_, &paid_, &recalled_, &draggedHome_, &swiped_, &closed_,
+          &bonusSpawned_, &bonusTapped_})
         s->Reset();
     if (Instance() == this) TutorialGate::Of(engine()).stepShowing = false;
     UnregisterInstance(this);

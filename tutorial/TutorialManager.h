@@ -95,6 +95,6 @@ private:
     bool restoring_ = false;
     // Game seconds the current step has been on screen.
     float shownFor_ = 0.0f;
-    GameEvents::Subscription spawned_, merged_, entered_, paid_, recalled_, draggedHome_, swiped_, closed_,
-        bonusSpawned_, bonusTapped_;
+    GameEvents::Subscription spawned_, merged_, entered_, paid_, recalled_, draggedHome_, swiped_,
+        closed_, bonusSpawned_, bonusTapped_;
 };

@@ -22,7 +22,8 @@ namespace {
 const char* const kHelp =
     "pellion_pace [--models M,M..|all] [--routes R,R..] [--seeds N,N..] [--runs N]\n"
     "             [--levels N] [--idle-minutes M] [--max-hours H] [--csv FILE] [--plots DIR]\n"
-    "             [--table FILE] [--summary FILE] [--jobs N] [--from-csv FILE] [--trace] [game options]\n"
+    "             [--table FILE] [--summary FILE] [--jobs N] [--from-csv FILE] [--trace] [game "
+    "options]\n"
     "Plays fresh games through the headless protocol, one per model, route and seed.\n"
     "  models: greedy payback bonus adverts careless idle idle-open (all: every one)\n"
     "  routes: first orbit speed discount (the level-up reward taken first; default: the\n"
@@ -30,7 +31,8 @@ const char* const kHelp =
     "  --runs N      collapses to play through (default 1)\n"
     "  --levels N    no collapse: stop at sun level N and print the level-up times\n"
     "  --from-csv F  no play: the table and plots of a CSV written before\n"
-    "game options as pellion's: --content-dir DIR, --sim-dt S (waits of a minute or more), --dt S\n";
+    "game options as pellion's: --content-dir DIR, --sim-dt S (waits of a minute or more), --dt "
+    "S\n";
 
 std::vector<std::string> List(const std::string& text) {
     std::vector<std::string> out;
@@ -79,8 +81,8 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < args.size();
         auto Whole = [&](int& out, int least) {
             if (!eng::ParseInt(args[++i], out) || out < least) {
-                std::cerr << "pellion_pace: " << a << " needs a whole number of at least "
-                          << least << "\n";
+                std::cerr << "pellion_pace: " << a << " needs a whole number of at least " << least
+                          << "\n";
                 return false;
             }
             return true;
@@ -141,8 +143,8 @@ int main(int argc, char** argv) {
         std::vector<Job> todo;
         for (const std::string& seedText : seeds)
             for (const std::string& name : models) {
-                std::vector<std::string> routeList = routes.empty() ? std::vector<std::string>{""}
-                                                                    : routes;
+                std::vector<std::string> routeList =
+                    routes.empty() ? std::vector<std::string>{""} : routes;
                 for (const std::string& route : routeList) {
                     Job job;
                     if (!pace::ModelByName(name, job.play.model)) {
@@ -182,13 +184,14 @@ int main(int argc, char** argv) {
                 // One process a play (the game keeps one of each manager per process), each
                 // writing its rows to a file read back in order, so the output does not depend
                 // on which ends first.
-                const std::string dir =
-                    (std::filesystem::temp_directory_path() /
-                     ("pellion-pace-jobs-" + std::to_string(::getpid())))
-                        .string();
+                const std::string dir = (std::filesystem::temp_directory_path() /
+                                         ("pellion-pace-jobs-" + std::to_string(::getpid())))
+                                            .string();
                 std::filesystem::create_directories(dir);
                 std::size_t next = 0, running = 0;
-                auto Part = [&dir](std::size_t k) { return dir + "/" + std::to_string(k) + ".csv"; };
+                auto Part = [&dir](std::size_t k) {
+                    return dir + "/" + std::to_string(k) + ".csv";
+                };
                 while (next < todo.size() || running > 0) {
                     if (next < todo.size() && running < static_cast<std::size_t>(jobs)) {
                         const std::size_t k = next++;

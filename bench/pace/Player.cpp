@@ -406,8 +406,7 @@ bool Player::Buy(const nlohmann::json& state) {
     bool bought = false;
     if (quick.value("level", -1) == best) {
         bought = PressMatching([](const std::string& id) { return Contains(id, "QuickBuy"); });
-    } else if (PressMatching(
-                   [](const std::string& id) { return Contains(id, "OpenShop"); })) {
+    } else if (PressMatching([](const std::string& id) { return Contains(id, "OpenShop"); })) {
         bought = ShopPress(best + 1);
         PressMatching([](const std::string& id) { return Contains(id, "CloseShop"); });
     }
@@ -460,10 +459,9 @@ bool Player::CarelessMove(const nlohmann::json& state) {
         for (std::size_t k = i + 1; k < planets.size(); ++k)
             if (planets[i].level == planets[k].level &&
                 (planets[i].orbit < 0 || planets[k].orbit < 0))
-                pairs.push_back(planets[i].orbit < 0 ? std::make_pair(planets[k].node,
-                                                                       planets[i].node)
-                                                     : std::make_pair(planets[i].node,
-                                                                       planets[k].node));
+                pairs.push_back(planets[i].orbit < 0
+                                    ? std::make_pair(planets[k].node, planets[i].node)
+                                    : std::make_pair(planets[i].node, planets[k].node));
     std::vector<int> grid, orbiting;
     for (const Planet& p : planets)
         (p.orbit < 0 ? grid : orbiting).push_back(p.node);
@@ -568,7 +566,8 @@ bool Player::Bonus(const nlohmann::json& state) {
                                 return EndsWith(id, "BonusOffer/Panel/Advert");
                             });
         if (!advert)
-            PressMatching([](const std::string& id) { return EndsWith(id, "BonusOffer/Panel/Plain"); });
+            PressMatching(
+                [](const std::string& id) { return EndsWith(id, "BonusOffer/Panel/Plain"); });
         Event("bonus", kind + (advert ? " advert" : " plain"));
     }
     if (onSpinner) PressMatching([](const std::string& id) { return EndsWith(id, "BackToGame"); });
@@ -690,8 +689,8 @@ double Player::NextLook(const nlohmann::json& state) const {
     if (wantedPrice_ > matter && rate > 0.0)
         wait = std::min(wait, (wantedPrice_ - matter) / rate + 0.05);
     if (options_.model.tapBonuses && state.contains("bonus"))
-        wait = std::min(wait, Number(state["bonus"], "nextSpawnTime") - Number(state, "time") +
-                                  0.5);
+        wait =
+            std::min(wait, Number(state["bonus"], "nextSpawnTime") - Number(state, "time") + 0.5);
     if (options_.model.spinSecondsPerMinute > 0.0) wait = std::min(wait, nextSpin_ - total_);
     if (options_.model.careless) wait = std::min(wait, 1.0 + 2.0 * (rng_ % 1000) / 1000.0);
     return std::max(wait, options_.thinkSeconds);
@@ -752,11 +751,12 @@ PlayResult Player::Play() {
             acted = PressMatching(
                 [](const std::string& id) { return Contains(id, "PlanetUnlock/Continue"); });
         } else if (screen == "Return" || screen == "Bonus") {
-            const std::string panel = screen == "Return" ? "WelcomeBack/Panel/" : "BonusOffer/Panel/";
-            const bool advert = options_.model.watchAdverts &&
-                                PressMatching([&panel](const std::string& id) {
-                                    return EndsWith(id, panel + "Advert");
-                                });
+            const std::string panel =
+                screen == "Return" ? "WelcomeBack/Panel/" : "BonusOffer/Panel/";
+            const bool advert =
+                options_.model.watchAdverts && PressMatching([&panel](const std::string& id) {
+                    return EndsWith(id, panel + "Advert");
+                });
             acted = advert || PressMatching([&panel](const std::string& id) {
                         return EndsWith(id, panel + "Plain");
                     });
@@ -779,7 +779,8 @@ PlayResult Player::Play() {
                 acted = PressMatching(
                     [](const std::string& id) { return EndsWith(id, "LevelUpButton"); });
             if (acted) Decide("levelup");
-            acted = acted || Lesson(state) || Collapse(state) || Bonus(state) || Boost(state) || Spin(state);
+            acted = acted || Lesson(state) || Collapse(state) || Bonus(state) || Boost(state) ||
+                    Spin(state);
             if (!acted) {
                 if (options_.model.careless)
                     acted = CarelessMove(state);

@@ -127,10 +127,9 @@ void WriteCsv(std::ostream& out, const std::vector<Play>& plays) {
             std::string detail = r.detail;
             std::replace(detail.begin(), detail.end(), ',', ';');
             out << p.model << ',' << p.route << ',' << p.seed << ',' << r.run << ',' << r.kind
-                << ',' << G(r.gameSeconds) << ',' << G(r.totalSeconds) << ','
-                << G(r.clockSeconds) << ',' << r.sunLevel << ',' << G(r.matter) << ','
-                << G(r.rate) << ',' << G(r.antimatter) << ',' << r.solarLevel << ',' << detail
-                << "\n";
+                << ',' << G(r.gameSeconds) << ',' << G(r.totalSeconds) << ',' << G(r.clockSeconds)
+                << ',' << r.sunLevel << ',' << G(r.matter) << ',' << G(r.rate) << ','
+                << G(r.antimatter) << ',' << r.solarLevel << ',' << detail << "\n";
         }
 }
 
@@ -199,12 +198,13 @@ void WriteTable(std::ostream& out, const std::vector<Play>& plays) {
                 << Minutes(s.blackholeSeconds) << " | " << clock << " | " << ratio << " | "
                 << levels << " | " << wait << " | " << s.waitsOverMinute << " / "
                 << s.waitsOverFiveMinutes << " | " << share << " | " << G(std::round(s.payout))
-                << " | " << s.solarLevelsGained << " | " << G(std::round(s.antimatterLeft * 10) / 10)
-                << " | " << s.rewards << " |\n";
+                << " | " << s.solarLevelsGained << " | "
+                << G(std::round(s.antimatterLeft * 10) / 10) << " | " << s.rewards << " |\n";
             before = t;
         }
-        if (!p.stalled.empty()) out << "| " << Label(p) << " | " << p.seed << " | stopped: "
-                                    << p.stalled << " |||||||||||\n";
+        if (!p.stalled.empty())
+            out << "| " << Label(p) << " | " << p.seed << " | stopped: " << p.stalled
+                << " |||||||||||\n";
     }
 }
 
@@ -220,12 +220,15 @@ void WriteSummary(std::ostream& out, const std::vector<Play>& plays) {
     }
     std::size_t maxRuns = 0;
     for (auto& [label, seeds] : byLabel)
-        for (auto& runs : seeds) maxRuns = std::max(maxRuns, runs.size());
+        for (auto& runs : seeds)
+            maxRuns = std::max(maxRuns, runs.size());
     out << "| player |";
-    for (std::size_t r = 1; r <= maxRuns; ++r) out << " run " << r << " (min) |";
+    for (std::size_t r = 1; r <= maxRuns; ++r)
+        out << " run " << r << " (min) |";
     out << " worst run / run before | longest wait to the first Blackhole (min) | solar levels "
            "per collapse | Antimatter left after run 5 | stopped |\n|---|";
-    for (std::size_t r = 0; r < maxRuns + 5; ++r) out << "---|";
+    for (std::size_t r = 0; r < maxRuns + 5; ++r)
+        out << "---|";
     out << "\n";
     for (const std::string& label : order) {
         const auto& seeds = byLabel[label];
@@ -269,8 +272,7 @@ void WriteSummary(std::ostream& out, const std::vector<Play>& plays) {
         }
         char tail[160];
         std::snprintf(tail, sizeof tail, " %s | %.1f | %d–%d | %s | %d |", ratios.c_str(), longest,
-                      fewest == (1 << 20) ? 0 : fewest, most, G(std::round(left)).c_str(),
-                      stopped);
+                      fewest == (1 << 20) ? 0 : fewest, most, G(std::round(left)).c_str(), stopped);
         out << tail << "\n";
     }
 }
@@ -338,8 +340,9 @@ std::vector<std::string> WritePlots(const std::vector<Play>& plays, const std::s
             }
             if (row.kind == "decision" && !collapsed[row.run]) {
                 const double wait = DetailNumber(row.detail, "wait=");
-                if (wait > 0.5) waitsByRun[row.run].points.push_back(
-                    {(row.gameSeconds - wait) / 60.0, wait / 60.0});
+                if (wait > 0.5)
+                    waitsByRun[row.run].points.push_back(
+                        {(row.gameSeconds - wait) / 60.0, wait / 60.0});
             }
         }
         for (auto& [run, s] : byRun) {
@@ -382,7 +385,8 @@ std::vector<std::string> WritePlots(const std::vector<Play>& plays, const std::s
                 }
         }
         std::map<std::string, int> routesOfModel;
-        for (const std::string& label : order) routesOfModel[modelOf[label]]++;
+        for (const std::string& label : order)
+            routesOfModel[modelOf[label]]++;
         for (const std::string& label : order) {
             Series s;
             s.name = label;
@@ -412,8 +416,9 @@ std::vector<std::string> WritePlots(const std::vector<Play>& plays, const std::s
             for (const Row& row : p->rows)
                 if (row.kind == "sunlevel")
                     s.points.push_back({row.clockSeconds / 3600.0, static_cast<double>(++reached)});
-            if (!p->rows.empty()) s.points.push_back({p->rows.back().clockSeconds / 3600.0,
-                                                      static_cast<double>(reached)});
+            if (!p->rows.empty())
+                s.points.push_back(
+                    {p->rows.back().clockSeconds / 3600.0, static_cast<double>(reached)});
             c.series.push_back(s);
         }
         Write(c, "progress-clock.svg");

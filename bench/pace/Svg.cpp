@@ -98,8 +98,9 @@ std::string RenderSvg(const Chart& c) {
     }
     auto X = [&](double x) { return left + (x - x0) / (x1 - x0) * pw; };
     auto Y = [&](double y) {
-        const double f = c.logY ? (std::log10(y) - std::log10(y0)) / (std::log10(y1) - std::log10(y0))
-                                : (y - y0) / (y1 - y0);
+        const double f = c.logY
+                             ? (std::log10(y) - std::log10(y0)) / (std::log10(y1) - std::log10(y0))
+                             : (y - y0) / (y1 - y0);
         return top + ph - f * ph;
     };
 

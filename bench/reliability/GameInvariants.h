@@ -27,8 +27,9 @@ void CheckPlayScene(eng::Engine& engine, std::vector<std::string>& faults);
 std::vector<std::string> CheckGame(eng::Engine& engine, const nlohmann::json& state);
 
 // The save as it would be written now, without writing it, and with the save manager's marks
-// left out (the time of writing moves on its own; the start scene follows the scene). Without `carried`, only what the scene's
-// saved objects write, not the tags of the other scene that the file carries along.
+// left out (the time of writing moves on its own; the start scene follows the scene). Without
+// `carried`, only what the scene's saved objects write, not the tags of the other scene that the
+// file carries along.
 eng::TaggedStore SavedStore(eng::Engine& engine, bool carried = true);
 
 // `loaded` with what a start legitimately moves put back to `saved`, so a comparison sees all

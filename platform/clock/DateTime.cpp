@@ -60,9 +60,8 @@ long long FloorDiv(long long a, long long b) {
 // library's (TZ) elsewhere.
 long long LocalOffsetAt(long long t) {
 #ifdef __EMSCRIPTEN__
-    return static_cast<long long>(
-        EM_ASM_DOUBLE({ return -new Date($0 * 1000).getTimezoneOffset() * 60; },
-                      static_cast<double>(t)));
+    return static_cast<long long>(EM_ASM_DOUBLE(
+        { return -new Date($0 * 1000).getTimezoneOffset() * 60; }, static_cast<double>(t)));
 #else
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};
@@ -80,8 +79,12 @@ DateTime DateTime::FromEpochSeconds(long long t) {
     long long y = 0;
     int m = 1, d = 1;
     CivilFromDays(days, y, m, d);
-    return DateTime{static_cast<int>(y), m, d, static_cast<int>(secs / 3600),
-                    static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60)};
+    return DateTime{static_cast<int>(y),
+                    m,
+                    d,
+                    static_cast<int>(secs / 3600),
+                    static_cast<int>(secs / 60 % 60),
+                    static_cast<int>(secs % 60)};
 }
 
 long long DateTime::ToEpochSeconds() const {

@@ -119,7 +119,8 @@ bool UiBatch::BakeIcons(FontAtlas& atlas) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     std::vector<unsigned char> pixels(count);
-    for (std::size_t i = 0; i < count; ++i) pixels[i] = rgba[i * 4];
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = rgba[i * 4];
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
     glDeleteFramebuffers(1, &fbo);
     glDeleteRenderbuffers(1, &rb);

@@ -529,7 +529,8 @@ bool SaveFile::KeepWhatMustBeKept(std::string& problem) {
         }
         fs::path kept;
         std::string why;
-        if (u.copy ? !KeepCopyAside(u.path, u.text, kept, why) : !MoveAside(u.path, u.path, kept, why)) {
+        if (u.copy ? !KeepCopyAside(u.path, u.text, kept, why)
+                   : !MoveAside(u.path, u.path, kept, why)) {
             problem = "not replacing " + u.path.string() + " before it is kept: " + why;
             return false;
         }

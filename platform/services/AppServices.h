@@ -1,9 +1,9 @@
 #pragma once
 // The app-services platform. Ours is local: its one dependency is its own folder in the data
 // folder, which the check makes when it is missing (the repair) and proves writable. The check
-// runs on a worker of the platform (platform/Worker.h) and calls its continuation there. Given the main
-// loop's queue, it is one of its sources: in lockstep (headless) the drain after a check starts
-// waits for the check, so what the state shows follows the frames, not the threads' timing.
+// runs on a worker of the platform (platform/Worker.h) and calls its continuation there. Given the
+// main loop's queue, it is one of its sources: in lockstep (headless) the drain after a check
+// starts waits for the check, so what the state shows follows the frames, not the threads' timing.
 #include <condition_variable>
 #include <filesystem>
 #include <functional>

@@ -175,11 +175,11 @@ std::shared_ptr<FormPostRequest> CurlFormPoster::Post(const std::string& address
                                                       const std::vector<FormField>& fields) {
     auto request = std::make_shared<FormPostRequest>();
     std::lock_guard<std::mutex> lock(mutex_);
-    workers_.emplace_back([request, address, body = EncodeForm(fields), t = timeoutSeconds_,
-                           cancelled = cancelled_] {
-        PostOutcome outcome = RunPost(address, body, t, *cancelled);
-        request->Finish(std::move(outcome.error), outcome.cancelled);
-    });
+    workers_.emplace_back(
+        [request, address, body = EncodeForm(fields), t = timeoutSeconds_, cancelled = cancelled_] {
+            PostOutcome outcome = RunPost(address, body, t, *cancelled);
+            request->Finish(std::move(outcome.error), outcome.cancelled);
+        });
     return request;
 }
 #endif

@@ -13,7 +13,8 @@ namespace eng {
 #ifdef __EMSCRIPTEN__
 // A page sees no interfaces; the browser says whether it has a network.
 bool InterfaceReachability::Reachable() const {
-    return EM_ASM_INT({ return (typeof navigator !== "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+    return EM_ASM_INT(
+               { return (typeof navigator != = "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
 }
 #else
 bool InterfaceReachability::Reachable() const {

@@ -286,9 +286,9 @@ void Canvas::VisitTree(F& f) {
     Visit(transform(), index, f);
     // Lifted subtrees after the rest, the latest lifted last; one may hold another.
     while (!lifted_.empty()) {
-        auto lowest = std::min_element(
-            lifted_.begin(), lifted_.end(),
-            [](const Lifted& a, const Lifted& b) { return a.order < b.order; });
+        auto lowest =
+            std::min_element(lifted_.begin(), lifted_.end(),
+                             [](const Lifted& a, const Lifted& b) { return a.order < b.order; });
         Lifted next = std::move(*lowest);
         lifted_.erase(lowest);
         maskStack_ = std::move(next.masks);

@@ -42,10 +42,10 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
 
 void OpenAlAudioDevice::Unlock() {
     EM_ASM({
-        if (typeof AL === "undefined" || !AL.contexts) return;
+        if (typeof AL == = "undefined" || !AL.contexts) return;
         for (var id in AL.contexts) {
             var c = AL.contexts[id];
-            if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
+            if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
         }
     });
 }

@@ -51,7 +51,8 @@ Page& ThePage() {
 void UpdateSize(Page& p) {
     double w = 0, h = 0;
     emscripten_get_element_css_size(p.options.canvas.c_str(), &w, &h);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, p.options.maxPixelRatio);
+    const double ratio =
+        std::clamp(emscripten_get_device_pixel_ratio(), 1.0, p.options.maxPixelRatio);
     const int dw = std::max(1, static_cast<int>(std::lround(w * ratio)));
     const int dh = std::max(1, static_cast<int>(std::lround(h * ratio)));
     p.cssW = std::max(1.0, w);
@@ -106,14 +107,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             in.PushPointer(PointerPhase::Move, pointer, pos);
         } else {
-            in.PushPointer(type == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Up
-                                                             : PointerPhase::Cancel,
-                           pointer, pos);
-            p.fingers.erase(std::remove_if(p.fingers.begin(), p.fingers.end(),
-                                           [&](const Page::Finger& f) {
-                                               return f.id == t.identifier;
-                                           }),
-                            p.fingers.end());
+            in.PushPointer(
+                type == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Up : PointerPhase::Cancel,
+                pointer, pos);
+            p.fingers.erase(
+                std::remove_if(p.fingers.begin(), p.fingers.end(),
+                               [&](const Page::Finger& f) { return f.id == t.identifier; }),
+                p.fingers.end());
         }
     }
     // Handled: no scrolling, zooming or mouse events made up from the touch.
@@ -148,9 +148,9 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
     Page& p = *static_cast<Page*>(data);
     // The browser's wheel is down-positive in pixels or lines; the engine's is up-positive steps.
     const double scale = e->deltaMode == DOM_DELTA_PIXEL ? 1.0 / 100.0 : 1.0 / 3.0;
-    p.engine->input().PushWheel(ToScreen(p, e->mouse.targetX, e->mouse.targetY),
-                                vec2(static_cast<float>(e->deltaX * scale),
-                                     static_cast<float>(-e->deltaY * scale)));
+    p.engine->input().PushWheel(
+        ToScreen(p, e->mouse.targetX, e->mouse.targetY),
+        vec2(static_cast<float>(e->deltaX * scale), static_cast<float>(-e->deltaY * scale)));
     return EM_TRUE;
 }
 
@@ -158,10 +158,12 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
 std::string KeyName(const EmscriptenKeyboardEvent& e) {
     const std::string key = e.key;
     static const std::pair<const char*, const char*> kNames[] = {
-        {"Enter", "Return"},     {"Backspace", "Backspace"}, {"Delete", "Delete"},
-        {"Escape", "Escape"},    {"ArrowLeft", "Left"},      {"ArrowRight", "Right"},
-        {"ArrowUp", "Up"},       {"ArrowDown", "Down"},      {"Tab", "Tab"},
-        {"Home", "Home"},        {"End", "End"},             {" ", "Space"}};
+        {"Enter", "Return"},   {"Backspace", "Backspace"},
+        {"Delete", "Delete"},  {"Escape", "Escape"},
+        {"ArrowLeft", "Left"}, {"ArrowRight", "Right"},
+        {"ArrowUp", "Up"},     {"ArrowDown", "Down"},
+        {"Tab", "Tab"},        {"Home", "Home"},
+        {"End", "End"},        {" ", "Space"}};
     for (const auto& [dom, ours] : kNames)
         if (key == dom) return ours;
     if (key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0])))
@@ -181,8 +183,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     if (!name.empty()) {
         if (!e->repeat)
             in.PushKey(name, down);
-        else if (down && (name == "Backspace" || name == "Delete" || name == "Left" ||
-                          name == "Right")) {
+        else if (down &&
+                 (name == "Backspace" || name == "Delete" || name == "Left" || name == "Right")) {
             in.PushKey(name, false);
             in.PushKey(name, true);
         }
@@ -225,9 +227,13 @@ EM_BOOL OnFrame(double time, void* data) {
     p.stats.workMs += end - start;
     if (p.stats.frames++ == 0) {
         p.stats.firstFrameMs = end;
-        EM_ASM({ if (Module.pellionFirstFrame) Module.pellionFirstFrame($0); }, end);
+        EM_ASM(
+            {
+                if (Module.pellionFirstFrame) Module.pellionFirstFrame($0);
+            },
+            end);
     }
-    EM_ASM({ Module.pellionStats = ({firstFrameMs: $0, frames: $1, workMs: $2}); },
+    EM_ASM({ Module.pellionStats = ({firstFrameMs : $0, frames : $1, workMs : $2}); },
            p.stats.firstFrameMs, static_cast<double>(p.stats.frames), p.stats.workMs);
     return EM_TRUE;
 }
@@ -243,7 +249,9 @@ const FrameStats& Stats() {
 }
 
 void SyncSaveFolder() {
-    EM_ASM({ if (Module.pellionSaveFolder) Module.pellionSaveFolder.sync(); });
+    EM_ASM({
+        if (Module.pellionSaveFolder) Module.pellionSaveFolder.sync();
+    });
 }
 
 void PageHidden(Engine& engine) {
@@ -255,7 +263,9 @@ void PageHidden(Engine& engine) {
         engine.SetApplicationPaused(true);
     }
     Worker::RunQueued();
-    EM_ASM({ if (Module.pellionSaveFolder) Module.pellionSaveFolder.leaving(); });
+    EM_ASM({
+        if (Module.pellionSaveFolder) Module.pellionSaveFolder.leaving();
+    });
 }
 
 bool Start(Engine& engine, const PageOptions& options, std::string* error) {

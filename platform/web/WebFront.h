@@ -32,7 +32,7 @@ void SyncSaveFolder();
 struct FrameStats {
     double firstFrameMs = 0;  // page time of the first drawn frame
     long frames = 0;
-    double workMs = 0;        // wasm time of the frames so far
+    double workMs = 0;  // wasm time of the frames so far
 };
 const FrameStats& Stats();
 

@@ -49,8 +49,7 @@ std::shared_ptr<FormPostRequest> FetchFormPoster::Post(const std::string& addres
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "POST");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    static const char* kHeaders[] = {"Content-Type", "application/x-www-form-urlencoded",
-                                     nullptr};
+    static const char* kHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
     attr.requestHeaders = kHeaders;
     attr.requestData = pending->body.data();
     attr.requestDataSize = pending->body.size();

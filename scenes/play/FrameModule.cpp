@@ -74,8 +74,7 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     };
     engine.CreateObject("CentralController", parts.managers)->AddComponent<CentralController>();
     auto* saves = engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
-    saves->autosaveSeconds =
-        ReadSavingSettings(eng::ContentNode::File("saving")).autosaveSeconds;
+    saves->autosaveSeconds = ReadSavingSettings(eng::ContentNode::File("saving")).autosaveSeconds;
     saves->aheadLimit = ReadClockSettings(eng::ContentNode::File("clock")).aheadLimit;
 
     BuildSplash(engine, title, cam.splashSeconds);

@@ -87,7 +87,6 @@ TEST_F(HintIndicatorsTest, TheReturnMarkerShowsOnlyOverTheFirstNodeWhosePlanetIs
     eng::vec2 low, high;
     eng::ScreenBox(*grid->GetNode(2)->RecallIcon->GetComponent<eng::RectTransform>(), low, high);
     ExpectAt(ret->transform(), (low + high) * 0.5f, "over the away planet's recall arrow");
-
 }
 
 TEST_F(HintIndicatorsTest, TheDragPointerRunsFromTheFirstPlanetToTheRingAndRestartsWhenItGoes) {

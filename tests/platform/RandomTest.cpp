@@ -18,8 +18,9 @@ TEST(RandomTest, IntegerDrawsAreTheDesktopLibrarysForTheSameEngine) {
         std::uint64_t seed;
         std::int64_t lo, hi;  // inclusive
     };
-    const Case cases[] = {{1, 0, 1}, {2, 0, 5}, {3, -7, 7}, {4, 0, 999}, {5, -2147483647 - 1, 2147483647},
-                          {6, 0, (1ll << 24)}, {7, 3, 3}, {8, 0, 2}};
+    const Case cases[] = {
+        {1, 0, 1},           {2, 0, 5}, {3, -7, 7}, {4, 0, 999}, {5, -2147483647 - 1, 2147483647},
+        {6, 0, (1ll << 24)}, {7, 3, 3}, {8, 0, 2}};
     for (const Case& c : cases) {
         std::mt19937_64 ours(c.seed), theirs(c.seed);
         std::mt19937 ours32(c.seed), theirs32(c.seed);

@@ -235,17 +235,14 @@ INSTANTIATE_TEST_SUITE_P(
              eng::DateTime::kLatestEpochSeconds - kStart},
         // A start at 1970 finds the latest save decades ahead: a wrong clock, not believed.
         // Time away then counts from 1970.
-        Case{"ToTheEpoch",
-             {{true, -1e13}, {true, 1e13}},
-             eng::DateTime::kLatestEpochSeconds},
+        Case{"ToTheEpoch", {{true, -1e13}, {true, 1e13}}, eng::DateTime::kLatestEpochSeconds},
         // One start with the clock at 9999 (or a save that says so): once the clock is right
         // again, time away and new days count as before.
         Case{"FarAheadThenRightAgain",
              {{true, 1e13}, {true, -(eng::DateTime::kLatestEpochSeconds - kStart)}, {true, kDay}},
              eng::DateTime::kLatestEpochSeconds - kStart + kDay},
         Case{"FarAheadWhileRunningThenRightAgain",
-             {{false, 1e13}, {false, -(eng::DateTime::kLatestEpochSeconds - kStart)},
-              {true, kDay}},
+             {{false, 1e13}, {false, -(eng::DateTime::kLatestEpochSeconds - kStart)}, {true, kDay}},
              eng::DateTime::kLatestEpochSeconds - kStart + kDay}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -300,19 +297,28 @@ TEST_P(ZoneChangeTest, OnlyTheTimeThatPassedCounts) {
 INSTANTIATE_TEST_SUITE_P(
     Zones, ZoneChangeTest,
     ::testing::Values(
-        ZoneCase{"EastAcrossMidnight", "America/New_York", "Europe/Berlin", 1750032000.0,
-                 {true, 30}},
-        ZoneCase{"EastWhileRunning", "America/New_York", "Europe/Berlin", 1750032000.0,
-                 {false, 30}},
+        ZoneCase{
+            "EastAcrossMidnight", "America/New_York", "Europe/Berlin", 1750032000.0, {true, 30}},
+        ZoneCase{
+            "EastWhileRunning", "America/New_York", "Europe/Berlin", 1750032000.0, {false, 30}},
         ZoneCase{"West", "Europe/Berlin", "America/New_York", 1750010400.0, {true, 3 * 3600}},
-        ZoneCase{"WestWhileRunning", "Europe/Berlin", "America/New_York", 1750010400.0,
+        ZoneCase{"WestWhileRunning",
+                 "Europe/Berlin",
+                 "America/New_York",
+                 1750010400.0,
                  {false, 3 * 3600}},
         ZoneCase{"AutumnBerlin", "Europe/Berlin", "Europe/Berlin", 1761437400.0, {true, 3000}},
-        ZoneCase{"AutumnNewYork", "America/New_York", "America/New_York", 1762060200.0,
+        ZoneCase{
+            "AutumnNewYork", "America/New_York", "America/New_York", 1762060200.0, {true, 3000}},
+        ZoneCase{"AutumnLordHowe",
+                 "Australia/Lord_Howe",
+                 "Australia/Lord_Howe",
+                 1775313000.0,
                  {true, 3000}},
-        ZoneCase{"AutumnLordHowe", "Australia/Lord_Howe", "Australia/Lord_Howe", 1775313000.0,
-                 {true, 3000}},
-        ZoneCase{"AutumnBerlinWhileRunning", "Europe/Berlin", "Europe/Berlin", 1761437400.0,
+        ZoneCase{"AutumnBerlinWhileRunning",
+                 "Europe/Berlin",
+                 "Europe/Berlin",
+                 1761437400.0,
                  {false, 3000}}),
     [](const auto& info) { return std::string(info.param.name); });
 

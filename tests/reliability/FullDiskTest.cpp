@@ -51,11 +51,10 @@ TEST(FullDiskTest, TheDamagedSaveIsNeverReplacedBeforeItsCopyIsKept) {
     // A save with a tag that is not what it says (an int holding a long text): it is dropped
     // at the load, and the file as it was must be kept as a copy. The text makes the copy much
     // larger than the save the game writes next, so the save still fits where the copy does not.
-    const std::string bytes =
-        R"({"format": "pellion-save", "version": 1, "tags": {)"
-        R"("resources": {"type": "string", "value": "4321,0,0"}, )"
-        R"("noise": {"type": "int", "value": ")" +
-        std::string(96 * 1024, 'x') + R"("}}})";
+    const std::string bytes = R"({"format": "pellion-save", "version": 1, "tags": {)"
+                              R"("resources": {"type": "string", "value": "4321,0,0"}, )"
+                              R"("noise": {"type": "int", "value": ")" +
+                              std::string(96 * 1024, 'x') + R"("}}})";
     { std::ofstream(dir.path() / "save.txt", std::ios::binary) << bytes; }
     const std::string game = std::string(PELLION_BINARY) + " --headless --content-dir " +
                              eng::Content::Directory().string() + " --data-dir $d";
@@ -64,16 +63,22 @@ TEST(FullDiskTest, TheDamagedSaveIsNeverReplacedBeforeItsCopyIsKept) {
     // free the room, start and quit again, copy it out again.
     const std::string script =
         "unshare -rm sh -c 'set -e; d=$(mktemp -d); mount -t tmpfs -o size=256k tmpfs $d; "
-        "mkdir -p $d/Pellion; cp " + (dir.path() / "save.txt").string() +
+        "mkdir -p $d/Pellion; cp " +
+        (dir.path() / "save.txt").string() +
         " $d/Pellion/saveData.txt; "
         "dd if=/dev/zero of=$d/fill bs=4k 2>/dev/null || true; truncate -s -32K $d/fill; "
-        "printf \"wait 1\\npause\\nstate\\nresume\\nquit\\n\" | " + game + " > " +
-        (out / "full.json").string() + " 2>/dev/null; "
-        "mkdir -p " + (out / "full").string() + "; cp $d/Pellion/saveData.txt* " +
-        (out / "full").string() + "/; "
-        "rm -f $d/fill; printf \"wait 1\\nquit\\n\" | " + game + " >/dev/null 2>&1; "
-        "mkdir -p " + (out / "room").string() + "; cp $d/Pellion/saveData.txt* " +
-        (out / "room").string() + "/; umount $d'";
+        "printf \"wait 1\\npause\\nstate\\nresume\\nquit\\n\" | " +
+        game + " > " + (out / "full.json").string() +
+        " 2>/dev/null; "
+        "mkdir -p " +
+        (out / "full").string() + "; cp $d/Pellion/saveData.txt* " + (out / "full").string() +
+        "/; "
+        "rm -f $d/fill; printf \"wait 1\\nquit\\n\" | " +
+        game +
+        " >/dev/null 2>&1; "
+        "mkdir -p " +
+        (out / "room").string() + "; cp $d/Pellion/saveData.txt* " + (out / "room").string() +
+        "/; umount $d'";
     ASSERT_EQ(Shell(script), 0);
 
     // Full: no copy could be kept, so the file is as it was; the player was told.

@@ -57,8 +57,8 @@ TEST_F(HitTestTest, ALiftedSubtreeDrawsAndTakesThePointerOverTheRestOfItsCanvas)
     Counted(MakeButton("A", backdropA->transform(), vec2(540, 960), vec2(300, 200)), panelA);
     Image* backdropB = MakeImage("PanelB", canvas->transform(), vec2(540, 960), vec2(1080, 1920));
     Counted(MakeButton("B", backdropB->transform(), vec2(540, 960), vec2(200, 100)), panelB);
-    Button* gear = Counted(MakeButton("Gear", canvas->transform(), vec2(900, 1700), vec2(120, 120)),
-                           behind);
+    Button* gear =
+        Counted(MakeButton("Gear", canvas->transform(), vec2(900, 1700), vec2(120, 120)), behind);
     engine.Build([&] {
         backdropA->gameObject()->AddComponent<DrawOnTop>();
         backdropB->gameObject()->AddComponent<DrawOnTop>();
