@@ -26,11 +26,10 @@ app::Options& PageOptions() {
 
 void ShowProblem(const std::string& text) {
     eng::Log::Error(text);
-    EM_ASM(
-        {
-            if (Module.pellionProblem) Module.pellionProblem(UTF8ToString($0));
-        },
-        text.c_str());
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({ if (Module.pellionProblem) Module.pellionProblem(UTF8ToString($0)); }, text.c_str());
+    // clang-format on
 }
 
 }  // namespace
@@ -68,11 +67,13 @@ int main() {
         return 1;
     }
     // IndexedDB keeps the folder between visits (platform/web/save-folder.js).
-    EM_ASM(
-        {
-            Module.pellionSaveFolder.mount(
-                UTF8ToString($0), function() { Module.ccall("pellion_web_start", null, [], []); });
-        },
-        kSaveRoot);
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({
+        Module.pellionSaveFolder.mount(UTF8ToString($0), function() {
+            Module.ccall("pellion_web_start", null, [], []);
+        });
+    }, kSaveRoot);
+    // clang-format on
     return 0;
 }

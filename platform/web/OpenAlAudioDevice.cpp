@@ -41,13 +41,16 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
 }
 
 void OpenAlAudioDevice::Unlock() {
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
     EM_ASM({
-        if (typeof AL == = "undefined" || !AL.contexts) return;
+        if (typeof AL === "undefined" || !AL.contexts) return;
         for (var id in AL.contexts) {
             var c = AL.contexts[id];
-            if (c&& c.audioCtx&& c.audioCtx.state != = "running") c.audioCtx.resume();
+            if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
         }
     });
+    // clang-format on
 }
 
 unsigned OpenAlAudioDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {

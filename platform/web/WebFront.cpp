@@ -227,14 +227,16 @@ EM_BOOL OnFrame(double time, void* data) {
     p.stats.workMs += end - start;
     if (p.stats.frames++ == 0) {
         p.stats.firstFrameMs = end;
-        EM_ASM(
-            {
-                if (Module.pellionFirstFrame) Module.pellionFirstFrame($0);
-            },
-            end);
+        // clang-format off
+        // (JavaScript inside: the formatter would break its operators)
+        EM_ASM({ if (Module.pellionFirstFrame) Module.pellionFirstFrame($0); }, end);
+        // clang-format on
     }
-    EM_ASM({ Module.pellionStats = ({firstFrameMs : $0, frames : $1, workMs : $2}); },
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({ Module.pellionStats = ({firstFrameMs: $0, frames: $1, workMs: $2}); },
            p.stats.firstFrameMs, static_cast<double>(p.stats.frames), p.stats.workMs);
+    // clang-format on
     return EM_TRUE;
 }
 
@@ -249,9 +251,10 @@ const FrameStats& Stats() {
 }
 
 void SyncSaveFolder() {
-    EM_ASM({
-        if (Module.pellionSaveFolder) Module.pellionSaveFolder.sync();
-    });
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({ if (Module.pellionSaveFolder) Module.pellionSaveFolder.sync(); });
+    // clang-format on
 }
 
 void PageHidden(Engine& engine) {
@@ -263,9 +266,10 @@ void PageHidden(Engine& engine) {
         engine.SetApplicationPaused(true);
     }
     Worker::RunQueued();
-    EM_ASM({
-        if (Module.pellionSaveFolder) Module.pellionSaveFolder.leaving();
-    });
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({ if (Module.pellionSaveFolder) Module.pellionSaveFolder.leaving(); });
+    // clang-format on
 }
 
 bool Start(Engine& engine, const PageOptions& options, std::string* error) {

@@ -62,12 +62,15 @@ std::shared_ptr<FormPostRequest> FetchFormPoster::Post(const std::string& addres
 }
 
 bool BrowserLinkOpener::Launch(const std::string& link) {
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
     return EM_ASM_INT(
                {
                    var w = window.open(UTF8ToString($0), "_blank", "noopener,noreferrer");
                    return 1;
                },
                link.c_str()) != 0;
+    // clang-format on
 }
 
 }  // namespace eng::web
