@@ -60,8 +60,12 @@ long long FloorDiv(long long a, long long b) {
 // library's (TZ) elsewhere.
 long long LocalOffsetAt(long long t) {
 #ifdef __EMSCRIPTEN__
-    return static_cast<long long>(EM_ASM_DOUBLE(
-        { return -new Date($0 * 1000).getTimezoneOffset() * 60; }, static_cast<double>(t)));
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    return static_cast<long long>(
+        EM_ASM_DOUBLE({ return -new Date($0 * 1000).getTimezoneOffset() * 60; },
+                      static_cast<double>(t)));
+    // clang-format on
 #else
     std::time_t tt = static_cast<std::time_t>(t);
     std::tm tm{};

@@ -113,9 +113,10 @@ bool ReplaceFileDurably(const fs::path& path, std::string_view data, std::string
 void SyncDirectory(const fs::path& dir) {
 #ifdef __EMSCRIPTEN__
     // The page's folder lives in memory until the browser writes it through to IndexedDB.
-    EM_ASM({
-        if (Module.pellionSaveFolder) Module.pellionSaveFolder.sync();
-    });
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({ if (Module.pellionSaveFolder) Module.pellionSaveFolder.sync(); });
+    // clang-format on
 #endif
     // Some file systems refuse fsync on a folder; the rename has happened by then anyway.
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -13,8 +13,10 @@ namespace eng {
 #ifdef __EMSCRIPTEN__
 // A page sees no interfaces; the browser says whether it has a network.
 bool InterfaceReachability::Reachable() const {
-    return EM_ASM_INT(
-               { return (typeof navigator != = "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    return EM_ASM_INT({ return (typeof navigator !== "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+    // clang-format on
 }
 #else
 bool InterfaceReachability::Reachable() const {

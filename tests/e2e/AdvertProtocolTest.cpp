@@ -52,7 +52,8 @@ TEST_F(AdvertProtocolTest, LoadsAndShowingsEndAsTheCommandsSay) {
 // A showing that never starts counts as failed once its time to start (content/adverts.json
 // showStartSeconds) is out, and a new advert loads: the next showing is watched to the end.
 TEST_F(AdvertProtocolTest, AShowingThatNeverStartsFailsInTimeAndANewAdvertLoads) {
-    const float limit = scenes::ReadAdvertSettings(eng::ContentNode::File("adverts")).showStartSeconds;
+    const float limit =
+        scenes::ReadAdvertSettings(eng::ContentNode::File("adverts")).showStartSeconds;
     Run("wait 3.5");
     ASSERT_EQ(Ads()["ready"], true);
     const int loads = Ads()["loads"].get<int>();

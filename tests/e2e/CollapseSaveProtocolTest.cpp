@@ -30,7 +30,9 @@ protected:
     // The last sun level, a planet in the inner ring heavy enough to collapse, 2,500,000 Matter
     // earned in all and 3 Antimatter from before.
     void WriteLastLevelSave() {
-        const auto text = [](const std::string& v) { return json{{"type", "string"}, {"value", v}}; };
+        const auto text = [](const std::string& v) {
+            return json{{"type", "string"}, {"value", v}};
+        };
         fs::remove_all(dir.path() / "Pellion");
         fs::create_directories(SavePath().parent_path());
         std::ofstream(SavePath()) << json{
@@ -40,7 +42,8 @@ protected:
              {{"sunData", text("7")},
               {"totalGenerated", {{"type", "double"}, {"value", 2'500'000.0}}},
               {"PlanetInformation", text("20,0,0:2,1,-1")},
-              {"resources", text("1000,3,0")}}}}.dump();
+              {"resources",
+               text("1000,3,0")}}}}.dump();
     }
     // Up to the open collapse panel; the state then.
     json ToThePanel() {
@@ -74,10 +77,14 @@ protected:
         const double payout = before["blackhole"]["payout"].get<double>();
         const double now = s["resources"]["antimatter"].get<double>();
         if (s["scene"] == 0 && std::fabs(now - old) < 1e-9) {
-            if (s["sun"]["level"] != before["sun"]["level"]) fault = "the sun lost its level";
-            else if (s["sun"]["blackholeShown"] != true) fault = "the Blackhole button is gone";
-            else if (Orbiting(s) != Orbiting(before)) fault = "the planets left the rings";
-            else if (s["sun"]["progress"] != before["sun"]["progress"]) fault = "the sun lost mass";
+            if (s["sun"]["level"] != before["sun"]["level"])
+                fault = "the sun lost its level";
+            else if (s["sun"]["blackholeShown"] != true)
+                fault = "the Blackhole button is gone";
+            else if (Orbiting(s) != Orbiting(before))
+                fault = "the planets left the rings";
+            else if (s["sun"]["progress"] != before["sun"]["progress"])
+                fault = "the sun lost mass";
             return fault.empty() ? Came::Before : Came::Between;
         }
         if (s["scene"] == 1 && now >= old + payout && now <= old + payout * 1.01) {

@@ -80,9 +80,10 @@ TEST(LongRunStep, AnHourAtTheCoarseStepEndsInTheStateOfTheFrameStep) {
         {"fresh game played first",
          nullptr,
          {"wait 3", "press HUD/QuickBuy", "press HUD/QuickBuy", "press HUD/QuickBuy",
-          "drag node:8 node:9", "wait 3", "press HUD/PlanetUnlock/Continue", "drag node:9 orbit:0", "drag node:10 orbit:0", "swipe 400 30",
-          "wait 90", "state", "press HUD/QuickBuy", "press HUD/QuickBuy", "press HUD/QuickBuy",
-          "drag node:4 node:8", "wait 3600", "state", "ui"}},
+          "drag node:8 node:9", "wait 3", "press HUD/PlanetUnlock/Continue", "drag node:9 orbit:0",
+          "drag node:10 orbit:0", "swipe 400 30", "wait 90", "state", "press HUD/QuickBuy",
+          "press HUD/QuickBuy", "press HUD/QuickBuy", "drag node:4 node:8", "wait 3600", "state",
+          "ui"}},
     };
     for (const LongRun& run : runs) {
         const std::vector<nlohmann::json> frameStep = Play(run, 1.0f / 60);

@@ -46,7 +46,8 @@ protected:
               {"totalGenerated", {{"type", "double"}, {"value", 2'500'000.0}}},
               {"PlanetInformation", text("10,0,0:2,1,-1:2,2,-1")},
               {"Stats", text("MaxPlanetLevel,10")},
-              {"resources", text("100000,3,0")}}}}.dump();
+              {"resources",
+               text("100000,3,0")}}}}.dump();
         StartGame(1'750'000'000.0, 5);
         Run("wait 3");
     }
@@ -82,8 +83,8 @@ protected:
 TEST_F(PanelsProgramTest, NothingBehindAnOpenPanelTakesAPressAndBackClosesIt) {
     struct Case {
         const char* name;
-        const char* open;      // the control that opens the panel
-        const char* shownBy;   // a control of the panel
+        const char* open;     // the control that opens the panel
+        const char* shownBy;  // a control of the panel
     };
     const Case cases[] = {
         {"collapse", "HUD/SunHud/BlackholeButton", "HUD/BlackholePanel/Panel/CancelButton"},

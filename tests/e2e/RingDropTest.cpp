@@ -35,7 +35,9 @@ protected:
         nlohmann::json tags = {{"PlanetInformation", {{"type", "string"}, {"value", planets}}},
                                {"levelRewards", {{"type", "string"}, {"value", levelRewards}}}};
         std::ofstream(save) << nlohmann::json{
-            {"format", "pellion-save"}, {"version", 1}, {"tags", tags}}.dump();
+            {"format", "pellion-save"},
+            {"version", 1},
+            {"tags", tags}}.dump();
         StartGame(1'750'000'000.0, 3);
         Run("wait 3");
         ASSERT_EQ(Run("state")["state"], "Game");

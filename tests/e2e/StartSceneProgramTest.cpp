@@ -27,8 +27,8 @@ json Play(const fs::path& data, const std::string& script, const std::string& fl
     const fs::path scriptFile = data.parent_path() / (data.filename().string() + "-script.txt");
     std::ofstream(scriptFile) << script << "\nstate\nquit\n";
     const std::string cmd = std::string(PELLION_BINARY) + " --headless --seed 1 --clock " +
-                            "1750000000 --data-dir " + data.string() + " " + flags +
-                            " --script " + scriptFile.string() + " 2>/dev/null";
+                            "1750000000 --data-dir " + data.string() + " " + flags + " --script " +
+                            scriptFile.string() + " 2>/dev/null";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return json();
     std::string out;
@@ -82,7 +82,7 @@ TEST(StartSceneProgramTest, TheNextProcessStartsInTheSceneThePlayerLeft) {
 
 TEST(StartSceneProgramTest, ABadStartSceneCostsItselfAlone) {
     const json bad[] = {
-        {{"type", "int"}, {"value", 7}},   {{"type", "int"}, {"value", -1}},
+        {{"type", "int"}, {"value", 7}},      {{"type", "int"}, {"value", -1}},
         {{"type", "double"}, {"value", 0.5}}, Text("1"),
         {{"type", "bool"}, {"value", true}},
     };

@@ -37,11 +37,13 @@ protected:
         options.height = height;
         nlohmann::json tags = nlohmann::json::object();
         for (const auto& [tag, value] : tagValues.items())
-            tags[tag] = value.is_object() ? value
-                                          : nlohmann::json{{"type", "string"}, {"value", value}};
+            tags[tag] =
+                value.is_object() ? value : nlohmann::json{{"type", "string"}, {"value", value}};
         std::filesystem::create_directories(SavePath().parent_path());
         std::ofstream(SavePath()) << nlohmann::json{
-            {"format", "pellion-save"}, {"version", 1}, {"tags", tags}}.dump();
+            {"format", "pellion-save"},
+            {"version", 1},
+            {"tags", tags}}.dump();
         StartGame(1'760'000'000.0, 5);
         Run("wait 3");
     }
@@ -190,8 +192,8 @@ TEST_F(TutorialLessons, TheRecallLessonEndsByADragHomeOrAtOnceWithNoPlanetInOrbi
 }
 
 TEST_F(TutorialLessons, AnUnreadableSavedTutorialCountsAsMissingAndOpensTheFirstRing) {
-    const nlohmann::json bad[] = {"", ":", "-1:", "garbage", "-1:x",
-                                  nlohmann::json{{"type", "int"}, {"value", 3}}};
+    const nlohmann::json bad[] = {
+        "", ":", "-1:", "garbage", "-1:x", nlohmann::json{{"type", "int"}, {"value", 3}}};
     for (const nlohmann::json& value : bad) {
         SCOPED_TRACE(value.dump());
         TearDown();
