@@ -10,7 +10,7 @@
 #include "solar/OrbitDragIndicator.h"
 #include "platform/save/NumberText.h"
 #include "solar/SolarSystemManager.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 
 namespace app {
 
@@ -133,7 +133,7 @@ bool Locate(eng::Engine& engine, const std::string& point, eng::vec2& screen, st
 
 bool LocateSpinner(eng::Engine& engine, eng::vec2& screen, std::string& error) {
     (void)engine;
-    RotationGenerator* spinner = RotationGenerator::Instance();
+    Spinner* spinner = Spinner::Instance();
     if (!spinner) {
         error = "there is no spinner in this scene";
         return false;

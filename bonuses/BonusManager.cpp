@@ -33,7 +33,7 @@
 #include "platform/ui/Button.h"
 #include "shop/ShopBehaviour.h"
 #include "solar/SolarSystemManager.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 
 namespace {
 

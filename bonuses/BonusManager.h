@@ -22,7 +22,7 @@ class BonusBehaviour;
 class BonusHotspot;
 class BonusDisplay;
 class NodeManager;
-class RotationGenerator;
+class Spinner;
 class ShootingStarBehaviour;
 class ShopBehaviour;
 class SpaceshipBehaviour;
@@ -56,7 +56,7 @@ public:
     BonusHotspot* stageShipHotspot = nullptr;
     int stageLayer = 0;
     float stageMaxDistance = 0.0f;
-    RotationGenerator* spinner = nullptr;
+    Spinner* spinner = nullptr;
     BonusDisplay* bonusUI = nullptr;
     ShopBehaviour* shop = nullptr;
     NodeManager* nodes = nullptr;

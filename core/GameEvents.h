@@ -74,12 +74,12 @@ struct PlanetPaidOut {
 
 // The spinner's screen opened or closed: the spinner is enabled with the screen in the spinning
 // state, and disabled with it after that. Waking with the scene is no opening.
-// RotationGenerator::OnEnable / OnDisable.
+// Spinner::OnEnable / OnDisable.
 struct SpinnerOpened {};
 struct SpinnerClosed {};
 
 // A swipe on the spinner ended; speed is the spinner's speed at release (the sign gives the way
-// it turns). RotationGenerator::OnEndDrag.
+// it turns). Spinner::OnEndDrag.
 struct SpinnerSwiped {
     float speed;
 };

@@ -2,10 +2,10 @@
 
 #include "platform/Engine.h"
 #include "platform/ScreenArea.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 
-RotationGenerator* SpinnerSwipeArea::Target() const {
-    RotationGenerator* s = spinner.get();
+Spinner* SpinnerSwipeArea::Target() const {
+    Spinner* s = spinner.get();
     return s && s->isActiveAndEnabled() ? s : nullptr;
 }
 
@@ -17,8 +17,8 @@ float SpinnerSwipeArea::UnitsPerPixel() const {
 }
 
 void SpinnerSwipeArea::Relay(const eng::PointerEventData& e,
-                             void (RotationGenerator::*handler)(eng::PointerEventData&)) {
-    RotationGenerator* s = Target();
+                             void (Spinner::*handler)(eng::PointerEventData&)) {
+    Spinner* s = Target();
     if (!s) return;
     eng::PointerEventData scaled = e;
     const float k = UnitsPerPixel();
@@ -29,13 +29,13 @@ void SpinnerSwipeArea::Relay(const eng::PointerEventData& e,
 }
 
 void SpinnerSwipeArea::OnBeginDrag(eng::PointerEventData& e) {
-    Relay(e, &RotationGenerator::OnBeginDrag);
+    Relay(e, &Spinner::OnBeginDrag);
 }
 
 void SpinnerSwipeArea::OnDrag(eng::PointerEventData& e) {
-    Relay(e, &RotationGenerator::OnDrag);
+    Relay(e, &Spinner::OnDrag);
 }
 
 void SpinnerSwipeArea::OnEndDrag(eng::PointerEventData& e) {
-    Relay(e, &RotationGenerator::OnEndDrag);
+    Relay(e, &Spinner::OnEndDrag);
 }

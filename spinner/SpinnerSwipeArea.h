@@ -3,7 +3,7 @@
 #include "platform/Input.h"
 #include "platform/Ref.h"
 
-class RotationGenerator;
+class Spinner;
 
 // The part of the spinner screen the finger swipes on. The spinner itself is drawn by its own
 // camera into a picture on this area, so the area hands the drag events on to it.
@@ -17,7 +17,7 @@ class SpinnerSwipeArea : public eng::Component,
                          public eng::IEndDragHandler {
     ENG_COMPONENT(SpinnerSwipeArea)
 public:
-    eng::Ref<RotationGenerator> spinner;
+    eng::Ref<Spinner> spinner;
     float referenceWidth = 1080.0f;
 
     // Spinner units per screen pixel at the present screen width.
@@ -29,8 +29,7 @@ public:
 
 private:
     // The spinner while it is on screen.
-    RotationGenerator* Target() const;
+    Spinner* Target() const;
     // Hands the event on to the spinner, positions in its units.
-    void Relay(const eng::PointerEventData& e,
-               void (RotationGenerator::*handler)(eng::PointerEventData&));
+    void Relay(const eng::PointerEventData& e, void (Spinner::*handler)(eng::PointerEventData&));
 };

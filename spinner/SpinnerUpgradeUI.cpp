@@ -8,7 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 
 void SpinnerUpgradeUI::OnCloned() {
     resourceHandle_ = loadSetupHandle_ = loadDisplayHandle_ = 0;

@@ -8,7 +8,7 @@ class Button;
 class Text;
 }  // namespace eng
 class ResourceManager;
-class RotationGenerator;
+class Spinner;
 
 // The spinner's level-up button: shows the Matter price of the next level (1000, ten times more
 // for every further level), is pressable only while the player holds more than that, and on
@@ -16,7 +16,7 @@ class RotationGenerator;
 class SpinnerUpgradeUI : public eng::Component {
     ENG_COMPONENT(SpinnerUpgradeUI)
 public:
-    RotationGenerator* spinner = nullptr;
+    Spinner* spinner = nullptr;
     eng::Button* levelupButton = nullptr;
     eng::Text* costDisplay = nullptr;
     float baseAmountForLevel = 0.0f;

@@ -48,7 +48,7 @@
 #include "shop/ShopBehaviour.h"
 #include "core/RotateSimple.h"
 #include "solar/SolarSystemManager.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 
 namespace scenes {
 
@@ -378,7 +378,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     manager->nodes = ctx.nodeManager;
     manager->ads = HubAdverts();
     manager->shop = engine.FindObjectOfType<ShopBehaviour>(true);
-    manager->spinner = engine.FindObjectOfType<RotationGenerator>(true);
+    manager->spinner = engine.FindObjectOfType<Spinner>(true);
     if (ctx.upgrades)
         ctx.upgrades->SetApplier(UpgradeType::BetterBonuses, [manager](float amount, bool) {
             manager->IncreaseBonusMultiplier(amount);

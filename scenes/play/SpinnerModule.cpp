@@ -29,7 +29,7 @@
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 #include "spinner/SpinnerSwipeArea.h"
 #include "spinner/SpinnerUpgradeUI.h"
 
@@ -224,7 +224,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     model->AddComponent<eng::MeshFilter>();
     model->AddComponent<eng::MeshRenderer>();
 
-    auto* spinner = spinnerGo->AddComponent<RotationGenerator>();
+    auto* spinner = spinnerGo->AddComponent<Spinner>();
     if (ctx.upgrades)
         ctx.upgrades->SetApplier(UpgradeType::SpinnerSpeed, [spinner](float amount, bool) {
             spinner->IncreaseMaxSpeedMultiplier(amount);

@@ -8,7 +8,7 @@
 #include "core/TimerHandler.h"
 #include "shop/ShopBehaviour.h"
 #include "solar/SolarSystemManager.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 #include "tests/core/CoreFixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ const std::vector<TimedEffect>& Effects() {
     static const std::vector<TimedEffect> effects{
         {"spinner boost",
          [](eng::Engine& e, std::function<void()>& start, std::function<float()>& read) {
-             auto* g = e.CreateObject("Spinner")->AddComponent<RotationGenerator>();
+             auto* g = e.CreateObject("Spinner")->AddComponent<Spinner>();
              g->boostIcon = "icon-boost";
              start = [g] { g->SetTemporaryGenerationBoost(2.0f, 1.0f); };
              read = [g] { return g->temporaryGenerationMultiplier; };
@@ -35,7 +35,7 @@ const std::vector<TimedEffect>& Effects() {
          1.0f, 3.0f, "icon-boost"},
         {"frenzy",
          [](eng::Engine& e, std::function<void()>& start, std::function<float()>& read) {
-             auto* g = e.CreateObject("Spinner")->AddComponent<RotationGenerator>();
+             auto* g = e.CreateObject("Spinner")->AddComponent<Spinner>();
              g->frenzyIcon = "icon-frenzy";
              start = [g] { g->ActivateFrenzyMode(1.0f); };
              read = [g] { return g->frenzy ? g->temporaryMaxSpeedMultiplier : -1.0f; };

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/render/ParticleSystem.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 #include "tests/e2e/ProtocolFixture.h"
 
 namespace {
@@ -118,7 +118,7 @@ TEST_F(ControlsScript, AFourHundredPixelFlickInTheSmallWindowLightsTheSpinner) {
     StartReadyToLevelUp();
     ASSERT_EQ(Run("press HUD/SpinnerHud/OpenSpinner")["ok"], true);
     ASSERT_EQ(Run("swipe -400")["ok"], true);
-    RotationGenerator* spinner = RotationGenerator::Instance();
+    Spinner* spinner = Spinner::Instance();
     ASSERT_NE(spinner, nullptr);
     // Past half the base limit (1080): the spinning effects play.
     EXPECT_GT(Run("state")["spinner"]["speed"].get<float>(), 0.5f * spinner->startMaxSpeed);

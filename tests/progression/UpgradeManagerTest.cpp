@@ -13,7 +13,7 @@
 #include "progression/IconData.h"
 #include "progression/RewardIcon.h"
 #include "progression/UpgradeDisplay.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 #include "tests/solar/SolarFixture.h"
 
 namespace {
@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         SolarFixture::SetUp();
         Start({.rings = {{3, 10.0f}, {3, 14.0f}, {3, 18.0f}, {3, 22.0f}}});
-        spinner = RotationGenerator::Instance();
+        spinner = Spinner::Instance();
         ASSERT_NE(spinner, nullptr);
         ASSERT_NE(shop, nullptr);
     }
@@ -72,7 +72,7 @@ protected:
     }
     static std::string Label(UpgradeDisplay* d, UpgradeType t) { return d->Line(t)->Label->text(); }
 
-    RotationGenerator* spinner = nullptr;
+    Spinner* spinner = nullptr;
 };
 
 }  // namespace

@@ -40,7 +40,7 @@
 #include "shop/ShopBehaviour.h"
 #include "shop/ShopButtonBehaviour.h"
 #include "shop/ShopIconView.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 #include "spinner/SpinnerUpgradeUI.h"
 
 namespace {
@@ -71,7 +71,7 @@ protected:
         engine->LoadSceneNow(0);
         Frames(3);
         shop = ShopBehaviour::Instance();
-        spinner = RotationGenerator::Instance();
+        spinner = Spinner::Instance();
         ledger = ResourceManager::Instance();
         states = GameStateManager::Instance();
         grid = NodeManager::Instance();
@@ -136,7 +136,7 @@ protected:
     std::shared_ptr<eng::SaveFile> saveFile;
     std::unique_ptr<eng::Engine> engine;
     ShopBehaviour* shop = nullptr;
-    RotationGenerator* spinner = nullptr;
+    Spinner* spinner = nullptr;
     ResourceManager* ledger = nullptr;
     GameStateManager* states = nullptr;
     NodeManager* grid = nullptr;

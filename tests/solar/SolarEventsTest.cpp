@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 #include "tests/core/EventLog.h"
 #include "tests/solar/SolarFixture.h"
 
@@ -88,7 +88,7 @@ TEST_F(SolarEventsTest, TheSpinnerScreenAnnouncesOpeningSwipesAndClosing) {
     ASSERT_EQ(states->CurrentState(), GameState::SpinningPlanet);
     EXPECT_EQ(log->Of<SpinnerOpened>().size(), 1u);
 
-    RotationGenerator* spinner = RotationGenerator::Instance();
+    Spinner* spinner = Spinner::Instance();
     ASSERT_NE(spinner, nullptr);
     float speedAtRelease = 0.0f;
     GameEvents::Subscription sub;

@@ -27,7 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 #include "spinner/SpinnerSwipeArea.h"
 #include "spinner/SpinnerUpgradeUI.h"
 
@@ -39,7 +39,7 @@ protected:
     eng::Engine engine;
     ResourceManager* ledger = nullptr;
     ProgressionData* progression = nullptr;
-    RotationGenerator* spinner = nullptr;
+    Spinner* spinner = nullptr;
     SpinnerUpgradeUI* upgrade = nullptr;
     eng::GameObject* model = nullptr;
     eng::GameObject* hint = nullptr;
@@ -87,7 +87,7 @@ protected:
             };
             spinningEffect = effect("Spinning");
             chargeEffect = effect("MaxCharge");
-            spinner = spinnerGo->AddComponent<RotationGenerator>();
+            spinner = spinnerGo->AddComponent<Spinner>();
             spinner->progressionData = progression;
             spinner->model = model;
             spinner->indicator = hint;

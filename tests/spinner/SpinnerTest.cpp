@@ -6,7 +6,7 @@
 
 namespace {
 
-class RotationGeneratorTest : public SpinnerFixture {
+class SpinnerTest : public SpinnerFixture {
 protected:
     // Turns at a steady speed with no decay running, counting from a clean revolution.
     void Hold(float degreesPerSecond) {
@@ -29,10 +29,9 @@ void PrintTo(const SwipeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RotationGeneratorSwipeTest : public SpinnerFixture,
-                                   public ::testing::WithParamInterface<SwipeCase> {};
+class SpinnerSwipeTest : public SpinnerFixture, public ::testing::WithParamInterface<SwipeCase> {};
 
-TEST_P(RotationGeneratorSwipeTest, SwipeAddsOneDegreePerPixelThenDecaysToTheIdleTurnOfItsSign) {
+TEST_P(SpinnerSwipeTest, SwipeAddsOneDegreePerPixelThenDecaysToTheIdleTurnOfItsSign) {
     Build();
     Settle();
     ASSERT_FLOAT_EQ(spinner->speed, -36.0f);
@@ -50,14 +49,14 @@ TEST_P(RotationGeneratorSwipeTest, SwipeAddsOneDegreePerPixelThenDecaysToTheIdle
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, RotationGeneratorSwipeTest,
+    Cases, SpinnerSwipeTest,
     ::testing::Values(SwipeCase{"gentleLeft", -30.0f, 10, -36.0f + 300.0f, 36.0f},
                       SwipeCase{"gentleRight", 30.0f, 10, -36.0f - 300.0f, -36.0f},
                       SwipeCase{"quickLeftHitsTheLimit", -200.0f, 10, 1080.0f, 36.0f},
                       SwipeCase{"quickRightHitsTheLimit", 200.0f, 10, -1080.0f, -36.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RotationGeneratorTest, QuickSwipePlaysBothEffectGroupsWhichStopAsTheSpinSlows) {
+TEST_F(SpinnerTest, QuickSwipePlaysBothEffectGroupsWhichStopAsTheSpinSlows) {
     Build();
     Settle();
     Swipe(-200.0f, 10);
@@ -68,7 +67,7 @@ TEST_F(RotationGeneratorTest, QuickSwipePlaysBothEffectGroupsWhichStopAsTheSpinS
     EXPECT_FALSE(chargeEffect->IsPlaying());
 }
 
-TEST_F(RotationGeneratorTest, EffectThresholdsFollowTheBaseSpeedLimit) {
+TEST_F(SpinnerTest, EffectThresholdsFollowTheBaseSpeedLimit) {
     Build();
     struct Case {
         float speed;
@@ -86,7 +85,7 @@ TEST_F(RotationGeneratorTest, EffectThresholdsFollowTheBaseSpeedLimit) {
     }
 }
 
-TEST_F(RotationGeneratorTest, FingerHeldStillStartsTheDecayAfterOneAndAHalfSeconds) {
+TEST_F(SpinnerTest, FingerHeldStillStartsTheDecayAfterOneAndAHalfSeconds) {
     Build();
     Settle();
     Press();
@@ -106,7 +105,7 @@ TEST_F(RotationGeneratorTest, FingerHeldStillStartsTheDecayAfterOneAndAHalfSecon
     Release();
 }
 
-TEST_F(RotationGeneratorTest, SmallMovesDoNotCountAsSwipingAndTheHintReturnsAfterTenSeconds) {
+TEST_F(SpinnerTest, SmallMovesDoNotCountAsSwipingAndTheHintReturnsAfterTenSeconds) {
     Build();
     Settle();
     Press();
@@ -130,7 +129,7 @@ TEST_F(RotationGeneratorTest, SmallMovesDoNotCountAsSwipingAndTheHintReturnsAfte
     Release();
 }
 
-TEST_F(RotationGeneratorTest, HintShowsAfterTenSecondsWithoutASwipeAndHidesOnTheNextOne) {
+TEST_F(SpinnerTest, HintShowsAfterTenSecondsWithoutASwipeAndHidesOnTheNextOne) {
     Build();
     Seconds(9.9f);
     EXPECT_FALSE(hint->activeSelf());
@@ -152,10 +151,9 @@ void PrintTo(const PaymentCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RotationGeneratorPaymentTest : public RotationGeneratorTest,
-                                     public ::testing::WithParamInterface<PaymentCase> {};
+class SpinnerPaymentTest : public SpinnerTest, public ::testing::WithParamInterface<PaymentCase> {};
 
-TEST_P(RotationGeneratorPaymentTest, EveryFullTurnPaysOnce) {
+TEST_P(SpinnerPaymentTest, EveryFullTurnPaysOnce) {
     Build();
     spinner->SetLevel(GetParam().level);
     if (GetParam().boost != 0.0f) spinner->SetTemporaryGenerationBoost(GetParam().boost, 60.0f);
@@ -170,14 +168,14 @@ TEST_P(RotationGeneratorPaymentTest, EveryFullTurnPaysOnce) {
     EXPECT_EQ(Matter() - start, 3 * GetParam().perRevolution);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RotationGeneratorPaymentTest,
+INSTANTIATE_TEST_SUITE_P(Cases, SpinnerPaymentTest,
                          ::testing::Values(PaymentCase{"level0", 0, 0.0f, 10.0},
                                            PaymentCase{"level3", 3, 0.0f, 80.0},
                                            PaymentCase{"level1Boosted", 1, 1.0f, 40.0},
                                            PaymentCase{"level2HalfBoost", 2, 0.5f, 60.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RotationGeneratorTest, TurningBackwardsPaysTheSame) {
+TEST_F(SpinnerTest, TurningBackwardsPaysTheSame) {
     Build();
     Hold(-360.0f);
     const double start = Matter();
@@ -185,7 +183,7 @@ TEST_F(RotationGeneratorTest, TurningBackwardsPaysTheSame) {
     EXPECT_EQ(Matter() - start, 30.0);
 }
 
-TEST_F(RotationGeneratorTest, BoostsAddUpAndEndOneByOne) {
+TEST_F(SpinnerTest, BoostsAddUpAndEndOneByOne) {
     Build();
     spinner->SetTemporaryGenerationBoost(1.0f, 1.0f);
     spinner->SetTemporaryGenerationBoost(0.5f, 2.0f);
@@ -196,7 +194,7 @@ TEST_F(RotationGeneratorTest, BoostsAddUpAndEndOneByOne) {
     EXPECT_EQ(spinner->RevolutionAmount(), 10.0);
 }
 
-TEST_F(RotationGeneratorTest, FrenzyPaysOnEveryTouchAndTriplesTheLimitUntilItEnds) {
+TEST_F(SpinnerTest, FrenzyPaysOnEveryTouchAndTriplesTheLimitUntilItEnds) {
     Build();
     Settle();
     spinner->ActivateFrenzyMode(3.0f);
@@ -219,7 +217,7 @@ TEST_F(RotationGeneratorTest, FrenzyPaysOnEveryTouchAndTriplesTheLimitUntilItEnd
     Release();
 }
 
-TEST_F(RotationGeneratorTest, FirstFrenzyToEndClearsItWhileTheLimitIsUndoneOneByOne) {
+TEST_F(SpinnerTest, FirstFrenzyToEndClearsItWhileTheLimitIsUndoneOneByOne) {
     Build();
     spinner->ActivateFrenzyMode(1.0f);
     spinner->ActivateFrenzyMode(2.0f);
@@ -231,7 +229,7 @@ TEST_F(RotationGeneratorTest, FirstFrenzyToEndClearsItWhileTheLimitIsUndoneOneBy
     EXPECT_FLOAT_EQ(spinner->temporaryMaxSpeedMultiplier, 1.0f);
 }
 
-TEST_F(RotationGeneratorTest, SpeedUpgradeRaisesTheLimitAndSaysSo) {
+TEST_F(SpinnerTest, SpeedUpgradeRaisesTheLimitAndSaysSo) {
     Build();
     Settle();
     spinner->IncreaseMaxSpeedMultiplier(0.5f);
@@ -241,7 +239,7 @@ TEST_F(RotationGeneratorTest, SpeedUpgradeRaisesTheLimitAndSaysSo) {
     EXPECT_FLOAT_EQ(spinner->speed, 1620.0f);
 }
 
-TEST_F(RotationGeneratorTest, LevelChangesTheModelAndIsClamped) {
+TEST_F(SpinnerTest, LevelChangesTheModelAndIsClamped) {
     Build();
     EXPECT_EQ(spinner->MaxLevel(), kStages - 1);
     struct Case {
@@ -264,7 +262,7 @@ TEST_F(RotationGeneratorTest, LevelChangesTheModelAndIsClamped) {
     EXPECT_EQ(spinner->Level(), 3);
 }
 
-TEST_F(RotationGeneratorTest, SavesLevelAndTotalAsOneText) {
+TEST_F(SpinnerTest, SavesLevelAndTotalAsOneText) {
     Build();
     spinner->SetLevel(2);
     Hold(360.0f);
@@ -275,7 +273,7 @@ TEST_F(RotationGeneratorTest, SavesLevelAndTotalAsOneText) {
     EXPECT_EQ(store.Get<std::string>("spinnerData", ""), "2,120");
 }
 
-TEST_F(RotationGeneratorTest, LoadsSavedTextsAndClampsTheLevel) {
+TEST_F(SpinnerTest, LoadsSavedTextsAndClampsTheLevel) {
     struct Case {
         const char* text;
         int level;
@@ -297,7 +295,7 @@ TEST_F(RotationGeneratorTest, LoadsSavedTextsAndClampsTheLevel) {
     EXPECT_EQ(spinner->Level(), 0);
 }
 
-TEST_F(RotationGeneratorTest, ABadSavedValueGetsItsDefaultAndTheOtherLoads) {
+TEST_F(SpinnerTest, ABadSavedValueGetsItsDefaultAndTheOtherLoads) {
     struct Case {
         const char* text;
         int level;

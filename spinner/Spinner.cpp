@@ -1,5 +1,5 @@
 #include "core/NumberFormat.h"
-#include "spinner/RotationGenerator.h"
+#include "spinner/Spinner.h"
 
 #include <cmath>
 #include <limits>
@@ -48,20 +48,20 @@ const eng::MeshRenderer* StageRenderer(const eng::GameObject* go) {
 }
 }  // namespace
 
-float RotationGenerator::Now() const {
+float Spinner::Now() const {
     return static_cast<float>(eng::Time::time());
 }
 
-void RotationGenerator::Awake() {
+void Spinner::Awake() {
     if (!RegisterInstance(this)) return;
     Create();
 }
 
-void RotationGenerator::OnDestroy() {
+void Spinner::OnDestroy() {
     UnregisterInstance(this);
 }
 
-void RotationGenerator::Create() {
+void Spinner::Create() {
     speed = defaultSpeed;
     int levels = progressionData ? progressionData->GetNumberOfSpinnerLevels() : 0;
     maxLevel_ = levels > 0 ? levels - 1 : 0;
@@ -69,7 +69,7 @@ void RotationGenerator::Create() {
     if (model) lastRotation = model->transform().localRotation;
 }
 
-void RotationGenerator::OnEnable() {
+void Spinner::OnEnable() {
     lastSwipeTime = Now();
     if (indicator) indicator->SetActive(false);
     if (model) lastRotation = model->transform().localRotation;
@@ -81,23 +81,23 @@ void RotationGenerator::OnEnable() {
     }
 }
 
-void RotationGenerator::OnDisable() {
+void Spinner::OnDisable() {
     if (!announcedOpen_) return;
     announcedOpen_ = false;
     GameEvents::Raise(engine(), SpinnerClosed{});
 }
 
-void RotationGenerator::IncreaseLevel() {
+void Spinner::IncreaseLevel() {
     level_ = std::clamp(level_ + 1, 0, maxLevel_);
     ApplyModel();
 }
 
-void RotationGenerator::SetLevel(int level) {
+void Spinner::SetLevel(int level) {
     level_ = std::clamp(level, 0, maxLevel_);
     ApplyModel();
 }
 
-void RotationGenerator::ApplyModel() {
+void Spinner::ApplyModel() {
     if (!model || !progressionData || progressionData->GetNumberOfSpinnerLevels() == 0) return;
     const SpinnerData& data = progressionData->GetSpinnerForLevel(level_);
     auto* filter = model->GetComponent<eng::MeshFilter>();
@@ -109,27 +109,27 @@ void RotationGenerator::ApplyModel() {
     model->transform().localScale = eng::vec3(1.0f) * data.scaleModifier;
 }
 
-void RotationGenerator::IncreaseMaxSpeedMultiplier(float amount) {
+void Spinner::IncreaseMaxSpeedMultiplier(float amount) {
     eng::Log::Info("Increasing spinner max speed by " + eng::FormatFloat(amount));
     maxSpeedMultiplier += amount;
     maxSpeed = maxSpeedMultiplier * startMaxSpeed;
 }
 
-void RotationGenerator::SetTemporaryGenerationBoost(float multiplier, float time) {
+void Spinner::SetTemporaryGenerationBoost(float multiplier, float time) {
     temporaryGenerationMultiplier += multiplier;
-    eng::Ref<RotationGenerator> self(this);
+    eng::Ref<Spinner> self(this);
     TimerAction end = [self, multiplier] {
-        if (RotationGenerator* s = self.get()) s->temporaryGenerationMultiplier -= multiplier;
+        if (Spinner* s = self.get()) s->temporaryGenerationMultiplier -= multiplier;
     };
     TimerHandler::Countdown(*this, time, boostIcon, {std::move(end)}, "the spinner boost");
 }
 
-void RotationGenerator::ActivateFrenzyMode(float time) {
+void Spinner::ActivateFrenzyMode(float time) {
     frenzy = true;
     temporaryMaxSpeedMultiplier += 2.0f;
-    eng::Ref<RotationGenerator> self(this);
+    eng::Ref<Spinner> self(this);
     TimerAction end = [self] {
-        if (RotationGenerator* s = self.get()) {
+        if (Spinner* s = self.get()) {
             s->frenzy = false;
             s->temporaryMaxSpeedMultiplier -= 2.0f;
         }
@@ -137,13 +137,13 @@ void RotationGenerator::ActivateFrenzyMode(float time) {
     TimerHandler::Countdown(*this, time, frenzyIcon, {std::move(end)}, "the frenzy");
 }
 
-double RotationGenerator::RevolutionAmount() const {
+double Spinner::RevolutionAmount() const {
     float amount =
         baseResourceGeneration * economy::LevelYieldFactor(level_) * temporaryGenerationMultiplier;
     return static_cast<double>(amount);
 }
 
-void RotationGenerator::Pay() {
+void Spinner::Pay() {
     const double amount = RevolutionAmount();
     if (ResourceManager* ledger = ResourceManager::Instance())
         ledger->AddResource(amount, Resource::Matter);
@@ -166,7 +166,7 @@ void RotationGenerator::Pay() {
                      dir * 150.0f);
 }
 
-void RotationGenerator::OnBeginDrag(eng::PointerEventData& e) {
+void Spinner::OnBeginDrag(eng::PointerEventData& e) {
     spinning = true;
     lastSwipeTime = Now();
     if (frenzy) Pay();
@@ -174,7 +174,7 @@ void RotationGenerator::OnBeginDrag(eng::PointerEventData& e) {
     previousPointerX = e.position.x;
 }
 
-void RotationGenerator::OnDrag(eng::PointerEventData& e) {
+void Spinner::OnDrag(eng::PointerEventData& e) {
     float diff = previousPointerX - e.position.x;
     float limit = maxSpeed * temporaryMaxSpeedMultiplier;
     speed = std::clamp(speed + diff, -limit, limit);
@@ -183,7 +183,7 @@ void RotationGenerator::OnDrag(eng::PointerEventData& e) {
     if (std::fabs(diff) > 15.0f) lastSwipeTime = Now();
 }
 
-void RotationGenerator::OnEndDrag(eng::PointerEventData& e) {
+void Spinner::OnEndDrag(eng::PointerEventData& e) {
     timer = 0.0f;
     spinning = false;
     lastSwipeTime = Now();
@@ -192,7 +192,7 @@ void RotationGenerator::OnEndDrag(eng::PointerEventData& e) {
     GameEvents::Raise(engine(), SpinnerSwiped{endSpeed});
 }
 
-void RotationGenerator::UpdateEffects() {
+void Spinner::UpdateEffects() {
     const float magnitude = std::fabs(speed);
     if (magnitude > 0.5f * startMaxSpeed) {
         for (eng::ParticleSystem* p : spinningParticles)
@@ -210,7 +210,7 @@ void RotationGenerator::UpdateEffects() {
     }
 }
 
-void RotationGenerator::Update() {
+void Spinner::Update() {
     const float now = Now();
     const float dt = eng::Time::deltaTime();
     UpdateEffects();
@@ -243,7 +243,7 @@ void RotationGenerator::Update() {
     }
 }
 
-eng::vec2 RotationGenerator::SwipeScreenPosition() const {
+eng::vec2 Spinner::SwipeScreenPosition() const {
     if (swipeArea) return eng::ScreenCenter(*swipeArea);
     if (model)
         if (eng::Camera* cam = engine().mainCamera())
@@ -252,11 +252,11 @@ eng::vec2 RotationGenerator::SwipeScreenPosition() const {
                      static_cast<float>(engine().screenHeight) * 0.5f);
 }
 
-void RotationGenerator::Save(SaveDataWrapper& saveData) {
+void Spinner::Save(SaveDataWrapper& saveData) {
     saveData.Add("spinnerData", eng::FormatInt(level_) + "," + eng::FormatDouble(totalGenerated_));
 }
 
-void RotationGenerator::Load(LoadDataWrapper loadedData) {
+void Spinner::Load(LoadDataWrapper loadedData) {
     Create();
     std::string text;
     if (!saved::Text(loadedData, "spinnerData", text)) {
@@ -282,12 +282,12 @@ void RotationGenerator::Load(LoadDataWrapper loadedData) {
     totalGenerated_ = total;
 }
 
-void RotationGenerator::LoadDefault() {
+void Spinner::LoadDefault() {
     Create();
     SetLevel(0);
 }
 
-void RotationGenerator::ReportState(nlohmann::json& state) const {
+void Spinner::ReportState(nlohmann::json& state) const {
     state["spinner"] = {{"level", level_},
                         {"maxLevel", maxLevel_},
                         {"speed", speed},

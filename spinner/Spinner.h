@@ -16,17 +16,17 @@ class RectTransform;
 }  // namespace eng
 class ProgressionData;
 
-// The spinner: a planet the player spins with horizontal swipes. Swipes add angular speed,
-// the spin decays back to a slow idle turn, and every 360 degrees turned pays Matter.
-// Angles in degrees, speeds in degrees per second, times in seconds.
-class RotationGenerator : public eng::Component,
-                          public eng::SingleInstance<RotationGenerator>,
-                          public eng::IBeginDragHandler,
-                          public eng::IDragHandler,
-                          public eng::IEndDragHandler,
-                          public ISaveLoad,
-                          public eng::IStateReporter {
-    ENG_COMPONENT(RotationGenerator)
+// The spinner (formerly RotationGenerator): a planet the player spins with horizontal swipes.
+// Swipes add angular speed, the spin decays back to a slow idle turn, and every 360 degrees turned
+// pays Matter. Angles in degrees, speeds in degrees per second, times in seconds.
+class Spinner : public eng::Component,
+                public eng::SingleInstance<Spinner>,
+                public eng::IBeginDragHandler,
+                public eng::IDragHandler,
+                public eng::IEndDragHandler,
+                public ISaveLoad,
+                public eng::IStateReporter {
+    ENG_COMPONENT(Spinner)
 public:
     ProgressionData* progressionData = nullptr;
 
