@@ -39,7 +39,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
-#include "retention/ReturnToGameHandler.h"
+#include "retention/WelcomeBackOffer.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -526,8 +526,8 @@ void BuildBonuses(PlaySceneContext& ctx) {
     OfferPanel welcome = MakeOfferPanel(hud, "WelcomeBack", GameState::Return, s);
     // Waits for its claim: back leaves it open.
     ui::HoldScreen(welcome.display->gameObject(), std::function<void()>());
-    auto* returns = engine.CreateObject("ReturnToGameHandler", ctx.managers)
-                        ->AddComponent<ReturnToGameHandler>();
+    auto* returns =
+        engine.CreateObject("ReturnToGameHandler", ctx.managers)->AddComponent<WelcomeBackOffer>();
     returns->idleGenerationTime = s.idleGenerationTime;
     welcome.display->ads = HubAdverts();
     returns->returnToGameScreen = welcome.display;

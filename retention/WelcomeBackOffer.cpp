@@ -1,5 +1,5 @@
 #include "core/NumberFormat.h"
-#include "retention/ReturnToGameHandler.h"
+#include "retention/WelcomeBackOffer.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,17 +22,17 @@ double Output(double seconds) {
 }
 }  // namespace
 
-void ReturnToGameHandler::Awake() {
+void WelcomeBackOffer::Awake() {
     RegisterInstance(this);
 }
 
-void ReturnToGameHandler::Start() {
-    eng::Ref<ReturnToGameHandler> self(this);
+void WelcomeBackOffer::Start() {
+    eng::Ref<WelcomeBackOffer> self(this);
     returnHandle_ = SaveManager::OnReturnToGame.Subscribe([self](double away) {
-        if (ReturnToGameHandler* h = self.get()) h->OnReturnToGame(away);
+        if (WelcomeBackOffer* h = self.get()) h->OnReturnToGame(away);
     });
     loadHandle_ = SaveManager::OnLoad.Subscribe([self] {
-        ReturnToGameHandler* h = self.get();
+        WelcomeBackOffer* h = self.get();
         if (!h) return;
         // The offer left open last time, with the absence since counted on top.
         const double away = h->savedSeconds_ + h->pendingAway_;
@@ -41,22 +41,22 @@ void ReturnToGameHandler::Start() {
     });
 }
 
-void ReturnToGameHandler::OnDestroy() {
+void WelcomeBackOffer::OnDestroy() {
     SaveManager::OnReturnToGame.Unsubscribe(returnHandle_);
     SaveManager::OnLoad.Unsubscribe(loadHandle_);
     UnregisterInstance(this);
 }
 
-void ReturnToGameHandler::References(eng::ReferenceVisitor& refs) {
+void WelcomeBackOffer::References(eng::ReferenceVisitor& refs) {
     refs(returnToGameScreen, recordTemplate);
 }
 
-std::string ReturnToGameHandler::Description(double shownAmount) {
+std::string WelcomeBackOffer::Description(double shownAmount) {
     return "While you were away your planets generated :\n\n" +
            NumberFormat::CurrencyToString(shownAmount);
 }
 
-void ReturnToGameHandler::OnReturnToGame(double timeAway) {
+void WelcomeBackOffer::OnReturnToGame(double timeAway) {
     SaveManager* save = SaveManager::Instance();
     if (save && !save->gameStarted) {
         pendingAway_ = timeAway;
@@ -65,11 +65,11 @@ void ReturnToGameHandler::OnReturnToGame(double timeAway) {
     Offer(timeAway);
 }
 
-double ReturnToGameHandler::OpenOfferSeconds() const {
+double WelcomeBackOffer::OpenOfferSeconds() const {
     return open_ && !open_->taken && record_ ? open_->seconds : 0.0;
 }
 
-void ReturnToGameHandler::Offer(double timeAway) {
+void WelcomeBackOffer::Offer(double timeAway) {
     if (!(Output(timeAway) > 0.0)) return;
     if (OpenOfferSeconds() > 0.0) {
         // Away again before the first offer was taken: still one offer, for the whole absence
@@ -110,7 +110,7 @@ void ReturnToGameHandler::Offer(double timeAway) {
     if (GameStateManager* gsm = GameStateManager::Instance()) gsm->QueueState(GameState::Return);
 }
 
-void ReturnToGameHandler::ShowOffer() {
+void WelcomeBackOffer::ShowOffer() {
     if (returnToGameScreen && open_)
         returnToGameScreen->UpdateDisplay(
             record_.get(), "Welcome Back",
@@ -118,16 +118,16 @@ void ReturnToGameHandler::ShowOffer() {
             "WATCH AD to double");
 }
 
-void ReturnToGameHandler::ReportState(nlohmann::json& state) const {
+void WelcomeBackOffer::ReportState(nlohmann::json& state) const {
     const double seconds = OpenOfferSeconds();
     state["welcomeBack"] = {{"open", seconds > 0.0}, {"seconds", seconds}};
 }
 
-void ReturnToGameHandler::Save(SaveDataWrapper& saveData) {
+void WelcomeBackOffer::Save(SaveDataWrapper& saveData) {
     saveData.Add(kOfferTag, OpenOfferSeconds());
 }
 
-void ReturnToGameHandler::Load(LoadDataWrapper loadedData) {
+void WelcomeBackOffer::Load(LoadDataWrapper loadedData) {
     savedSeconds_ = 0.0;
     if (!loadedData.HasTag(kOfferTag)) return;
     // Another kind of value reads as -1 and is refused like any amount below 0.
@@ -140,6 +140,6 @@ void ReturnToGameHandler::Load(LoadDataWrapper loadedData) {
     savedSeconds_ = std::min(checked, idleGenerationTime);
 }
 
-void ReturnToGameHandler::LoadDefault() {
+void WelcomeBackOffer::LoadDefault() {
     savedSeconds_ = 0.0;
 }

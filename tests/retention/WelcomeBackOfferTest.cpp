@@ -6,7 +6,7 @@
 #include "core/NumberFormat.h"
 #include "economy/ResourceManager.h"
 #include "platform/Content.h"
-#include "retention/ReturnToGameHandler.h"
+#include "retention/WelcomeBackOffer.h"
 #include "tests/bonuses/BonusFixture.h"
 
 namespace {
@@ -26,7 +26,7 @@ protected:
         eng::Content::ClearOverrides();
     }
     void HandAdsInPanel() {
-        ReturnToGameHandler* h = ReturnToGameHandler::Instance();
+        WelcomeBackOffer* h = WelcomeBackOffer::Instance();
         ASSERT_NE(h, nullptr);
         ASSERT_NE(h->returnToGameScreen, nullptr);
         h->returnToGameScreen->ads = ads.Access();

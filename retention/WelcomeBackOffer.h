@@ -16,14 +16,15 @@ namespace eng {
 class GameObject;
 }
 
-// Offers the Matter the planets made while the player was away ("Welcome Back"), counted up to
-// idleGenerationTime: the claim pays twice the amount shown, an advert four times. One offer at
-// a time: it stays until it is claimed, in the save too, and a later absence adds to it.
-class ReturnToGameHandler : public eng::Component,
-                            public eng::SingleInstance<ReturnToGameHandler>,
-                            public ISaveLoad,
-                            public eng::IStateReporter {
-    ENG_COMPONENT(ReturnToGameHandler)
+// The "Welcome Back" offer (formerly ReturnToGameHandler): the Matter the planets made while the
+// player was away, counted up to idleGenerationTime. The claim pays twice the amount shown, an
+// advert four times. One offer at a time: it stays until it is claimed, in the save too, and a
+// later absence adds to it.
+class WelcomeBackOffer : public eng::Component,
+                         public eng::SingleInstance<WelcomeBackOffer>,
+                         public ISaveLoad,
+                         public eng::IStateReporter {
+    ENG_COMPONENT(WelcomeBackOffer)
 public:
     // Single-precision constants, widened where they meet the ledger's doubles.
     static constexpr float kShownFactor = 0.05f;
