@@ -1,15 +1,15 @@
 #include "tutorial/FogHighlighter.h"
 
-#include "tutorial/UIFogTest.h"
+#include "tutorial/HighlightFog.h"
 
 void FogHighlighter::References(eng::ReferenceVisitor& refs) {
     refs(fog);
 }
 
 void FogHighlighter::OnEnable() {
-    if (UIFogTest* f = fog.get()) f->ShowHighlight(highlightID);
+    if (HighlightFog* f = fog.get()) f->ShowHighlight(highlightID);
 }
 
 void FogHighlighter::OnDisable() {
-    if (UIFogTest* f = fog.get()) f->Hide();
+    if (HighlightFog* f = fog.get()) f->Hide();
 }

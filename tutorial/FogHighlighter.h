@@ -4,14 +4,14 @@
 #include "platform/Component.h"
 #include "platform/Ref.h"
 
-class UIFogTest;
+class HighlightFog;
 
 // A tutorial object that points the fog at a registered highlight while it is shown, and opens
 // the fog again when it is hidden (a step's objects hide when the step is completed).
 class FogHighlighter : public eng::Component {
     ENG_COMPONENT(FogHighlighter)
 public:
-    eng::Ref<UIFogTest> fog;
+    eng::Ref<HighlightFog> fog;
     std::string highlightID;
 
     void OnEnable() override;

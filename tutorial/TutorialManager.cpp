@@ -11,7 +11,7 @@
 #include "platform/save/NumberText.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "tutorial/UIFogTest.h"
+#include "tutorial/HighlightFog.h"
 
 void TutorialManager::Awake() {
     if (!RegisterInstance(this)) return;

@@ -19,7 +19,7 @@ class GameObject;
 class RectTransform;
 class Text;
 }  // namespace eng
-class UIFogTest;
+class HighlightFog;
 
 // Leads a new player through the first actions, one step at a time. Game code never names a
 // step: it reports what happened (game events), and steps of the current step's stage react.
@@ -39,7 +39,7 @@ public:
     // The container of every tutorial visual; shown while a step is current.
     eng::GameObject* tutorialObjectHolder = nullptr;
     // Reported in the headless state while its hole is on screen; may be null.
-    UIFogTest* fog = nullptr;
+    HighlightFog* fog = nullptr;
     // How long a step may hold back the game's other systems (bonuses, the feedback badge),
     // game seconds on screen; the step itself stays until it is done.
     float holdSeconds = std::numeric_limits<float>::infinity();

@@ -37,7 +37,7 @@
 #include "tutorial/TutorialBox.h"
 #include "tutorial/TutorialDependentObjects.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/UIFogTest.h"
+#include "tutorial/HighlightFog.h"
 
 namespace scenes {
 
@@ -164,7 +164,7 @@ void BuildTutorial(PlaySceneContext& ctx) {
     SolarSystemManager* solar = engine.FindObjectOfType<SolarSystemManager>(true);
 
     // The fog darkens the main camera's picture and the interface under the instruction box.
-    auto* fog = ctx.camera->gameObject()->AddComponent<UIFogTest>();
+    auto* fog = ctx.camera->gameObject()->AddComponent<HighlightFog>();
     fog->coversOverlaysBelow = kTutorialSorting;
     fog->material = eng::Material::Create(eng::Material::kFog, eng::vec4(1.0f));
     fog->material->SetColor("_FogColor", content.fogColor);

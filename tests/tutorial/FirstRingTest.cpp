@@ -6,7 +6,7 @@
 #include "platform/ui/Button.h"
 #include "tests/solar/SolarFixture.h"
 #include "tutorial/TutorialManager.h"
-#include "tutorial/UIFogTest.h"
+#include "tutorial/HighlightFog.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "scenes/Scenes.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/platform/sdl/RenderFixture.h"
-#include "tutorial/UIFogTest.h"
+#include "tutorial/HighlightFog.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(TutorialFogLookTest, TheFirstLessonDarkensTheInterfaceButItsButtonAndBox)
         scenes::RegisterAll(*engine);
         engine->LoadSceneNow(0);
         Frames(300);  // past the splash card; the hole has eased to its size
-        auto* fog = engine->FindObjectOfType<UIFogTest>();
+        auto* fog = engine->FindObjectOfType<HighlightFog>();
         ASSERT_NE(fog, nullptr);
         ASSERT_TRUE(fog->Highlighting());
         Draw();

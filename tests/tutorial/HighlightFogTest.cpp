@@ -7,13 +7,13 @@
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "tutorial/UIFogTest.h"
+#include "tutorial/HighlightFog.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class UIFogTestTest : public ::testing::Test {
+class HighlightFogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine = std::make_unique<eng::Engine>();
@@ -25,7 +25,7 @@ protected:
             centre = engine->CreateObject("Centre");
             centre->transform().localPosition = eng::vec3(540.0f, 960.0f, 0.0f);
             corner = engine->CreateObject("Corner");
-            fog = cam->AddComponent<UIFogTest>();
+            fog = cam->AddComponent<HighlightFog>();
             fog->highlights = {{"centre", &centre->transform(), HighlightType::Screen, 0.1f},
                                {"corner", &corner->transform(), HighlightType::Screen, 0.3f}};
         });
@@ -37,10 +37,10 @@ protected:
     std::unique_ptr<eng::Engine> engine;
     eng::GameObject* centre = nullptr;
     eng::GameObject* corner = nullptr;
-    UIFogTest* fog = nullptr;
+    HighlightFog* fog = nullptr;
 };
 
-TEST_F(UIFogTestTest, RevealCoordinatesOnAPortraitScreen) {
+TEST_F(HighlightFogTest, RevealCoordinatesOnAPortraitScreen) {
     struct Case {
         eng::vec2 pixel, size, reveal;
     };
@@ -54,13 +54,13 @@ TEST_F(UIFogTestTest, RevealCoordinatesOnAPortraitScreen) {
         {{0, 540}, {1920, 1080}, {-0.38888889f, 0.5f}},
     };
     for (const Case& c : cases) {
-        eng::vec2 r = UIFogTest::ToReveal(c.pixel, c.size);
+        eng::vec2 r = HighlightFog::ToReveal(c.pixel, c.size);
         EXPECT_NEAR(r.x, c.reveal.x, 1e-5f) << c.pixel.x << "," << c.pixel.y;
         EXPECT_NEAR(r.y, c.reveal.y, 1e-5f) << c.pixel.x << "," << c.pixel.y;
     }
 }
 
-TEST_F(UIFogTestTest, ShowingAHighlightPlacesTheHoleAtOnceAndItClosesToItsRadius) {
+TEST_F(HighlightFogTest, ShowingAHighlightPlacesTheHoleAtOnceAndItClosesToItsRadius) {
     Frames(1);
     EXPECT_FALSE(fog->ShouldDraw());  // off at the start: the hole is wider than the screen
     fog->ShowHighlight("corner");
@@ -84,7 +84,7 @@ TEST_F(UIFogTestTest, ShowingAHighlightPlacesTheHoleAtOnceAndItClosesToItsRadius
     EXPECT_NEAR(v.x, 0.5f, 1e-5f);
 }
 
-TEST_F(UIFogTestTest, AnUnknownHighlightChangesNothing) {
+TEST_F(HighlightFogTest, AnUnknownHighlightChangesNothing) {
     fog->ShowHighlight("centre");
     Frames(30);
     const eng::vec3 point = fog->highlightPoint;
@@ -94,7 +94,7 @@ TEST_F(UIFogTestTest, AnUnknownHighlightChangesNothing) {
     EXPECT_FLOAT_EQ(fog->radius, radius);
 }
 
-TEST_F(UIFogTestTest, TheHoleFollowsItsTargetAndHidingOpensItWithoutPassingTheEdge) {
+TEST_F(HighlightFogTest, TheHoleFollowsItsTargetAndHidingOpensItWithoutPassingTheEdge) {
     fog->ShowCustomHighlight(&corner->transform(), 0.2f, HighlightType::Screen);
     Frames(60);
     EXPECT_NEAR(fog->highlightPoint.x, 0.21875f, 1e-5f);
@@ -104,7 +104,7 @@ TEST_F(UIFogTestTest, TheHoleFollowsItsTargetAndHidingOpensItWithoutPassingTheEd
     EXPECT_NEAR(fog->highlightPoint.y, 0.25f, 1e-5f);
     fog->Hide();
     Frames(2000);
-    EXPECT_LT(fog->currentRadius, UIFogTest::kOpen);
+    EXPECT_LT(fog->currentRadius, HighlightFog::kOpen);
     EXPECT_GT(fog->currentRadius, 1.49f);
 }
 

@@ -12,16 +12,16 @@ class Camera;
 class Transform;
 }  // namespace eng
 
-// The highlight fog: darkens the whole screen except a soft, slightly pulsing round hole
-// around what the player should touch. The hole eases to its radius; Hide opens it past the
-// screen. Sits on the camera whose picture it darkens; coversOverlaysBelow says which of the
+// The highlight fog (formerly UIFogTest): darkens the whole screen except a soft, slightly pulsing
+// round hole around what the player should touch. The hole eases to its radius; Hide opens it past
+// the screen. Sits on the camera whose picture it darkens; coversOverlaysBelow says which of the
 // interface it darkens too.
 //
 // Reveal coordinates: y = screen y / height; x runs from a to 1 - a across the width, with
 // a = (1 - width / height) / 2, so one unit is the picture's height both ways and (0.5, 0.5) is
 // its centre.
-class UIFogTest : public eng::ImageEffect {
-    ENG_COMPONENT(UIFogTest)
+class HighlightFog : public eng::ImageEffect {
+    ENG_COMPONENT(HighlightFog)
 public:
     // At or past this the hole covers the screen and nothing is drawn.
     static constexpr float kOpen = 1.5f;

@@ -1,4 +1,4 @@
-#include "tutorial/UIFogTest.h"
+#include "tutorial/HighlightFog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
 
-void UIFogTest::Awake() {
+void HighlightFog::Awake() {
     if (!material) material = eng::Material::Create(eng::Material::kFog, eng::vec4(1.0f));
     const eng::Engine& e = engine();
     if (e.screenHeight > 0)
@@ -21,17 +21,17 @@ void UIFogTest::Awake() {
         highlightDictionary_[h.highlightID] = h;
 }
 
-void UIFogTest::References(eng::ReferenceVisitor& refs) {
+void HighlightFog::References(eng::ReferenceVisitor& refs) {
     refs(highlights, currentTarget);
 }
 
-void UIFogTest::OnCloned() {
+void HighlightFog::OnCloned() {
     // A copy darkens through a material of its own.
     if (material) material = material->Copy();
     highlightDictionary_.clear();
 }
 
-eng::vec2 UIFogTest::ToReveal(eng::vec2 pixel, eng::vec2 size) {
+eng::vec2 HighlightFog::ToReveal(eng::vec2 pixel, eng::vec2 size) {
     if (size.x <= 0.0f || size.y <= 0.0f) return eng::vec2(0.5f);
     const float aspect = size.x / size.y;
     const float a = (1.0f - aspect) * 0.5f;
@@ -39,7 +39,7 @@ eng::vec2 UIFogTest::ToReveal(eng::vec2 pixel, eng::vec2 size) {
     return eng::vec2(a + (1.0f - 2.0f * a) * across, pixel.y / size.y);
 }
 
-eng::vec2 UIFogTest::RevealOf(const eng::Transform& target, HighlightType type) const {
+eng::vec2 HighlightFog::RevealOf(const eng::Transform& target, HighlightType type) const {
     eng::Camera* cam = camera() ? camera() : engine().mainCamera();
     eng::vec2 origin(0.0f);
     eng::vec2 size(static_cast<float>(engine().screenWidth),
@@ -61,7 +61,7 @@ eng::vec2 UIFogTest::RevealOf(const eng::Transform& target, HighlightType type) 
     return ToReveal(pixel - origin, size);
 }
 
-void UIFogTest::ShowHighlight(const std::string& id) {
+void HighlightFog::ShowHighlight(const std::string& id) {
     auto it = highlightDictionary_.find(id);
     if (it == highlightDictionary_.end()) return;
     const Highlight& h = it->second;
@@ -74,17 +74,17 @@ void UIFogTest::ShowHighlight(const std::string& id) {
     }
 }
 
-void UIFogTest::ShowCustomHighlight(eng::Transform* target, float rad, HighlightType type) {
+void HighlightFog::ShowCustomHighlight(eng::Transform* target, float rad, HighlightType type) {
     radius = rad;
     currentTarget = target;
     mode = type;
 }
 
-void UIFogTest::Hide() {
+void HighlightFog::Hide() {
     radius = OpenRadius();
 }
 
-float UIFogTest::OpenRadius() const {
+float HighlightFog::OpenRadius() const {
     // Past the farthest corner of the window (x runs a unit per screen height from the middle),
     // soft edge included: a wide window's corners lie beyond kOpen.
     const float corner =
@@ -92,20 +92,20 @@ float UIFogTest::OpenRadius() const {
     return std::max(kOpen, corner);
 }
 
-bool UIFogTest::Showing() const {
+bool HighlightFog::Showing() const {
     // The ease only ever nears its target: within a two-hundredth of it the hole is open.
     return currentRadius < OpenRadius() - kOpenSlack;
 }
 
-bool UIFogTest::Highlighting() const {
+bool HighlightFog::Highlighting() const {
     return Showing() && radius < OpenRadius();
 }
 
-bool UIFogTest::ShouldDraw() const {
+bool HighlightFog::ShouldDraw() const {
     return ImageEffect::ShouldDraw() && Showing();
 }
 
-void UIFogTest::Update() {
+void HighlightFog::Update() {
     if (currentTarget && currentRadius < OpenRadius()) {
         eng::vec2 p = RevealOf(*currentTarget, mode);
         highlightPoint = eng::vec3(p, 0.0f);
@@ -114,7 +114,7 @@ void UIFogTest::Update() {
     currentRadius += (radius - currentRadius) * f;
 }
 
-void UIFogTest::LateUpdate() {
+void HighlightFog::LateUpdate() {
     const eng::Engine& e = engine();
     if (e.screenHeight > 0)
         aspectRatio = static_cast<float>(e.screenWidth) / static_cast<float>(e.screenHeight);
@@ -123,7 +123,7 @@ void UIFogTest::LateUpdate() {
     PassToMaterial(currentRadius + pulse);
 }
 
-void UIFogTest::PassToMaterial(float shownRadius) {
+void HighlightFog::PassToMaterial(float shownRadius) {
     if (!material) return;
     material->SetVector("_Highlight",
                         eng::vec4(highlightPoint.x, highlightPoint.y, shownRadius, softness));
