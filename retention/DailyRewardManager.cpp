@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/AudioManager.h"
-#include "core/CentralController.h"
+#include "core/SlowTicker.h"
 #include "core/GameStateManager.h"
 #include "core/SavedText.h"
 #include "core/SaveManager.h"
@@ -44,8 +44,7 @@ void DailyRewardManager::Awake() {
 
 void DailyRewardManager::OnDestroy() {
     if (slowHandle_)
-        if (CentralController* cc = CentralController::Instance())
-            cc->OnSlowUpdate.Unsubscribe(slowHandle_);
+        if (SlowTicker* cc = SlowTicker::Instance()) cc->OnSlowUpdate.Unsubscribe(slowHandle_);
     UnregisterInstance(this);
 }
 
@@ -66,7 +65,7 @@ eng::DateTime DailyRewardManager::Today() const {
 void DailyRewardManager::Start() {
     // Load may have run first and set the day to the latest saved one.
     dayMoment = std::max(dayMoment, NowSeconds());
-    if (CentralController* cc = CentralController::Instance())
+    if (SlowTicker* cc = SlowTicker::Instance())
         slowHandle_ = cc->OnSlowUpdate.Subscribe([this] { SlowUpdate(); });
     icons.clear();
     SetupGrid();

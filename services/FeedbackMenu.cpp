@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/AudioManager.h"
-#include "core/CentralController.h"
+#include "core/SlowTicker.h"
 #include "core/GameStateManager.h"
 #include "core/ModalPanel.h"
 #include "core/SaveManager.h"
@@ -69,14 +69,13 @@ bool FeedbackMenu::NetworkReachable() const {
 
 void FeedbackMenu::SubscribeTick() {
     if (tickHandle_) return;
-    if (CentralController* tick = CentralController::Instance())
+    if (SlowTicker* tick = SlowTicker::Instance())
         tickHandle_ = tick->OnSlowUpdate.Subscribe([this] { Check(); });
 }
 
 void FeedbackMenu::UnsubscribeTick() {
     if (!tickHandle_) return;
-    if (CentralController* tick = CentralController::Instance())
-        tick->OnSlowUpdate.Unsubscribe(tickHandle_);
+    if (SlowTicker* tick = SlowTicker::Instance()) tick->OnSlowUpdate.Unsubscribe(tickHandle_);
     tickHandle_ = 0;
 }
 

@@ -1,5 +1,5 @@
 #include "core/BackHandler.h"
-#include "core/CentralController.h"
+#include "core/SlowTicker.h"
 #include "core/GameManager.h"
 #include "core/GameStateManager.h"
 #include "core/SaveManager.h"
@@ -72,7 +72,7 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     gsm->flyIn = [camera = parts.cameraController](std::function<void()> done) {
         camera->FlyIn(std::move(done));
     };
-    engine.CreateObject("CentralController", parts.managers)->AddComponent<CentralController>();
+    engine.CreateObject("CentralController", parts.managers)->AddComponent<SlowTicker>();
     auto* saves = engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
     saves->autosaveSeconds = ReadSavingSettings(eng::ContentNode::File("saving")).autosaveSeconds;
     saves->aheadLimit = ReadClockSettings(eng::ContentNode::File("clock")).aheadLimit;

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "core/CentralController.h"
+#include "core/SlowTicker.h"
 #include "core/GameManager.h"
 #include "core/GameStateManager.h"
 #include "core/ISaveLoad.h"
@@ -82,7 +82,7 @@ protected:
         e.CreateObject("GameManager", &m->transform())->AddComponent<GameManager>();
         gsm = e.CreateObject("GameStateManager", &m->transform())->AddComponent<GameStateManager>();
         gsm->flyIn = [c = controller](std::function<void()> done) { c->FlyIn(std::move(done)); };
-        e.CreateObject("CentralController", &m->transform())->AddComponent<CentralController>();
+        e.CreateObject("CentralController", &m->transform())->AddComponent<SlowTicker>();
         saveManager = e.CreateObject("SaveManager", &m->transform())->AddComponent<SaveManager>();
         if (extra) extra(e);
     }

@@ -3,9 +3,10 @@
 #include "platform/Event.h"
 #include "platform/SingleInstance.h"
 
-// The one-second slow tick for periodic checks.
-class CentralController : public eng::Component, public eng::SingleInstance<CentralController> {
-    ENG_COMPONENT(CentralController)
+// The one-second slow tick for periodic checks (formerly CentralController; the central system
+// is the second scene, not this).
+class SlowTicker : public eng::Component, public eng::SingleInstance<SlowTicker> {
+    ENG_COMPONENT(SlowTicker)
 public:
     eng::Event<> OnSlowUpdate;
 

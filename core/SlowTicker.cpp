@@ -1,15 +1,15 @@
-#include "core/CentralController.h"
+#include "core/SlowTicker.h"
 
-void CentralController::Awake() {
+void SlowTicker::Awake() {
     if (!RegisterInstance(this)) return;
     StartRoutine(SlowTick());
 }
 
-void CentralController::OnDestroy() {
+void SlowTicker::OnDestroy() {
     UnregisterInstance(this);
 }
 
-eng::Routine CentralController::SlowTick() {
+eng::Routine SlowTicker::SlowTick() {
     for (;;) {
         OnSlowUpdate.Invoke();
         co_await eng::Seconds(1.0f);
