@@ -19,7 +19,7 @@
 #include "platform/services/FormPost.h"
 #include "scenes/ClockSettings.h"
 #include "scenes/Scenes.h"
-#include "services/CardAdDirector.h"
+#include "services/AdCardDirector.h"
 #include "app/AudioSetup.h"
 #include "app/ServiceSetup.h"
 
@@ -45,7 +45,7 @@ GameSession::GameSession(const Options& options, bool headless)
     if (headless_)
         adDirector_ = std::make_shared<eng::ScriptedAdDirector>();
     else
-        adDirector_ = std::make_shared<CardAdDirector>();
+        adDirector_ = std::make_shared<AdCardDirector>();
 }
 
 GameSession::~GameSession() {

@@ -4,7 +4,7 @@
 #include "platform/Content.h"
 #include "progression/PersistentUpgradeHandler.h"
 #include "scenes/OptionsSettings.h"
-#include "scenes/AdvertSettings.h"
+#include "scenes/AdCardSettings.h"
 #include "scenes/ClockSettings.h"
 #include "scenes/DailySettings.h"
 #include "scenes/Settings.h"
@@ -31,7 +31,7 @@ std::string CheckContent(const KnownNames& names) {
         ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
         ReadServiceSettings();
         ReadFeedbackTexts(eng::ContentNode::File("feedback"));
-        ReadAdvertSettings(eng::ContentNode::File("adverts"));
+        ReadAdCardSettings(eng::ContentNode::File("adverts"));
         ReadClockSettings(eng::ContentNode::File("clock"));
         ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
         ReadDailySettings(eng::ContentNode::File("daily"), names);

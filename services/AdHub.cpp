@@ -1,7 +1,7 @@
 #include "services/AdHub.h"
 
 #include "platform/Engine.h"
-#include "services/GenericAdManager.h"
+#include "services/AdManager.h"
 
 AdHub* AdHub::Instance() {
     if (!instance_)

@@ -11,7 +11,7 @@
 //                                check Ready() first.
 //   hub->GetAdToShow()           always AdType::MainNetwork
 //
-// GenericAdManager has the same Instance / Ready / AdReady / ShowAd.
+// AdManager has the same Instance / Ready / AdReady / ShowAd.
 #include <functional>
 
 #include "platform/Component.h"
@@ -19,14 +19,14 @@
 #include "services/AdResult.h"
 #include "services/AdSettings.h"
 
-class GenericAdManager;
+class AdManager;
 
 class AdHub : public eng::Component, public eng::SingleInstance<AdHub> {
     ENG_COMPONENT(AdHub)
 public:
     // Scene data; nothing reads them but the copy made at start.
     AdSettings editorSettings, deviceSettings, adSettings;
-    GenericAdManager* videoAds = nullptr;
+    AdManager* videoAds = nullptr;
 
     static AdHub* Instance();
     static bool Ready();

@@ -7,7 +7,7 @@
 
 #include "platform/Content.h"
 
-struct AdvertIds {
+struct AdAccountIds {
     std::string applicationId;
     std::string rewardedUnitId;
 };
@@ -25,7 +25,7 @@ struct ServiceSettings {
     std::string storeLink;       // the game's store page (http or https)
     std::string chatLink;        // the invite to the game's public chat (http or https)
     std::string attributionKey;  // 32 upper-case letters and digits
-    AdvertIds adverts;
+    AdAccountIds adverts;
 };
 
 // Reads content/services.json (or the node given); a missing key, a wrong type, a link that is

@@ -7,12 +7,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/AdvertSettings.h"
+#include "scenes/AdCardSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "services/AdHub.h"
-#include "services/AdvertCard.h"
-#include "services/GenericAdManager.h"
+#include "services/AdCard.h"
+#include "services/AdManager.h"
 #include "services/ServiceSettings.h"
 
 namespace scenes {
@@ -22,12 +22,12 @@ namespace {
 // Above the HUD and the splash; only the scene fade covers it.
 constexpr int kCardSortingOrder = 95;
 
-void BuildCard(eng::Engine& engine, const AdvertSettings& settings) {
+void BuildCard(eng::Engine& engine, const AdCardSettings& settings) {
     eng::GameObject* canvasGo = engine.CreateObject("AdvertCanvas");
     auto* canvas = canvasGo->AddComponent<eng::Canvas>();
     canvas->renderMode = eng::Canvas::RenderMode::Overlay;
     canvas->sortingOrder = kCardSortingOrder;
-    auto* advert = canvasGo->AddComponent<AdvertCard>();
+    auto* advert = canvasGo->AddComponent<AdCard>();
     advert->seconds = settings.cardSeconds;
     advert->watchingTitle = settings.watchingTitle;
     advert->watchingCaption = settings.watchingCaption;
@@ -88,9 +88,9 @@ void BuildCard(eng::Engine& engine, const AdvertSettings& settings) {
 
 void BuildAdverts(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const AdvertSettings settings = ReadAdvertSettings(eng::ContentNode::File("adverts"));
+    const AdCardSettings settings = ReadAdCardSettings(eng::ContentNode::File("adverts"));
     eng::GameObject* go = engine.CreateObject("Adverts", ctx.managers);
-    auto* manager = go->AddComponent<GenericAdManager>();
+    auto* manager = go->AddComponent<AdManager>();
     const ServiceSettings services = ReadServiceSettings();
     manager->applicationId = services.adverts.applicationId;
     manager->unitId = services.adverts.rewardedUnitId;

@@ -10,7 +10,7 @@
 #include "platform/ads/AdService.h"
 #include "platform/ads/ScriptedAdDirector.h"
 #include "services/AdHub.h"
-#include "services/GenericAdManager.h"
+#include "services/AdManager.h"
 
 class AdFixture : public ::testing::Test {
 protected:
@@ -23,7 +23,7 @@ protected:
             std::make_shared<eng::AdService>(engine.mainLoop(), director));
         engine.Build([&] {
             eng::GameObject* go = engine.CreateObject("Adverts");
-            manager = go->AddComponent<GenericAdManager>();
+            manager = go->AddComponent<AdManager>();
             manager->applicationId = "test-application";
             manager->unitId = "test-unit";
             hub = go->AddComponent<AdHub>();
@@ -45,6 +45,6 @@ protected:
 
     eng::Engine engine;
     std::shared_ptr<eng::ScriptedAdDirector> director;
-    GenericAdManager* manager = nullptr;
+    AdManager* manager = nullptr;
     AdHub* hub = nullptr;
 };

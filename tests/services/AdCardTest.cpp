@@ -16,25 +16,25 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/PlaySceneContext.h"
 #include "services/AdHub.h"
-#include "services/AdvertCard.h"
-#include "services/CardAdDirector.h"
-#include "services/GenericAdManager.h"
+#include "services/AdCard.h"
+#include "services/AdCardDirector.h"
+#include "services/AdManager.h"
 
 namespace {
 
-class AdvertCardTest : public ::testing::Test {
+class AdCardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.mainLoop().SetLockstep(true);
         engine.SetService<eng::AdService>(std::make_shared<eng::AdService>(
-            engine.mainLoop(), std::make_shared<CardAdDirector>()));
+            engine.mainLoop(), std::make_shared<AdCardDirector>()));
         engine.Build([&] {
             PlaySceneContext ctx;
             ctx.engine = &engine;
             ctx.managers = &engine.CreateObject("Managers")->transform();
             scenes::BuildAdverts(ctx);
         });
-        card = AdvertCard::Instance();
+        card = AdCard::Instance();
         ASSERT_NE(card, nullptr);
         for (int i = 0; i < 400 && !AdHub::Ready(); ++i)
             Step();
@@ -61,13 +61,13 @@ protected:
     }
 
     eng::Engine engine;
-    AdvertCard* card = nullptr;
+    AdCard* card = nullptr;
     std::vector<AdResult> heard;
 };
 
 }  // namespace
 
-TEST_F(AdvertCardTest, ClosingBeforeTheCountdownEndsSkips) {
+TEST_F(AdCardTest, ClosingBeforeTheCountdownEndsSkips) {
     Show();
     ASSERT_TRUE(card->open());
     EXPECT_TRUE(card->card->activeInHierarchy());
@@ -79,7 +79,7 @@ TEST_F(AdvertCardTest, ClosingBeforeTheCountdownEndsSkips) {
     EXPECT_EQ(heard, std::vector<AdResult>{AdResult::Skip});
 }
 
-TEST_F(AdvertCardTest, WatchingToTheEndEarnsTheRewardOnCollect) {
+TEST_F(AdCardTest, WatchingToTheEndEarnsTheRewardOnCollect) {
     Show();
     // The countdown runs on real time, not the game's.
     engine.mutableTime().timeScale = 0.0f;
@@ -96,7 +96,7 @@ TEST_F(AdvertCardTest, WatchingToTheEndEarnsTheRewardOnCollect) {
 }
 
 // The card is the top panel while it plays: back does not reach the panel it was opened from.
-TEST_F(AdvertCardTest, BackWaitsWhileTheCardPlays) {
+TEST_F(AdCardTest, BackWaitsWhileTheCardPlays) {
     int panelBacks = 0;
     engine.Build([&] {
         engine.CreateObject("GameStateManager")->AddComponent<GameStateManager>();

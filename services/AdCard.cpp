@@ -1,4 +1,4 @@
-#include "services/AdvertCard.h"
+#include "services/AdCard.h"
 
 #include <cmath>
 
@@ -8,22 +8,21 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
-AdvertCard* AdvertCard::Instance() {
+AdCard* AdCard::Instance() {
     if (!instance_)
-        if (eng::Engine* e = eng::Engine::Current())
-            instance_ = e->FindObjectOfType<AdvertCard>(true);
+        if (eng::Engine* e = eng::Engine::Current()) instance_ = e->FindObjectOfType<AdCard>(true);
     return instance_;
 }
 
-void AdvertCard::References(eng::ReferenceVisitor& refs) {
+void AdCard::References(eng::ReferenceVisitor& refs) {
     refs(card, countdownRing, countdown, title, caption, closeButton, collectButton);
 }
 
-void AdvertCard::Awake() {
+void AdCard::Awake() {
     RegisterInstance(this);
 }
 
-void AdvertCard::OnDestroy() {
+void AdCard::OnDestroy() {
     // A showing cut off by the scene going counts as closed early. The card's objects may be
     // gone already (the scene is taken apart), so only the showing is told.
     if (open_) {
@@ -35,14 +34,14 @@ void AdvertCard::OnDestroy() {
     UnregisterInstance(this);
 }
 
-void AdvertCard::Start() {
+void AdCard::Start() {
     if (closeButton) closeButton->onClick.Subscribe([this] { Finish(eng::AdShowEnd::Skipped); });
     if (collectButton)
         collectButton->onClick.Subscribe([this] { Finish(eng::AdShowEnd::Rewarded); });
     if (card && !open_) card->SetActive(false);
 }
 
-bool AdvertCard::Open(eng::AdShowing showing) {
+bool AdCard::Open(eng::AdShowing showing) {
     if (open_) return false;
     showing_ = std::move(showing);
     open_ = true;
@@ -59,7 +58,7 @@ bool AdvertCard::Open(eng::AdShowing showing) {
     return true;
 }
 
-void AdvertCard::Update() {
+void AdCard::Update() {
     if (!open_ || left_ <= 0.0f) return;
     left_ -= eng::Time::unscaledDeltaTime();
     if (left_ <= 0.0f) {
@@ -73,7 +72,7 @@ void AdvertCard::Update() {
     ShowCount();
 }
 
-void AdvertCard::ShowCount() {
+void AdCard::ShowCount() {
     if (!countdown) return;
     const int whole = static_cast<int>(std::ceil(left_));
     if (whole == shownCount_) return;
@@ -81,7 +80,7 @@ void AdvertCard::ShowCount() {
     countdown->SetText(whole > 0 ? std::to_string(whole) : "");
 }
 
-void AdvertCard::Finish(eng::AdShowEnd end) {
+void AdCard::Finish(eng::AdShowEnd end) {
     if (!open_) return;
     open_ = false;
     if (card) card->SetActive(false);

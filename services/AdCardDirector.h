@@ -4,7 +4,7 @@
 // that has none) the showing never starts.
 #include "platform/ads/IAdDirector.h"
 
-class CardAdDirector : public eng::IAdDirector {
+class AdCardDirector : public eng::IAdDirector {
 public:
     bool NextLoadSucceeds() override { return true; }
     void Show(eng::AdShowing showing) override;

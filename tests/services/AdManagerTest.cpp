@@ -15,7 +15,7 @@ struct Heard {
     bool onMainThread;
 };
 
-class GenericAdManagerTest : public AdFixture {
+class AdManagerTest : public AdFixture {
 protected:
     std::function<void(AdResult)> Listener() {
         return [this, main = std::this_thread::get_id()](AdResult r) {
@@ -27,7 +27,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GenericAdManagerTest, NothingLoadsBeforeThreeSecondsOfRealTimeEvenWithTheGameStopped) {
+TEST_F(AdManagerTest, NothingLoadsBeforeThreeSecondsOfRealTimeEvenWithTheGameStopped) {
     eng::Time::SetTimeScale(0.0f);
     Step(1);
     hub->ShowAd(Listener());
@@ -37,7 +37,7 @@ TEST_F(GenericAdManagerTest, NothingLoadsBeforeThreeSecondsOfRealTimeEvenWithThe
     EXPECT_EQ(manager->loadsStarted(), 0);
     EXPECT_TRUE(StepUntilReady(20));
     EXPECT_EQ(manager->loadsStarted(), 1);
-    EXPECT_TRUE(GenericAdManager::Ready());
+    EXPECT_TRUE(AdManager::Ready());
     // The callback kept from the request made while nothing was ready is never called.
     Step(30);
     EXPECT_TRUE(heard.empty());
@@ -46,7 +46,7 @@ TEST_F(GenericAdManagerTest, NothingLoadsBeforeThreeSecondsOfRealTimeEvenWithThe
 
 // Frames counted from the one in which the close reaches the main loop (the replacement load
 // starts there).
-TEST_F(GenericAdManagerTest, ResultsArriveInTheFramesOfTheCloseTimeline) {
+TEST_F(AdManagerTest, ResultsArriveInTheFramesOfTheCloseTimeline) {
     struct Case {
         const char* name;
         eng::AdShowScript script;
@@ -98,7 +98,7 @@ TEST_F(GenericAdManagerTest, ResultsArriveInTheFramesOfTheCloseTimeline) {
 
 // Within its time to start a showing that never starts reports nothing and keeps the advert;
 // once that time is out it counts as failed, the advert is given up and a new one loads.
-TEST_F(GenericAdManagerTest, AShowingThatNeverStartsFailsWhenItsTimeToStartIsOut) {
+TEST_F(AdManagerTest, AShowingThatNeverStartsFailsWhenItsTimeToStartIsOut) {
     manager->showStartSeconds = 2.0f;
     ASSERT_TRUE(StepUntilReady());
     director->QueueShow(eng::AdShowScript::None);
@@ -119,7 +119,7 @@ TEST_F(GenericAdManagerTest, AShowingThatNeverStartsFailsWhenItsTimeToStartIsOut
     EXPECT_EQ(heard[1].result, AdResult::Success);
 }
 
-TEST_F(GenericAdManagerTest, FailedLoadsAreRetriedEveryThreeRealSeconds) {
+TEST_F(AdManagerTest, FailedLoadsAreRetriedEveryThreeRealSeconds) {
     director->QueueLoad(false);
     director->QueueLoad(false);
     // 3 s to the first load, 3 s after each failure: the third load (at about 9 s) succeeds.

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "platform/Content.h"
-#include "scenes/AdvertSettings.h"
+#include "scenes/AdCardSettings.h"
 #include "services/AdHub.h"
 #include "tests/e2e/ProtocolFixture.h"
 
 namespace {
 
-class AdvertProtocolTest : public ProtocolFixture {
+class AdProtocolTest : public ProtocolFixture {
 protected:
     void SetUp() override { StartGame(1'750'000'000.0, 2); }
     nlohmann::json Ads() { return Run("state")["ads"]; }
@@ -26,7 +26,7 @@ protected:
 
 }  // namespace
 
-TEST_F(AdvertProtocolTest, LoadsAndShowingsEndAsTheCommandsSay) {
+TEST_F(AdProtocolTest, LoadsAndShowingsEndAsTheCommandsSay) {
     EXPECT_EQ(Run("ad load fail")["ok"], true);
     Run("wait 3.5");
     EXPECT_EQ(Ads()["ready"], false) << "the first load failed";
@@ -51,9 +51,9 @@ TEST_F(AdvertProtocolTest, LoadsAndShowingsEndAsTheCommandsSay) {
 
 // A showing that never starts counts as failed once its time to start (content/adverts.json
 // showStartSeconds) is out, and a new advert loads: the next showing is watched to the end.
-TEST_F(AdvertProtocolTest, AShowingThatNeverStartsFailsInTimeAndANewAdvertLoads) {
+TEST_F(AdProtocolTest, AShowingThatNeverStartsFailsInTimeAndANewAdvertLoads) {
     const float limit =
-        scenes::ReadAdvertSettings(eng::ContentNode::File("adverts")).showStartSeconds;
+        scenes::ReadAdCardSettings(eng::ContentNode::File("adverts")).showStartSeconds;
     Run("wait 3.5");
     ASSERT_EQ(Ads()["ready"], true);
     const int loads = Ads()["loads"].get<int>();

@@ -6,12 +6,12 @@
 #include <fstream>
 #include <string>
 
-#include "services/CardAdDirector.h"
+#include "services/AdCardDirector.h"
 #include "tests/e2e/ProtocolFixture.h"
 
 namespace {
 
-class AdvertCardProgramTest : public ProtocolFixture {
+class AdCardProgramTest : public ProtocolFixture {
 protected:
     // Past the first lessons (the spinner's too), a planet in the first ring earning.
     void StartWithTheCard() {
@@ -25,7 +25,7 @@ protected:
         options.clockStart = 1'750'000'000.0;
         options.seed = 3;
         session = std::make_unique<app::GameSession>(options, true);
-        session->UseAdDirector(std::make_shared<CardAdDirector>());
+        session->UseAdDirector(std::make_shared<AdCardDirector>());
         session->Start();
         protocol = std::make_unique<app::Protocol>(*session, out, err);
         Run("wait 4");  // past the splash; the first advert has loaded
@@ -40,7 +40,7 @@ protected:
 // showing, must not cost the boost the player watched for: during the count, on the frames
 // before the collect, or while the reward travels from the advert worker to the offer (the
 // frames between the press and the boost).
-TEST_F(AdvertCardProgramTest, ABoostWatchedToTheEndPaysWhenALessonBeginsDuringTheCard) {
+TEST_F(AdCardProgramTest, ABoostWatchedToTheEndPaysWhenALessonBeginsDuringTheCard) {
     for (const int framesFromCollect : {-300, -2, -1, 0, 1, 2, 3, 4, 5, 6, 8}) {
         SCOPED_TRACE(framesFromCollect);
         if (session) TearDown();
@@ -74,7 +74,7 @@ TEST_F(AdvertCardProgramTest, ABoostWatchedToTheEndPaysWhenALessonBeginsDuringTh
 }
 
 // The same boost with no lesson in between: the reference the case above must match.
-TEST_F(AdvertCardProgramTest, ABoostWatchedToTheEndPays) {
+TEST_F(AdCardProgramTest, ABoostWatchedToTheEndPays) {
     StartWithTheCard();
     const double rate = State()["rate"].get<double>();
     ASSERT_EQ(Run("press HUD/BoostHud/OpenBoost")["ok"], true);
@@ -88,7 +88,7 @@ TEST_F(AdvertCardProgramTest, ABoostWatchedToTheEndPays) {
 }
 
 // The card thanks the player only once the advert has been watched out.
-TEST_F(AdvertCardProgramTest, TheCardSaysWhatTheCountIsForAndThanksOnlyOnceItIsOut) {
+TEST_F(AdCardProgramTest, TheCardSaysWhatTheCountIsForAndThanksOnlyOnceItIsOut) {
     StartWithTheCard();
     auto shown = [this](const std::string& id) {
         for (const nlohmann::json& c : Run("ui"))

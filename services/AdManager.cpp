@@ -1,4 +1,4 @@
-#include "services/GenericAdManager.h"
+#include "services/AdManager.h"
 
 #include "core/GameManager.h"
 #include "platform/Engine.h"
@@ -14,32 +14,32 @@ constexpr int kSuccessFrames = 3;
 constexpr int kSkipFrames = 1;
 }  // namespace
 
-GenericAdManager* GenericAdManager::Instance() {
+AdManager* AdManager::Instance() {
     if (!instance_)
         if (eng::Engine* e = eng::Engine::Current())
-            instance_ = e->FindObjectOfType<GenericAdManager>(true);
+            instance_ = e->FindObjectOfType<AdManager>(true);
     return instance_;
 }
 
-bool GenericAdManager::Ready() {
-    GenericAdManager* m = Instance();
+bool AdManager::Ready() {
+    AdManager* m = Instance();
     return m && m->AdReady();
 }
 
-void GenericAdManager::Awake() {
+void AdManager::Awake() {
     if (!RegisterInstance(this)) return;
     inbox_ = std::make_shared<Inbox>();
     inbox_->owner = this;
 }
 
-void GenericAdManager::OnDestroy() {
+void AdManager::OnDestroy() {
     if (unloadHandle_)
         if (GameManager* gm = GameManager::Instance()) gm->OnSceneUnload.Unsubscribe(unloadHandle_);
     if (inbox_) inbox_->owner = nullptr;
     UnregisterInstance(this);
 }
 
-void GenericAdManager::Start() {
+void AdManager::Start() {
     // Before the save system's own handler, which subscribes after every other object starts.
     if (GameManager* gm = GameManager::Instance())
         unloadHandle_ = gm->OnSceneUnload.Subscribe([this] { SettlePendingReward(); });
@@ -52,17 +52,17 @@ void GenericAdManager::Start() {
     StartRoutine(StartAfterWait());
 }
 
-eng::Routine GenericAdManager::StartAfterWait() {
+eng::Routine AdManager::StartAfterWait() {
     co_await eng::RealSeconds(kStartWaitSeconds);
     CreateAndLoadRewardedAd();
 }
 
-eng::Routine GenericAdManager::WaitSecondsThenLoadAd() {
+eng::Routine AdManager::WaitSecondsThenLoadAd() {
     co_await eng::RealSeconds(kRetryWaitSeconds);
     CreateAndLoadRewardedAd();
 }
 
-void GenericAdManager::CreateAndLoadRewardedAd() {
+void AdManager::CreateAndLoadRewardedAd() {
     if (!service_ || !inbox_) return;
     rewardedAd = service_->CreateRewardedAd(unitId);
     ++loadsStarted_;
@@ -70,26 +70,26 @@ void GenericAdManager::CreateAndLoadRewardedAd() {
     // Raised on the service's worker thread: a handler touches nothing but the queue and the
     // inbox, and hands its work to the main loop.
     auto handOver = [queue = &engine().mainLoop(), inbox = inbox_,
-                     givenUp = givenUp_](void (GenericAdManager::*work)()) {
+                     givenUp = givenUp_](void (AdManager::*work)()) {
         queue->Post([inbox, givenUp, work] {
             if (inbox->owner && !*givenUp) (inbox->owner->*work)();
         });
     };
     rewardedAd->loaded.Subscribe(
-        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoLoaded); });
+        [handOver] { handOver(&AdManager::HandleRewardBasedVideoLoaded); });
     rewardedAd->failedToLoad.Subscribe([handOver](const std::string&) {
-        handOver(&GenericAdManager::HandleRewardBasedVideoFailedToLoad);
+        handOver(&AdManager::HandleRewardBasedVideoFailedToLoad);
     });
     rewardedAd->opening.Subscribe(
-        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoOpened); });
+        [handOver] { handOver(&AdManager::HandleRewardBasedVideoOpened); });
     rewardedAd->userEarnedReward.Subscribe(
-        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoRewarded); });
+        [handOver] { handOver(&AdManager::HandleRewardBasedVideoRewarded); });
     rewardedAd->closed.Subscribe(
-        [handOver] { handOver(&GenericAdManager::HandleRewardBasedVideoClosed); });
+        [handOver] { handOver(&AdManager::HandleRewardBasedVideoClosed); });
     rewardedAd->Load(eng::AdRequest{});
 }
 
-void GenericAdManager::ShowAd(ResultCallback callback) {
+void AdManager::ShowAd(ResultCallback callback) {
     resultCallback = std::move(callback);
     if (adState != AdState::Ready || !rewardedAd) return;
     hasRunVideoClosedLogic = false;
@@ -100,7 +100,7 @@ void GenericAdManager::ShowAd(ResultCallback callback) {
     rewardedAd->Show();
 }
 
-eng::Routine GenericAdManager::ShowTimeLimit(int showing) {
+eng::Routine AdManager::ShowTimeLimit(int showing) {
     co_await eng::RealSeconds(showStartSeconds);
     if (showing != showing_ || showingStarted_) co_return;
     // Never started: nothing will come of this advert. It counts as failed and a new one loads.
@@ -113,58 +113,58 @@ eng::Routine GenericAdManager::ShowTimeLimit(int showing) {
 
 // --- handlers, on the main loop at the drain point ------------------------------------------
 
-void GenericAdManager::HandleRewardBasedVideoLoaded() {
-    StartRoutine(OneFrameLater(&GenericAdManager::OnLoadedLater));
+void AdManager::HandleRewardBasedVideoLoaded() {
+    StartRoutine(OneFrameLater(&AdManager::OnLoadedLater));
 }
 
-void GenericAdManager::HandleRewardBasedVideoFailedToLoad() {
-    StartRoutine(OneFrameLater(&GenericAdManager::OnFailedLater));
+void AdManager::HandleRewardBasedVideoFailedToLoad() {
+    StartRoutine(OneFrameLater(&AdManager::OnFailedLater));
 }
 
-void GenericAdManager::HandleRewardBasedVideoOpened() {
+void AdManager::HandleRewardBasedVideoOpened() {
     showingStarted_ = true;
-    StartRoutine(OneFrameLater(&GenericAdManager::OnOpenedLater));
+    StartRoutine(OneFrameLater(&AdManager::OnOpenedLater));
 }
 
-void GenericAdManager::HandleRewardBasedVideoRewarded() {
+void AdManager::HandleRewardBasedVideoRewarded() {
     rewardEarned_ = true;
-    StartRoutine(OneFrameLater(&GenericAdManager::OnRewardedLater));
+    StartRoutine(OneFrameLater(&AdManager::OnRewardedLater));
 }
 
-void GenericAdManager::HandleRewardBasedVideoClosed() {
+void AdManager::HandleRewardBasedVideoClosed() {
     showingStarted_ = true;
     if (resultCallback) StartRoutine(CloseRoutine());
     // The next advert starts loading as soon as the old one closes.
     CreateAndLoadRewardedAd();
 }
 
-eng::Routine GenericAdManager::OneFrameLater(void (GenericAdManager::*work)()) {
+eng::Routine AdManager::OneFrameLater(void (AdManager::*work)()) {
     co_await eng::NextFrame();
     (this->*work)();
 }
 
-void GenericAdManager::OnLoadedLater() {
+void AdManager::OnLoadedLater() {
     adState = AdState::Ready;
 }
 
-void GenericAdManager::OnFailedLater() {
+void AdManager::OnFailedLater() {
     StartRoutine(WaitSecondsThenLoadAd());
     adState = AdState::NotReady;
 }
 
-void GenericAdManager::OnOpenedLater() {
+void AdManager::OnOpenedLater() {
     adState = AdState::Started;
     hasRunVideoClosedLogic = false;
     eng::Log::Info("Rewarded vid opened");
 }
 
-void GenericAdManager::OnRewardedLater() {
+void AdManager::OnRewardedLater() {
     adState = AdState::Complete;
     // The close was already told as a Skip: tell it again, now with the reward.
     if (hasRunVideoClosedLogic) HandleRewardBasedVideoClosed();
 }
 
-eng::Routine GenericAdManager::CloseRoutine() {
+eng::Routine AdManager::CloseRoutine() {
     co_await eng::NextFrame();
     if (adState == AdState::Complete)
         StartRoutine(WaitAction(resultCallback, AdResult::Success, kSuccessFrames));
@@ -173,8 +173,7 @@ eng::Routine GenericAdManager::CloseRoutine() {
     hasRunVideoClosedLogic = true;
 }
 
-eng::Routine GenericAdManager::WaitAction(ResultCallback callback, AdResult result,
-                                          int framesToWait) {
+eng::Routine AdManager::WaitAction(ResultCallback callback, AdResult result, int framesToWait) {
     for (int counter = 0;; ++counter) {
         if (counter >= framesToWait) {
             Report(callback, result);
@@ -184,7 +183,7 @@ eng::Routine GenericAdManager::WaitAction(ResultCallback callback, AdResult resu
     }
 }
 
-void GenericAdManager::Report(const ResultCallback& callback, AdResult result) {
+void AdManager::Report(const ResultCallback& callback, AdResult result) {
     if (result == AdResult::Success) {
         if (successTold_) return;
         successTold_ = true;
@@ -192,17 +191,17 @@ void GenericAdManager::Report(const ResultCallback& callback, AdResult result) {
     if (callback) callback(result);
 }
 
-void GenericAdManager::SettlePendingReward() {
+void AdManager::SettlePendingReward() {
     if (rewardEarned_ && !successTold_ && resultCallback) Report(resultCallback, AdResult::Success);
 }
 
-void GenericAdManager::OnApplicationQuit() {
+void AdManager::OnApplicationQuit() {
     SettlePendingReward();
 }
 
 // --- protocol --------------------------------------------------------------------------------
 
-void GenericAdManager::ProvideCommands(eng::CommandTable& table) {
+void AdManager::ProvideCommands(eng::CommandTable& table) {
     table.Add({"ad", 2, 2, "ad load ok|fail | ad show reward|skip|skip-then-reward|none",
                [this](eng::CommandCall& call) {
                    auto* script =
@@ -229,7 +228,7 @@ void GenericAdManager::ProvideCommands(eng::CommandTable& table) {
                }});
 }
 
-void GenericAdManager::ReportState(nlohmann::json& state) const {
+void AdManager::ReportState(nlohmann::json& state) const {
     state["ads"] = {
         {"state", AdStateName(adState)}, {"ready", AdReady()}, {"loads", loadsStarted_}};
 }

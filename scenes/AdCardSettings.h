@@ -7,7 +7,7 @@
 
 namespace scenes {
 
-struct AdvertSettings {
+struct AdCardSettings {
     // How long the advert card runs before its reward is earned.
     float cardSeconds = 0.0f;
     // How long a showing has to start before it counts as failed (real seconds).
@@ -16,6 +16,6 @@ struct AdvertSettings {
     std::string watchingTitle, watchingCaption, earnedTitle, earnedCaption;
 };
 
-AdvertSettings ReadAdvertSettings(const eng::ContentNode& file);
+AdCardSettings ReadAdCardSettings(const eng::ContentNode& file);
 
 }  // namespace scenes

@@ -13,8 +13,8 @@ class Button;
 class Text;
 }  // namespace eng
 
-class AdvertCard : public eng::Component, public eng::SingleInstance<AdvertCard> {
-    ENG_COMPONENT(AdvertCard)
+class AdCard : public eng::Component, public eng::SingleInstance<AdCard> {
+    ENG_COMPONENT(AdCard)
 public:
     // Set in the scene.
     eng::GameObject* card = nullptr;           // shown while an advert plays
@@ -28,7 +28,7 @@ public:
     eng::Button* collectButton = nullptr;  // shown once the reward is earned
     float seconds = 5.0f;
 
-    static AdvertCard* Instance();
+    static AdCard* Instance();
     // Shows the card for one showing; false when one is already on screen.
     bool Open(eng::AdShowing showing);
     bool open() const { return open_; }

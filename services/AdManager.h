@@ -1,6 +1,7 @@
 #pragma once
-// Talks to the advert service: keeps one rewarded advert loaded, shows it on request and
-// reports how the viewing ended. The rest of the game goes through AdHub.
+// The advert manager (formerly GenericAdManager) talks to the advert service: keeps one rewarded
+// advert loaded, shows it on request and reports how the viewing ended. The rest of the game goes
+// through AdHub.
 //
 // The service raises its events on a worker thread. Each handler hands its work to the main
 // loop (MainLoopQueue); the work runs at the queue's drain point at the start of a frame.
@@ -26,11 +27,11 @@ class AdService;
 class RewardedAd;
 }  // namespace eng
 
-class GenericAdManager : public eng::Component,
-                         public eng::SingleInstance<GenericAdManager>,
-                         public eng::ICommandProvider,
-                         public eng::IStateReporter {
-    ENG_COMPONENT(GenericAdManager)
+class AdManager : public eng::Component,
+                  public eng::SingleInstance<AdManager>,
+                  public eng::ICommandProvider,
+                  public eng::IStateReporter {
+    ENG_COMPONENT(AdManager)
 public:
     using ResultCallback = std::function<void(AdResult)>;
 
@@ -47,7 +48,7 @@ public:
     bool hasRunVideoClosedLogic = false;
 
     // The one manager; looked up in the scene when none has registered.
-    static GenericAdManager* Instance();
+    static AdManager* Instance();
     bool AdReady() const { return adState == AdState::Ready; }
     static bool Ready();
     // Keeps `callback` (always); shows the advert only when one is ready. Otherwise nothing is
@@ -76,7 +77,7 @@ private:
     // What the worker's handlers reach: the manager while it lives (cleared on the main thread,
     // read there too), and the queue to hand over through.
     struct Inbox {
-        GenericAdManager* owner = nullptr;
+        AdManager* owner = nullptr;
     };
 
     void HandleRewardBasedVideoLoaded();
@@ -87,7 +88,7 @@ private:
 
     eng::Routine StartAfterWait();
     eng::Routine WaitSecondsThenLoadAd();
-    eng::Routine OneFrameLater(void (GenericAdManager::*work)());
+    eng::Routine OneFrameLater(void (AdManager::*work)());
     eng::Routine CloseRoutine();
     eng::Routine ShowTimeLimit(int showing);
     eng::Routine WaitAction(ResultCallback callback, AdResult result, int framesToWait);
