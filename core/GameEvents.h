@@ -85,7 +85,7 @@ struct SpinnerSwiped {
 };
 
 // The level-up choice was completed: the chosen kinds (flags) have just been applied and the
-// refund paid. SunUpgradeHandler::ClaimSelectedRewards.
+// refund paid. LevelUpRewardPanel::ClaimSelectedRewards.
 struct RewardChosen {
     UpgradeType rewards;
     double refund;

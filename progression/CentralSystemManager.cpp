@@ -14,14 +14,14 @@
 #include "platform/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/UpgradeObject.h"
+#include "progression/MilestoneUpgradeButton.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/save/NumberText.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progression/BlackholeLevelUpUI.h"
 #include "progression/IconData.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/RewardIcon.h"
 #include "progression/SolarLevelRules.h"
 #include "progression/UpgradeType.h"
@@ -119,7 +119,7 @@ void CentralSystemManager::LevelUp() {
     solarPower -= nextLevelThreshold;
     nextLevelThreshold *= progression::kSolarThresholdStep;
     currentLevel += 1;
-    if (PersistentUpgradeHandler* h = PersistentUpgradeHandler::Instance())
+    if (MilestoneUpgradeManager* h = MilestoneUpgradeManager::Instance())
         h->IncreaseStartingLevel();
     StopAddingAntimatter();
     std::vector<Upgrade> collected;
@@ -141,7 +141,7 @@ void CentralSystemManager::Unlock(Milestone& m, std::vector<Upgrade>& collected)
     m.Unlocked = true;
     // The ring turns from now on; it goes on from the angle it was shown at.
     m.Offset -= static_cast<float>(engine().time().time);
-    PersistentUpgradeHandler* handler = PersistentUpgradeHandler::Instance();
+    MilestoneUpgradeManager* handler = MilestoneUpgradeManager::Instance();
     for (UpgradeHolder& h : m.upgradeObjects) {
         const Upgrade u(h.Upgrade, h.EffectAmount);
         if (handler) handler->AddUpgrade(u);
@@ -239,7 +239,7 @@ void CentralSystemManager::UpdatePreviews() {
     if (startingPlanetLabel)
         startingPlanetLabel->SetText(
             "<b>Starting Planet Level</b> : " +
-            eng::FormatInt(PersistentUpgradeHandler::CurrentStartingPlanetLevel() + 1));
+            eng::FormatInt(MilestoneUpgradeManager::CurrentStartingPlanetLevel() + 1));
     for (RewardIcon* slot : previewObjects)
         if (slot) slot->gameObject()->SetActive(false);
     std::size_t i = 0;

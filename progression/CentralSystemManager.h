@@ -26,7 +26,7 @@ class CameraController;
 class IconData;
 class RewardIcon;
 
-class UpgradeObject;
+class MilestoneUpgradeButton;
 
 // One upgrade of a milestone and the object that shows it on its ring.
 struct UpgradeHolder {
@@ -34,7 +34,7 @@ struct UpgradeHolder {
     float EffectAmount = 0.0f;
     eng::Transform* SceneObject = nullptr;
     // Shows the upgrade in its own look once unlocked, in the inactive look before.
-    UpgradeObject* Object = nullptr;
+    MilestoneUpgradeButton* Object = nullptr;
 };
 
 struct Milestone {

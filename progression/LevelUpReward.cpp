@@ -4,7 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "progression/LevelUpRewardButton.h"
-#include "progression/SunUpgradeHandler.h"
+#include "progression/LevelUpRewardPanel.h"
 
 namespace {
 constexpr eng::vec4 kSelectedTint{0.5f, 0.5f, 0.5f, 1.0f};

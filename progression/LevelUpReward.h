@@ -3,14 +3,14 @@
 #include "progression/UpgradeType.h"
 
 class LevelUpRewardButton;
-class SunUpgradeHandler;
+class LevelUpRewardPanel;
 
 class LevelUpReward {
 public:
     // A single flag.
     UpgradeType Type = UpgradeType::None;
     LevelUpRewardButton* RewardButton = nullptr;
-    SunUpgradeHandler* Handler = nullptr;
+    LevelUpRewardPanel* Handler = nullptr;
 
     bool Selected() const { return selected; }
     // Tints the button (grey when selected) and gives it exactly one click listener, the toggle.

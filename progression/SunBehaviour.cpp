@@ -20,9 +20,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/ProgressionRules.h"
-#include "progression/SunUpgradeHandler.h"
+#include "progression/LevelUpRewardPanel.h"
 #include "solar/SolarSystemManager.h"
 
 void SunBehaviour::OnCloned() {
@@ -94,7 +94,7 @@ void SunBehaviour::Unsubscribe() {
     }
     if (ResourceManager* ledger = ledger_.get())
         ledger->OnResourceAdded.Unsubscribe(resourceHandle_);
-    if (SunUpgradeHandler* panel = panel_.get())
+    if (LevelUpRewardPanel* panel = panel_.get())
         panel->OnFinishSelection.Unsubscribe(finishHandle_);
     if (loadHandle_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
     solar_.Reset(nullptr);
@@ -109,7 +109,7 @@ void SunBehaviour::OnDestroy() {
 }
 
 void SunBehaviour::CalculateThresholds() {
-    int s = PersistentUpgradeHandler::CurrentStartingPlanetLevel();
+    int s = MilestoneUpgradeManager::CurrentStartingPlanetLevel();
     std::int32_t p = progression::StartingLevelFactor(s);
     for (int k = 0; k < static_cast<int>(levels.size()); ++k) {
         // Level 0 is the exception to the linear rule: 100, 400, 800, 1200, ...

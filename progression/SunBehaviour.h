@@ -24,7 +24,7 @@ class Transform;
 }  // namespace eng
 class ResourceManager;
 class SolarSystemManager;
-class SunUpgradeHandler;
+class LevelUpRewardPanel;
 
 struct SunLevel {
     // A label for the scene author; not read by the game.
@@ -58,7 +58,7 @@ public:
     eng::Text* progressText = nullptr;
     eng::Button* levelUpButton = nullptr;
     eng::Button* blackholeButton = nullptr;
-    SunUpgradeHandler* levelUpUI = nullptr;
+    LevelUpRewardPanel* levelUpUI = nullptr;
     eng::ParticleSystem* levelUpWarmupParticles = nullptr;
     eng::ParticleSystem* levelUpEndParticles = nullptr;
     eng::AnimationCurve sunScaleUnlockCurve = eng::AnimationCurve::Linear(0, 1, 1, 1);
@@ -114,7 +114,7 @@ private:
 
     eng::Ref<SolarSystemManager> solar_;
     eng::Ref<ResourceManager> ledger_;
-    eng::Ref<SunUpgradeHandler> panel_;
+    eng::Ref<LevelUpRewardPanel> panel_;
     eng::EventHandle addedHandle_ = 0, removedHandle_ = 0, resourceHandle_ = 0, loadHandle_ = 0,
                      finishHandle_ = 0;
 };

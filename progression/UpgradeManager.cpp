@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/Log.h"
-#include "progression/UpgradeDisplay.h"
+#include "progression/UpgradeTotalsPanel.h"
 
 void UpgradeManager::Awake() {
     RegisterInstance(this);

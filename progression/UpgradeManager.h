@@ -9,7 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "progression/UpgradeType.h"
 
-class UpgradeDisplay;
+class UpgradeTotalsPanel;
 
 class UpgradeManager : public eng::Component, public eng::SingleInstance<UpgradeManager> {
     ENG_COMPONENT(UpgradeManager)
@@ -21,7 +21,7 @@ public:
     static constexpr float kBonusReward = 0.5f;
     static constexpr float kStarMultiplierReward = 0.1f;
 
-    UpgradeDisplay* upgradeDisplay = nullptr;
+    UpgradeTotalsPanel* upgradeDisplay = nullptr;
 
     // Applies one kind: `amount` is the fixed level reward or the milestone's own; `loading` is
     // true while the save is being loaded.

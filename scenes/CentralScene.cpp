@@ -23,9 +23,9 @@
 #include "progression/BlackholeLevelUpUI.h"
 #include "progression/CentralSystemManager.h"
 #include "progression/IconData.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/RewardIcon.h"
-#include "progression/UpgradeObject.h"
+#include "progression/MilestoneUpgradeButton.h"
 #include "scenes/FrameParts.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
@@ -125,7 +125,7 @@ void BuildSystem(eng::Engine& engine, CentralSystemManager& manager, const Centr
             h.Upgrade = u.type;
             h.EffectAmount = u.amount;
             h.SceneObject = &go->transform();
-            h.Object = go->AddComponent<UpgradeObject>();
+            h.Object = go->AddComponent<MilestoneUpgradeButton>();
             m.upgradeObjects.push_back(h);
         }
         manager.milestones.push_back(std::move(m));
@@ -280,7 +280,7 @@ void BuildCentralScene(eng::Engine& engine) {
     // Milestones are recorded and shown here; they act from the next play scene on. Loaded
     // before the scene's other savers, which read the starting planet level.
     auto* persistent = engine.CreateObject("PersistentUpgradeHandler", parts.managers)
-                           ->AddComponent<PersistentUpgradeHandler>();
+                           ->AddComponent<MilestoneUpgradeManager>();
     BuildEconomy(ctx);
 
     auto* manager = engine.CreateObject("CentralSystemManager", parts.managers)

@@ -2,7 +2,7 @@
 
 #include "planets/PlanetRules.h"
 #include "platform/Content.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "scenes/OptionsSettings.h"
 #include "scenes/AdCardSettings.h"
 #include "scenes/ClockSettings.h"
@@ -59,12 +59,12 @@ std::string CheckSunRewards(const SunSettings& sun, const OrbitSettings& orbits)
 }
 
 std::string CheckPlanetRoom(const PlanetSettings& planets) {
-    const int needed = PersistentUpgradeHandler::kMaxStartingPlanetLevel + planets::kPlanetRange;
+    const int needed = MilestoneUpgradeManager::kMaxStartingPlanetLevel + planets::kPlanetRange;
     const int listed = static_cast<int>(planets.planets.size());
     if (listed >= needed) return "";
     return "content/planets.json: planets lists " + std::to_string(listed) + " levels, but " +
            std::to_string(needed) + " are needed (highest starting planet level " +
-           std::to_string(PersistentUpgradeHandler::kMaxStartingPlanetLevel) + " + shop window " +
+           std::to_string(MilestoneUpgradeManager::kMaxStartingPlanetLevel) + " + shop window " +
            std::to_string(planets::kPlanetRange) + ")";
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/save/NumberText.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 
 namespace scenes {
 
@@ -490,9 +490,9 @@ CentralSettings ReadCentralSettings(const eng::ContentNode& file) {
             ParseUpgradeTypeName(u.Name("type", known).c_str(), us.type);
             us.amount = u.Float("amount");
             // The same bounds a saved milestone is held to.
-            if (!PersistentUpgradeHandler::IsSavedUpgrade(static_cast<int>(us.type), us.amount))
+            if (!MilestoneUpgradeManager::IsSavedUpgrade(static_cast<int>(us.type), us.amount))
                 u.Fail("amount", "must be from 0 to " +
-                                     eng::FormatFloat(PersistentUpgradeHandler::kMaxUpgradeAmount));
+                                     eng::FormatFloat(MilestoneUpgradeManager::kMaxUpgradeAmount));
             ms.upgrades.push_back(us);
         }
         if (ms.upgrades.empty()) m.Fail("upgrades", "lists no upgrade");

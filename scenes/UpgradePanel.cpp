@@ -16,7 +16,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "progression/IconData.h"
 #include "progression/RewardIcon.h"
-#include "progression/UpgradeDisplay.h"
+#include "progression/UpgradeTotalsPanel.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
 
@@ -53,8 +53,8 @@ RewardIcon* MakeLineTemplate(eng::Engine& engine) {
 
 }  // namespace
 
-UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
-                                  eng::vec2 anchor, eng::vec2 position) {
+UpgradeTotalsPanel* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
+                                      eng::vec2 anchor, eng::vec2 position) {
     eng::Transform& hud = overlay.transform();
     eng::RectTransform* openRoot = ui::MakeRect(hud, "UpgradesHud", eng::vec2(0), eng::vec2(1));
     openRoot->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
@@ -95,7 +95,7 @@ UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, Bac
     if (back) back->Register(GameState::UpgradeSummary, close);
     ui::HoldScreen(root->gameObject(), close);
 
-    auto* display = root->gameObject()->AddComponent<UpgradeDisplay>();
+    auto* display = root->gameObject()->AddComponent<UpgradeTotalsPanel>();
     display->displayTemplate = MakeLineTemplate(engine);
     display->content = &list->transform();
     display->multiplierLabel = multiplier;

@@ -7,13 +7,13 @@ namespace eng {
 class Canvas;
 }  // namespace eng
 class BackHandler;
-class UpgradeDisplay;
+class UpgradeTotalsPanel;
 
 namespace scenes {
 // `back` may be null (a scene without a back handler). The button that opens the panel sits at
 // `position` from `anchor` of the screen (the play scene's place by default: in the
 // bottom row, between the spinner's button and the quick buy).
-UpgradeDisplay* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
-                                  eng::vec2 anchor = eng::vec2(0.0f, 0.0f),
-                                  eng::vec2 position = eng::vec2(564, 120));
+UpgradeTotalsPanel* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
+                                      eng::vec2 anchor = eng::vec2(0.0f, 0.0f),
+                                      eng::vec2 position = eng::vec2(564, 120));
 }  // namespace scenes

@@ -27,9 +27,9 @@
 #include "progression/BlackholeCollapse.h"
 #include "progression/IconData.h"
 #include "progression/LevelUpRewardButton.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/SunBehaviour.h"
-#include "progression/SunUpgradeHandler.h"
+#include "progression/LevelUpRewardPanel.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
@@ -328,7 +328,7 @@ void BuildBlackhole(PlaySceneContext& ctx, SunBehaviour* sun) {
 }
 
 // The reward choice panel, shown while the state is Upgrading.
-SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
+LevelUpRewardPanel* BuildRewardPanel(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
 
     // One reward button: a rounded card with the reward's icon and caption.
@@ -425,7 +425,7 @@ SunUpgradeHandler* BuildRewardPanel(PlaySceneContext& ctx) {
                 eng::TextAnchor::MiddleCenter, false)
         ->bestFit = true;
 
-    auto* handler = root->gameObject()->AddComponent<SunUpgradeHandler>();
+    auto* handler = root->gameObject()->AddComponent<LevelUpRewardPanel>();
     handler->buttonTemplate = rewardButton;
     handler->buttonHolder = &holder->transform();
     handler->choiceText = choice;
@@ -451,7 +451,7 @@ void BuildSolar(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
 
     engine.CreateObject("PersistentUpgradeHandler", ctx.managers)
-        ->AddComponent<PersistentUpgradeHandler>();
+        ->AddComponent<MilestoneUpgradeManager>();
     auto* upgrades =
         engine.CreateObject("UpgradeManager", ctx.managers)->AddComponent<UpgradeManager>();
 
@@ -462,7 +462,7 @@ void BuildSolar(PlaySceneContext& ctx) {
     SunBehaviour* sun = BuildSun(ctx, sunGo);
     BuildSunHud(ctx, sun);
     BuildBlackhole(ctx, sun);
-    SunUpgradeHandler* panel = BuildRewardPanel(ctx);
+    LevelUpRewardPanel* panel = BuildRewardPanel(ctx);
     sun->levelUpUI = panel;
 
     ctx.upgrades = upgrades;

@@ -31,7 +31,7 @@
 #include "scenes/UiKit.h"
 #include "spinner/Spinner.h"
 #include "spinner/SpinnerSwipeArea.h"
-#include "spinner/SpinnerUpgradeUI.h"
+#include "spinner/SpinnerLevelUpButton.h"
 
 namespace scenes {
 
@@ -189,7 +189,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
         ui::MakeFixed(upgradeButton->transform(), "Matter", eng::vec2(0.0f, 0.25f),
                       eng::vec2(100.0f, 6.0f), eng::vec2(54.0f));
     ui::AddImage(costIcon, upgradeText, "icon-matter", false);
-    auto* upgrade = upgradeButton->gameObject()->AddComponent<SpinnerUpgradeUI>();
+    auto* upgrade = upgradeButton->gameObject()->AddComponent<SpinnerLevelUpButton>();
     upgrade->levelupButton = upgradeButton;
     upgrade->costDisplay = cost;
     upgrade->baseAmountForLevel = content.baseAmountForLevel;

@@ -10,7 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/save/TaggedStore.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "solar/SolarSystemManager.h"
 
 namespace {
@@ -187,14 +187,14 @@ TEST_F(ResourceManagerTest, LoadingWithoutTheTagOrWithAnotherKindOfValue) {
 }
 
 TEST_F(ResourceManagerTest, ResetScalesStartingMatterByFiveToTheStartingLevel) {
-    PersistentUpgradeHandler* upgrades = nullptr;
+    MilestoneUpgradeManager* upgrades = nullptr;
     engine.Build([&] {
-        upgrades = engine.CreateObject("Upgrades")->AddComponent<PersistentUpgradeHandler>();
+        upgrades = engine.CreateObject("Upgrades")->AddComponent<MilestoneUpgradeManager>();
     });
     eng::TaggedStore store;
     store.Set("startingPlanetLevel", std::int32_t{2});
     upgrades->Load(LoadDataWrapper(store));
-    ASSERT_EQ(PersistentUpgradeHandler::CurrentStartingPlanetLevel(), 2);
+    ASSERT_EQ(MilestoneUpgradeManager::CurrentStartingPlanetLevel(), 2);
 
     ledger->resourceAmount = {3.0, 42.0, 8.0};
     events.clear();

@@ -27,7 +27,7 @@
 #include "platform/Random.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
 #include "solar/SolarSystemManager.h"
 
@@ -98,7 +98,7 @@ protected:
                         ->AddComponent<StatTracking>();
             stats->TrackedStats = {"MaxPlanetLevel", "PlanetsSpawned", "MergesCompleted"};
             upgrades = engine->CreateObject("Upgrades", &managers->transform())
-                           ->AddComponent<PersistentUpgradeHandler>();
+                           ->AddComponent<MilestoneUpgradeManager>();
             upgrades->planetRange = s.planetRange;
 
             eng::GameObject* toast = engine->CreateTemplate("Toast");
@@ -200,7 +200,7 @@ protected:
     eng::Camera* camera = nullptr;
     GameStateManager* states = nullptr;
     StatTracking* stats = nullptr;
-    PersistentUpgradeHandler* upgrades = nullptr;
+    MilestoneUpgradeManager* upgrades = nullptr;
     MessageHandler* messages = nullptr;
     SolarSystemManager* solar = nullptr;
     NodeManager* grid = nullptr;

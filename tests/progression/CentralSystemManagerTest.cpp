@@ -14,8 +14,8 @@
 #include "platform/ui/Text.h"
 #include "progression/BlackholeLevelUpUI.h"
 #include "progression/CentralSystemManager.h"
-#include "progression/UpgradeObject.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeButton.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/RewardIcon.h"
 #include "progression/SolarLevelRules.h"
 #include "tests/core/CoreFixture.h"
@@ -53,7 +53,7 @@ protected:
         messages->bufferCount = 5;
         ledger = e.CreateObject("Ledger")->AddComponent<ResourceManager>();
         ledger->startingResources = {50.0, 0.0, 0.0};
-        handler = e.CreateObject("Persistent")->AddComponent<PersistentUpgradeHandler>();
+        handler = e.CreateObject("Persistent")->AddComponent<MilestoneUpgradeManager>();
 
         eng::GameObject* line = e.CreateTemplate("Line");
         auto* icon = line->AddComponent<RewardIcon>();
@@ -112,7 +112,7 @@ protected:
 
     MessageHandler* messages = nullptr;
     ResourceManager* ledger = nullptr;
-    PersistentUpgradeHandler* handler = nullptr;
+    MilestoneUpgradeManager* handler = nullptr;
     BlackholeLevelUpUI* panel = nullptr;
     eng::Transform* holder = nullptr;
     CentralSystemManager* central = nullptr;
@@ -351,7 +351,7 @@ TEST_F(CentralSystemTest, MilestonesCircleOnRingsByLevelAndLockedOnesStandStillG
             for (UpgradeHolder& h : m.upgradeObjects) {
                 h.SceneObject->gameObject()->AddComponent<eng::MeshRenderer>()->SetSharedMaterial(
                     own);
-                h.Object = h.SceneObject->gameObject()->AddComponent<UpgradeObject>();
+                h.Object = h.SceneObject->gameObject()->AddComponent<MilestoneUpgradeButton>();
             }
     });
     Frames(140);

@@ -12,7 +12,7 @@
 #include "platform/ui/Text.h"
 #include "progression/IconData.h"
 #include "progression/RewardIcon.h"
-#include "progression/UpgradeDisplay.h"
+#include "progression/UpgradeTotalsPanel.h"
 #include "spinner/Spinner.h"
 #include "tests/solar/SolarFixture.h"
 
@@ -55,14 +55,14 @@ protected:
         EXPECT_NEAR(b.starMultiplier - a.starMultiplier, d.starMultiplier, 1e-6f) << what;
     }
     // A display with its lines, as a scene would give one.
-    UpgradeDisplay* MakeDisplay() {
-        UpgradeDisplay* display = nullptr;
+    UpgradeTotalsPanel* MakeDisplay() {
+        UpgradeTotalsPanel* display = nullptr;
         engine->Build([&] {
             eng::GameObject* line = engine->CreateTemplate("Line");
             auto* icon = line->AddComponent<RewardIcon>();
             icon->Label = line->AddComponent<eng::Text>();
             eng::GameObject* go = engine->CreateObject("UpgradeDisplay");
-            display = go->AddComponent<UpgradeDisplay>();
+            display = go->AddComponent<UpgradeTotalsPanel>();
             display->displayTemplate = icon;
             display->content = &go->transform();
             display->iconData = std::make_shared<IconData>();
@@ -70,7 +70,9 @@ protected:
         Frames(1);
         return display;
     }
-    static std::string Label(UpgradeDisplay* d, UpgradeType t) { return d->Line(t)->Label->text(); }
+    static std::string Label(UpgradeTotalsPanel* d, UpgradeType t) {
+        return d->Line(t)->Label->text();
+    }
 
     Spinner* spinner = nullptr;
 };
@@ -138,7 +140,7 @@ TEST_F(UpgradeManagerTest, MilestoneUpgradesCarryTheirOwnAmount) {
 }
 
 TEST_F(UpgradeManagerTest, SavedMilestonesAreRecordedAppliedAndShown) {
-    UpgradeDisplay* display = MakeDisplay();
+    UpgradeTotalsPanel* display = MakeDisplay();
     persistent->upgradeDisplay = display;
     eng::TaggedStore store;
     store.Set("persistentUpgrades", std::string("2,0.1:2,0.1"));
@@ -187,7 +189,7 @@ TEST_F(UpgradeManagerTest, ABadMilestoneEntryIsSkippedAndEveryOtherEntryLoads) {
 TEST_F(UpgradeManagerTest, AStartingLevelOutOfRangeCostsItselfAndIsLogged) {
     const int highest = persistent->HighestStartingLevel();
     ASSERT_GT(highest, 0);
-    ASSERT_LE(highest, PersistentUpgradeHandler::kMaxStartingPlanetLevel);
+    ASSERT_LE(highest, MilestoneUpgradeManager::kMaxStartingPlanetLevel);
     struct Case {
         eng::SaveValue saved;
         int level;
@@ -239,7 +241,7 @@ TEST_F(UpgradeManagerTest, TheStartingLevelSetsThePrestigeMultiplierAndTheFirstR
     EXPECT_FLOAT_EQ(ledger->prestigeMultiplier, 2.0f);
     EXPECT_DOUBLE_EQ(ledger->GetResourceAmount(Resource::Matter), start * 5.0);
     for (auto [level, multiplier] : {std::pair{2, 3.0f}, std::pair{3, 5.0f}, std::pair{4, 9.0f}})
-        EXPECT_FLOAT_EQ(PersistentUpgradeHandler::PrestigeMultiplierFor(level), multiplier);
+        EXPECT_FLOAT_EQ(MilestoneUpgradeManager::PrestigeMultiplierFor(level), multiplier);
     EXPECT_EQ(persistent->MaxPlanetLevel(), 1 + persistent->planetRange);
 
     // Loading a level keeps the Matter, rebuilds the multiplier and lifts the shop's statistic.
@@ -255,7 +257,7 @@ TEST_F(UpgradeManagerTest, TheStartingLevelSetsThePrestigeMultiplierAndTheFirstR
 }
 
 TEST_F(UpgradeManagerTest, TheDisplayTotalsStartAtOneForOrbitsAndChoicesAndAddUp) {
-    UpgradeDisplay* display = MakeDisplay();
+    UpgradeTotalsPanel* display = MakeDisplay();
     upgrades->upgradeDisplay = display;
     upgrades->ApplyUpgrades(UpgradeType::ImproveOrbitSpeed, true);
     upgrades->ApplyUpgrades(UpgradeType::ImproveOrbitSpeed, true);
@@ -296,7 +298,7 @@ TEST_F(UpgradeManagerTest, EachKindGoesToItsRegisteredApplierWithItsAmountAndThe
 }
 
 TEST_F(UpgradeManagerTest, AKindNothingAppliesIsLoggedShownAndTheRestStillApply) {
-    UpgradeDisplay* display = MakeDisplay();
+    UpgradeTotalsPanel* display = MakeDisplay();
     upgrades->upgradeDisplay = display;
     // The bonuses register theirs; take it away so nothing applies the kind.
     upgrades->SetApplier(UpgradeType::BetterBonuses, nullptr);
@@ -331,7 +333,7 @@ TEST_F(UpgradeManagerTest, TheSceneHandlerIsTheRunStateTheSolarSystemTheRingsAnd
     EXPECT_EQ(PlanetRings::Current(), SolarSystemManager::Instance());
     EXPECT_EQ(IncomeSource::Current(), SolarSystemManager::Instance());
 
-    engine->CreateObject("Duplicate")->AddComponent<PersistentUpgradeHandler>();
+    engine->CreateObject("Duplicate")->AddComponent<MilestoneUpgradeManager>();
     Frames(1);
     EXPECT_EQ(RunState::Current(), persistent);
     EXPECT_EQ(RunState::CurrentStartingPlanetLevel(), 1);

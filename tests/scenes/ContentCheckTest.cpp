@@ -7,7 +7,7 @@
 
 #include "platform/Content.h"
 #include "planets/PlanetRules.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "scenes/ContentCheck.h"
 
 namespace {
@@ -273,7 +273,7 @@ TEST(ContentCheckTest, AnOverridePatchesTheShippedFile) {
 }
 
 TEST(ContentCheckTest, ThePlanetListHoldsTheShopWindowOfTheHighestStartingLevel) {
-    const int needed = PersistentUpgradeHandler::kMaxStartingPlanetLevel + planets::kPlanetRange;
+    const int needed = MilestoneUpgradeManager::kMaxStartingPlanetLevel + planets::kPlanetRange;
     for (const auto& [listed, refused] :
          {std::pair{needed - 1, true}, std::pair{needed, false}, std::pair{needed + 4, false}}) {
         scenes::PlanetSettings planets;
@@ -292,7 +292,7 @@ TEST(ContentCheckTest, ThePlanetListHoldsTheShopWindowOfTheHighestStartingLevel)
               "content/planets.json: planets lists " + std::to_string(needed - 1) +
                   " levels, but " + std::to_string(needed) +
                   " are needed (highest starting planet level " +
-                  std::to_string(PersistentUpgradeHandler::kMaxStartingPlanetLevel) +
+                  std::to_string(MilestoneUpgradeManager::kMaxStartingPlanetLevel) +
                   " + shop window " + std::to_string(planets::kPlanetRange) + ")");
     eng::Content::ClearOverrides();
 }

@@ -22,9 +22,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/RewardIcon.h"
-#include "progression/UpgradeDisplay.h"
+#include "progression/UpgradeTotalsPanel.h"
 #include "scenes/Scenes.h"
 #include "shop/ShopBehaviour.h"
 #include "solar/SolarSystemManager.h"
@@ -86,7 +86,9 @@ protected:
         engine->input().PushPointer(eng::PointerPhase::Up, 0, at);
         Frames(1);
     }
-    UpgradeDisplay* Display() const { return engine->FindObjectOfType<UpgradeDisplay>(true); }
+    UpgradeTotalsPanel* Display() const {
+        return engine->FindObjectOfType<UpgradeTotalsPanel>(true);
+    }
     std::string Label(UpgradeType type) const {
         const RewardIcon* line = Display()->Line(type);
         if (!line || !line->gameObject()->activeSelf()) return "(hidden)";
@@ -121,7 +123,7 @@ TEST_F(UpgradePanelSceneTest, ThePlaySceneShowsEachLoadedMilestoneOnceWithTheTot
 
 TEST_F(UpgradePanelSceneTest, TheCentralSystemRecordsMilestonesThatActInTheNextPlayScene) {
     Launch(1);
-    PersistentUpgradeHandler* handler = PersistentUpgradeHandler::Instance();
+    MilestoneUpgradeManager* handler = MilestoneUpgradeManager::Instance();
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->StartingPlanetLevel(), 1);
     EXPECT_EQ(handler->UpgradesUnlocked().size(), 3u);
@@ -143,7 +145,7 @@ TEST_F(UpgradePanelSceneTest, TheCentralSystemRecordsMilestonesThatActInTheNextP
     Click("HUD/ReturnButton");
     Settle();
     ASSERT_EQ(engine->activeSceneIndex(), 0);
-    handler = PersistentUpgradeHandler::Instance();
+    handler = MilestoneUpgradeManager::Instance();
     ASSERT_NE(handler, nullptr);
     EXPECT_EQ(handler->StartingPlanetLevel(), 2);
     EXPECT_EQ(handler->UpgradesUnlocked().size(), 4u);

@@ -31,7 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "shop/ShopBehaviour.h"
 #include "shop/ShopButtonBehaviour.h"
 
@@ -50,7 +50,7 @@ protected:
     eng::Engine engine;
     ResourceManager* ledger = nullptr;
     StatTracking* stats = nullptr;
-    PersistentUpgradeHandler* upgrades = nullptr;
+    MilestoneUpgradeManager* upgrades = nullptr;
     ProgressionData* progression = nullptr;
     NodeManager* grid = nullptr;
     ShopBehaviour* shop = nullptr;
@@ -76,7 +76,7 @@ protected:
             engine.CreateObject("TimerHandler", &managers->transform())
                 ->AddComponent<TimerHandler>();
             upgrades = engine.CreateObject("Upgrades", &managers->transform())
-                           ->AddComponent<PersistentUpgradeHandler>();
+                           ->AddComponent<MilestoneUpgradeManager>();
 
             progression = engine.CreateObject("Progression", &managers->transform())
                               ->AddComponent<ProgressionData>();

@@ -41,7 +41,7 @@
 #include "shop/ShopButtonBehaviour.h"
 #include "shop/ShopIconView.h"
 #include "spinner/Spinner.h"
-#include "spinner/SpinnerUpgradeUI.h"
+#include "spinner/SpinnerLevelUpButton.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ TEST_F(ShopSceneTest, SpinnerUpgradeFollowsTheSavedLevel) {
     EXPECT_EQ(spinner->Level(), 1);
     states->SetBaseState(static_cast<int>(GameState::SpinningPlanet));
     Frames(2);
-    auto* upgrade = engine->FindObjectOfType<SpinnerUpgradeUI>(true);
+    auto* upgrade = engine->FindObjectOfType<SpinnerLevelUpButton>(true);
     ASSERT_NE(upgrade, nullptr);
     EXPECT_EQ(upgrade->costDisplay->text(), "10k");
 }

@@ -38,9 +38,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/LevelUpRewardButton.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/SunBehaviour.h"
-#include "progression/SunUpgradeHandler.h"
+#include "progression/LevelUpRewardPanel.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Scenes.h"
@@ -138,13 +138,13 @@ protected:
         Frames(3);
         solar = SolarSystemManager::Instance();
         sun = SunBehaviour::Instance();
-        panel = SunUpgradeHandler::Instance();
+        panel = LevelUpRewardPanel::Instance();
         ledger = ResourceManager::Instance();
         grid = NodeManager::Instance();
         states = GameStateManager::Instance();
         messages = MessageHandler::Instance();
         upgrades = UpgradeManager::Instance();
-        persistent = PersistentUpgradeHandler::Instance();
+        persistent = MilestoneUpgradeManager::Instance();
         shop = ShopBehaviour::Instance();
         ASSERT_NE(solar, nullptr);
         ASSERT_NE(sun, nullptr);
@@ -260,12 +260,12 @@ protected:
     std::unique_ptr<eng::Engine> engine;
     SolarSystemManager* solar = nullptr;
     SunBehaviour* sun = nullptr;
-    SunUpgradeHandler* panel = nullptr;
+    LevelUpRewardPanel* panel = nullptr;
     ResourceManager* ledger = nullptr;
     NodeManager* grid = nullptr;
     GameStateManager* states = nullptr;
     MessageHandler* messages = nullptr;
     UpgradeManager* upgrades = nullptr;
-    PersistentUpgradeHandler* persistent = nullptr;
+    MilestoneUpgradeManager* persistent = nullptr;
     ShopBehaviour* shop = nullptr;
 };

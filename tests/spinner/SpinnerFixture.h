@@ -29,7 +29,7 @@
 #include "platform/ui/Text.h"
 #include "spinner/Spinner.h"
 #include "spinner/SpinnerSwipeArea.h"
-#include "spinner/SpinnerUpgradeUI.h"
+#include "spinner/SpinnerLevelUpButton.h"
 
 class SpinnerFixture : public ::testing::Test {
 protected:
@@ -40,7 +40,7 @@ protected:
     ResourceManager* ledger = nullptr;
     ProgressionData* progression = nullptr;
     Spinner* spinner = nullptr;
-    SpinnerUpgradeUI* upgrade = nullptr;
+    SpinnerLevelUpButton* upgrade = nullptr;
     eng::GameObject* model = nullptr;
     eng::GameObject* hint = nullptr;
     eng::ParticleSystem* spinningEffect = nullptr;
@@ -116,7 +116,7 @@ protected:
             costGo->AddComponent<eng::RectTransform>()->Stretch();
             auto* cost = costGo->AddComponent<eng::Text>();
             cost->raycastTarget = false;
-            upgrade = buttonGo->AddComponent<SpinnerUpgradeUI>();
+            upgrade = buttonGo->AddComponent<SpinnerLevelUpButton>();
             upgrade->spinner = spinner;
             upgrade->baseAmountForLevel = 1000.0f;
             upgrade->levelupButton = button;

@@ -1,5 +1,5 @@
 #include "core/NumberFormat.h"
-#include "spinner/SpinnerUpgradeUI.h"
+#include "spinner/SpinnerLevelUpButton.h"
 
 #include <cmath>
 
@@ -10,23 +10,23 @@
 #include "platform/ui/Text.h"
 #include "spinner/Spinner.h"
 
-void SpinnerUpgradeUI::OnCloned() {
+void SpinnerLevelUpButton::OnCloned() {
     resourceHandle_ = loadSetupHandle_ = loadDisplayHandle_ = 0;
     subscribedLedger_.Reset(nullptr);
     subscribed_ = false;
 }
 
-void SpinnerUpgradeUI::References(eng::ReferenceVisitor& refs) {
+void SpinnerLevelUpButton::References(eng::ReferenceVisitor& refs) {
     refs(spinner, levelupButton, costDisplay);
 }
 
-double SpinnerUpgradeUI::CostForLevel(int level) const {
+double SpinnerLevelUpButton::CostForLevel(int level) const {
     // Single precision, then widened.
     float price = baseAmountForLevel * static_cast<float>(std::pow(10.0, level));
     return static_cast<double>(price);
 }
 
-void SpinnerUpgradeUI::Start() {
+void SpinnerLevelUpButton::Start() {
     if (ResourceManager* ledger = ResourceManager::Instance()) {
         resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
         subscribedLedger_ = ledger;
@@ -43,11 +43,11 @@ void SpinnerUpgradeUI::Start() {
     UpdateDisplay();
 }
 
-void SpinnerUpgradeUI::OnDestroy() {
+void SpinnerLevelUpButton::OnDestroy() {
     Unsubscribe();
 }
 
-void SpinnerUpgradeUI::Unsubscribe() {
+void SpinnerLevelUpButton::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
     if (ResourceManager* ledger = subscribedLedger_.get())
@@ -56,13 +56,13 @@ void SpinnerUpgradeUI::Unsubscribe() {
     SaveManager::OnLoad.Unsubscribe(loadDisplayHandle_);
 }
 
-void SpinnerUpgradeUI::SetupButton() {
+void SpinnerLevelUpButton::SetupButton() {
     if (!levelupButton) return;
     levelupButton->onClick.Clear();
     levelupButton->onClick.Subscribe([this] { LevelUp(); });
 }
 
-void SpinnerUpgradeUI::UpdateDisplay() {
+void SpinnerLevelUpButton::UpdateDisplay() {
     if (!levelupButton || !spinner) return;
     levelupButton->gameObject()->SetActive(true);
     if (spinner->Level() == spinner->MaxLevel()) {
@@ -76,7 +76,7 @@ void SpinnerUpgradeUI::UpdateDisplay() {
     levelupButton->SetInteractable(cost < matter);
 }
 
-void SpinnerUpgradeUI::LevelUp() {
+void SpinnerLevelUpButton::LevelUp() {
     if (!spinner) return;
     // Nothing to buy at the last level (the button is off there; this guards other callers).
     if (spinner->Level() >= spinner->MaxLevel()) return;

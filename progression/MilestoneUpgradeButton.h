@@ -1,6 +1,6 @@
 #pragma once
-// The clickable object of one milestone upgrade in the central system: shown in its own look
-// once the milestone is unlocked, in the inactive look before.
+// The clickable object (formerly UpgradeObject) of one milestone upgrade in the central system:
+// shown in its own look once the milestone is unlocked, in the inactive look before.
 #include <memory>
 #include <vector>
 
@@ -13,8 +13,8 @@ class Material;
 class MeshRenderer;
 }  // namespace eng
 
-class UpgradeObject : public eng::Component, public eng::IPointerDownHandler {
-    ENG_COMPONENT(UpgradeObject)
+class MilestoneUpgradeButton : public eng::Component, public eng::IPointerDownHandler {
+    ENG_COMPONENT(MilestoneUpgradeButton)
 public:
     eng::Event<> OnClick;
     // The object's mesh renderer, found when it wakes.

@@ -1,4 +1,4 @@
-#include "progression/UpgradeDisplay.h"
+#include "progression/UpgradeTotalsPanel.h"
 
 #include <cmath>
 
@@ -11,7 +11,7 @@
 #include "progression/IconData.h"
 #include "progression/RewardIcon.h"
 
-void UpgradeDisplay::OnCloned() {
+void UpgradeTotalsPanel::OnCloned() {
     totalDisplays.clear();
     totals.clear();
     initialised = false;
@@ -19,11 +19,11 @@ void UpgradeDisplay::OnCloned() {
     updateHandle_ = 0;
 }
 
-void UpgradeDisplay::References(eng::ReferenceVisitor& refs) {
+void UpgradeTotalsPanel::References(eng::ReferenceVisitor& refs) {
     refs(displayTemplate, content, multiplierLabel);
 }
 
-void UpgradeDisplay::Start() {
+void UpgradeTotalsPanel::Start() {
     if (ResourceManager* ledger = ResourceManager::Instance()) {
         ledger_.Reset(ledger);
         updateHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateMultiplierDisplay(); });
@@ -32,13 +32,13 @@ void UpgradeDisplay::Start() {
     UpdateMultiplierDisplay();
 }
 
-void UpgradeDisplay::OnDestroy() {
+void UpgradeTotalsPanel::OnDestroy() {
     if (ResourceManager* ledger = ledger_.get())
         ledger->OnResourceUpdate.Unsubscribe(updateHandle_);
     ledger_.Reset(nullptr);
 }
 
-void UpgradeDisplay::Initialise() {
+void UpgradeTotalsPanel::Initialise() {
     if (initialised) return;
     initialised = true;
     eng::Log::Info("Initialising Upgrade Display");
@@ -57,17 +57,17 @@ void UpgradeDisplay::Initialise() {
     }
 }
 
-float UpgradeDisplay::Total(UpgradeType type) const {
+float UpgradeTotalsPanel::Total(UpgradeType type) const {
     auto it = totals.find(type);
     return it == totals.end() ? 0.0f : it->second;
 }
 
-const RewardIcon* UpgradeDisplay::Line(UpgradeType type) const {
+const RewardIcon* UpgradeTotalsPanel::Line(UpgradeType type) const {
     auto it = totalDisplays.find(type);
     return it == totalDisplays.end() ? nullptr : it->second;
 }
 
-void UpgradeDisplay::UpdateDisplay(UpgradeType type, float amount) {
+void UpgradeTotalsPanel::UpdateDisplay(UpgradeType type, float amount) {
     Initialise();
     auto lineIt = totalDisplays.find(type);
     RewardIcon* line = lineIt == totalDisplays.end() ? nullptr : lineIt->second;
@@ -117,7 +117,7 @@ void UpgradeDisplay::UpdateDisplay(UpgradeType type, float amount) {
     UpdateMultiplierDisplay();
 }
 
-void UpgradeDisplay::UpdateMultiplierDisplay() {
+void UpgradeTotalsPanel::UpdateMultiplierDisplay() {
     if (!multiplierLabel) return;
     ResourceManager* ledger = ResourceManager::Instance();
     float multiplier = ledger ? ledger->GetMultiplier() : 1.0f;

@@ -12,7 +12,7 @@
 
 namespace {
 
-class SunUpgradeHandlerTest : public SolarFixture {
+class LevelUpRewardPanelTest : public SolarFixture {
 protected:
     // Fills the sun to its threshold and opens the choice with the level-up button.
     void OpenChoice(int planetLevel = 5) {
@@ -37,7 +37,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SunUpgradeHandlerTest, TheChoiceShowsTheLevelsRewardsWithTheirCaptionsAndTheMultiplier) {
+TEST_F(LevelUpRewardPanelTest, TheChoiceShowsTheLevelsRewardsWithTheirCaptionsAndTheMultiplier) {
     SolarSetup s;
     s.levels = {{"UnlockOrbit", "Discount"}, {}};
     Start(s);
@@ -55,7 +55,7 @@ TEST_F(SunUpgradeHandlerTest, TheChoiceShowsTheLevelsRewardsWithTheirCaptionsAnd
     EXPECT_EQ(panel->CurrentlyDisplayed(), 2);
 }
 
-TEST_F(SunUpgradeHandlerTest, WithOneRewardPerChoiceOneClickClaimsItTheRefundAndTheLevel) {
+TEST_F(LevelUpRewardPanelTest, WithOneRewardPerChoiceOneClickClaimsItTheRefundAndTheLevel) {
     Start();
     OpenChoice(5);  // 160 mass: 60 above the threshold
     const double refund = panel->CurrentRefundAmount();
@@ -73,7 +73,7 @@ TEST_F(SunUpgradeHandlerTest, WithOneRewardPerChoiceOneClickClaimsItTheRefundAnd
     EXPECT_EQ(panel->CollectedRewards()[0], UpgradeType::UnlockOrbit);
 }
 
-TEST_F(SunUpgradeHandlerTest, WithTwoPerChoiceTheFirstClickOnlySelectsAndTheSecondCompletes) {
+TEST_F(LevelUpRewardPanelTest, WithTwoPerChoiceTheFirstClickOnlySelectsAndTheSecondCompletes) {
     Start();
     panel->IncreaseMaxSelected();
     EXPECT_TRUE(eng::Log::Contains("Max Selected = 2"));
@@ -105,7 +105,7 @@ TEST_F(SunUpgradeHandlerTest, WithTwoPerChoiceTheFirstClickOnlySelectsAndTheSeco
     EXPECT_EQ(Tint(UpgradeType::Discount), eng::vec4(1.0f));
 }
 
-TEST_F(SunUpgradeHandlerTest, WithTwoPerChoiceButOneRewardShownOneClickCompletes) {
+TEST_F(LevelUpRewardPanelTest, WithTwoPerChoiceButOneRewardShownOneClickCompletes) {
     SolarSetup s;
     s.levels = {{"Discount"}, {}};
     Start(s);
@@ -117,7 +117,7 @@ TEST_F(SunUpgradeHandlerTest, WithTwoPerChoiceButOneRewardShownOneClickCompletes
     EXPECT_EQ(panel->CollectedRewards().back(), UpgradeType::Discount);
 }
 
-TEST_F(SunUpgradeHandlerTest, WithEveryRingOpenTheRingRewardIsNotOffered) {
+TEST_F(LevelUpRewardPanelTest, WithEveryRingOpenTheRingRewardIsNotOffered) {
     // One ring, opened at the start: no ring is left to unlock.
     Start({.rings = {{3, 10.0f, 0.1f}}, .levels = {{"UnlockOrbit", "Discount"}, {}}});
     OpenChoice();
@@ -127,7 +127,7 @@ TEST_F(SunUpgradeHandlerTest, WithEveryRingOpenTheRingRewardIsNotOffered) {
     EXPECT_EQ(panel->CurrentlyDisplayed(), 1);
 }
 
-TEST_F(SunUpgradeHandlerTest, ALevelOfferingOnlyARingWithNoneLeftOffersThePanelsOtherRewards) {
+TEST_F(LevelUpRewardPanelTest, ALevelOfferingOnlyARingWithNoneLeftOffersThePanelsOtherRewards) {
     Start({.rings = {{3, 10.0f, 0.1f}}, .levels = {{"UnlockOrbit"}, {}}});
     OpenChoice();
     EXPECT_FALSE(Shown(UpgradeType::UnlockOrbit));
@@ -138,7 +138,7 @@ TEST_F(SunUpgradeHandlerTest, ALevelOfferingOnlyARingWithNoneLeftOffersThePanels
     EXPECT_EQ(panel->CollectedRewards().back(), UpgradeType::Discount);
 }
 
-TEST_F(SunUpgradeHandlerTest, TheRefundIsThePriceOfTheLightestPlanetCoveringTheSurplus) {
+TEST_F(LevelUpRewardPanelTest, TheRefundIsThePriceOfTheLightestPlanetCoveringTheSurplus) {
     Start();
     struct Case {
         double overflow;
@@ -156,7 +156,7 @@ TEST_F(SunUpgradeHandlerTest, TheRefundIsThePriceOfTheLightestPlanetCoveringTheS
     }
 }
 
-TEST_F(SunUpgradeHandlerTest, CollectedRewardsAreSavedAsTheirValuesAndReappliedAtLoad) {
+TEST_F(LevelUpRewardPanelTest, CollectedRewardsAreSavedAsTheirValuesAndReappliedAtLoad) {
     Start({.rings = {{3, 10.0f}, {3, 20.0f}, {3, 30.0f}}});
     eng::TaggedStore store;
     SaveDataWrapper save(store);
@@ -188,7 +188,7 @@ TEST_F(SunUpgradeHandlerTest, CollectedRewardsAreSavedAsTheirValuesAndReappliedA
     EXPECT_TRUE(panel->CollectedRewards().empty());
 }
 
-TEST_F(SunUpgradeHandlerTest, ABadSavedRewardIsSkippedAndTheOthersAreApplied) {
+TEST_F(LevelUpRewardPanelTest, ABadSavedRewardIsSkippedAndTheOthersAreApplied) {
     // Damaged parts, "All", none, and kinds beyond the known flags.
     for (const char* bad : {"x", "-1", "0", "256", "1.5", "1e1", "2147483648"}) {
         SCOPED_TRACE(bad);
@@ -209,7 +209,7 @@ TEST_F(SunUpgradeHandlerTest, ABadSavedRewardIsSkippedAndTheOthersAreApplied) {
         EXPECT_EQ(store.Get<std::string>("levelRewards", "?"), "1,2");
     }
 }
-TEST_F(SunUpgradeHandlerTest, ACompletedChoiceIsAnnouncedOnceAfterItsRewardsAndRefund) {
+TEST_F(LevelUpRewardPanelTest, ACompletedChoiceIsAnnouncedOnceAfterItsRewardsAndRefund) {
     Start();
     panel->IncreaseMaxSelected();
     OpenChoice();

@@ -4,7 +4,7 @@
 
 namespace {
 
-class SpinnerUpgradeUITest : public SpinnerFixture {};
+class SpinnerLevelUpButtonTest : public SpinnerFixture {};
 
 struct DisplayCase {
     const char* name;
@@ -20,10 +20,10 @@ void PrintTo(const DisplayCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SpinnerUpgradeDisplayTest : public SpinnerFixture,
-                                  public ::testing::WithParamInterface<DisplayCase> {};
+class SpinnerLevelUpButtonPriceTest : public SpinnerFixture,
+                                      public ::testing::WithParamInterface<DisplayCase> {};
 
-TEST_P(SpinnerUpgradeDisplayTest, ShowsTheNextPriceAndIsPressableOnlyAboveIt) {
+TEST_P(SpinnerLevelUpButtonPriceTest, ShowsTheNextPriceAndIsPressableOnlyAboveIt) {
     Build();
     spinner->SetLevel(GetParam().level);
     // The price follows the loaded level at the end of loading.
@@ -34,7 +34,7 @@ TEST_P(SpinnerUpgradeDisplayTest, ShowsTheNextPriceAndIsPressableOnlyAboveIt) {
     EXPECT_TRUE(upgrade->levelupButton->gameObject()->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpinnerUpgradeDisplayTest,
+INSTANTIATE_TEST_SUITE_P(Cases, SpinnerLevelUpButtonPriceTest,
                          ::testing::Values(DisplayCase{"short", 0, 999.0, "1k", false},
                                            DisplayCase{"exactPriceIsNotEnough", 0, 1000.0, "1k",
                                                        false},
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpinnerUpgradeDisplayTest,
                                            DisplayCase{"lastLevel", 3, 1e12, "MAX", false}),
                          ::testing::PrintToStringParamName());
 
-TEST_F(SpinnerUpgradeUITest, PressPaysRaisesTheLevelAndShowsTheNextPrice) {
+TEST_F(SpinnerLevelUpButtonTest, PressPaysRaisesTheLevelAndShowsTheNextPrice) {
     Build(1001.0);
     spinner->ResetTotalGenerated();
     ASSERT_TRUE(upgrade->levelupButton->IsInteractable());
@@ -58,7 +58,7 @@ TEST_F(SpinnerUpgradeUITest, PressPaysRaisesTheLevelAndShowsTheNextPrice) {
     EXPECT_EQ(spinner->RevolutionAmount(), 20.0);
 }
 
-TEST_F(SpinnerUpgradeUITest, LastLevelStaysAtMaxWhateverTheMatter) {
+TEST_F(SpinnerLevelUpButtonTest, LastLevelStaysAtMaxWhateverTheMatter) {
     Build(1e15);
     for (int i = 0; i < 3; ++i)
         Tap(upgrade->levelupButton);

@@ -1,6 +1,6 @@
 #pragma once
-// Milestone upgrades and the starting planet level: kept for every later run and re-applied
-// whenever a play scene loads.
+// Keeps the milestone upgrades and the starting planet level for every later run, and re-applies
+// them whenever a play scene loads (formerly PersistentUpgradeHandler).
 #include <vector>
 
 #include "core/ISaveLoad.h"
@@ -11,17 +11,17 @@
 #include "platform/StateReport.h"
 #include "progression/Upgrade.h"
 
-class UpgradeDisplay;
+class UpgradeTotalsPanel;
 
-class PersistentUpgradeHandler : public eng::Component,
-                                 public eng::SingleInstance<PersistentUpgradeHandler>,
-                                 public ISaveLoad,
-                                 public RunState,
-                                 public eng::IStateReporter {
-    ENG_COMPONENT(PersistentUpgradeHandler)
+class MilestoneUpgradeManager : public eng::Component,
+                                public eng::SingleInstance<MilestoneUpgradeManager>,
+                                public ISaveLoad,
+                                public RunState,
+                                public eng::IStateReporter {
+    ENG_COMPONENT(MilestoneUpgradeManager)
 public:
     // May be absent; updated for each recorded upgrade.
-    UpgradeDisplay* upgradeDisplay = nullptr;
+    UpgradeTotalsPanel* upgradeDisplay = nullptr;
     // Width of the playable level range above the starting level.
     int planetRange = planets::kPlanetRange;
     // No milestone comes near this amount; a saved one above it is refused.

@@ -1,5 +1,5 @@
 #include "core/NumberFormat.h"
-#include "progression/SunUpgradeHandler.h"
+#include "progression/LevelUpRewardPanel.h"
 
 #include <algorithm>
 #include <string_view>
@@ -17,12 +17,12 @@
 #include "platform/ui/Text.h"
 #include "progression/IconData.h"
 #include "progression/LevelUpRewardButton.h"
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 #include "progression/UpgradeManager.h"
 #include "shop/ShopBehaviour.h"
 #include "solar/SolarSystemManager.h"
 
-void SunUpgradeHandler::OnCloned() {
+void LevelUpRewardPanel::OnCloned() {
     OnFinishSelection = eng::Event<>();
     for (LevelUpReward& r : levelUpRewards) {
         LevelUpReward fresh;
@@ -34,33 +34,33 @@ void SunUpgradeHandler::OnCloned() {
     claimHandle_ = 0;
 }
 
-void SunUpgradeHandler::References(eng::ReferenceVisitor& refs) {
+void LevelUpRewardPanel::References(eng::ReferenceVisitor& refs) {
     refs(buttonTemplate, buttonHolder, shop, choiceText, resourceRefundText, multiplierText);
 }
 
-void SunUpgradeHandler::Awake() {
+void LevelUpRewardPanel::Awake() {
     if (!RegisterInstance(this)) return;
     SetupDisplay();
 }
 
-void SunUpgradeHandler::OnDestroy() {
+void LevelUpRewardPanel::OnDestroy() {
     if (claimHandle_) OnFinishSelection.Unsubscribe(claimHandle_);
     claimHandle_ = 0;
     UnregisterInstance(this);
 }
 
-void SunUpgradeHandler::OnDisable() {
+void LevelUpRewardPanel::OnDisable() {
     // Hidden: nothing stays selected for the next choice.
     for (LevelUpReward& r : levelUpRewards)
         r.SetSelected(false);
     selectedCount = 0;
 }
 
-ShopBehaviour* SunUpgradeHandler::Shop() const {
+ShopBehaviour* LevelUpRewardPanel::Shop() const {
     return shop ? shop : ShopBehaviour::Instance();
 }
 
-void SunUpgradeHandler::SetupDisplay() {
+void LevelUpRewardPanel::SetupDisplay() {
     if (isSetup) return;
     claimHandle_ = OnFinishSelection.Subscribe([this] {
         ClaimSelectedRewards();
@@ -98,7 +98,7 @@ void SunUpgradeHandler::SetupDisplay() {
     isSetup = true;
 }
 
-void SunUpgradeHandler::SetSelectedCount(int value) {
+void LevelUpRewardPanel::SetSelectedCount(int value) {
     selectedCount = value;
     if (value >= maxSelected || value >= currentlyDisplayed) {
         OnFinishSelection.Invoke();
@@ -106,12 +106,12 @@ void SunUpgradeHandler::SetSelectedCount(int value) {
     }
 }
 
-void SunUpgradeHandler::IncreaseMaxSelected() {
+void LevelUpRewardPanel::IncreaseMaxSelected() {
     maxSelected += 1;
     eng::Log::Info("Max Selected = " + eng::FormatInt(maxSelected));
 }
 
-double SunUpgradeHandler::RefundFor(double overflowMass) const {
+double LevelUpRewardPanel::RefundFor(double overflowMass) const {
     ProgressionData* data = PlanetBehaviour::PlanetProgressionData;
     int level = 0;
     if (data) {
@@ -121,13 +121,13 @@ double SunUpgradeHandler::RefundFor(double overflowMass) const {
             // More surplus than the heaviest planet weighs: the heaviest planet's price.
             level = std::max(0, data->GetNumberOfLevels() - 1);
     }
-    level = std::max(level, PersistentUpgradeHandler::CurrentStartingPlanetLevel());
+    level = std::max(level, MilestoneUpgradeManager::CurrentStartingPlanetLevel());
     ShopBehaviour* s = Shop();
     return s ? s->GetPriceForLevel(level) : 0.0;
 }
 
-void SunUpgradeHandler::UpdateDisplay(UpgradeType toDisplay, double overflowMass,
-                                      float multiplierToApply, const std::string& otherRewards) {
+void LevelUpRewardPanel::UpdateDisplay(UpgradeType toDisplay, double overflowMass,
+                                       float multiplierToApply, const std::string& otherRewards) {
     if (!isSetup) SetupDisplay();
     currentlySelected = UpgradeType::None;
     currentlyDisplayed = 0;
@@ -158,7 +158,7 @@ void SunUpgradeHandler::UpdateDisplay(UpgradeType toDisplay, double overflowMass
             "Multiplier Increased : " + eng::FormatFloat(multiplierToApply * 100.0f) + "%");
 }
 
-UpgradeType SunUpgradeHandler::Offerable(UpgradeType kinds) const {
+UpgradeType LevelUpRewardPanel::Offerable(UpgradeType kinds) const {
     // A ring reward with every ring open would be claimed for nothing.
     SolarSystemManager* solar = SolarSystemManager::Instance();
     if (!solar || !HasFlag(kinds, UpgradeType::UnlockOrbit)) return kinds;
@@ -173,7 +173,7 @@ UpgradeType SunUpgradeHandler::Offerable(UpgradeType kinds) const {
     return kinds;
 }
 
-void SunUpgradeHandler::ClaimSelectedRewards() {
+void LevelUpRewardPanel::ClaimSelectedRewards() {
     if (UpgradeManager* upgrades = UpgradeManager::Instance())
         upgrades->ApplyUpgrades(currentlySelected, false);
     else
@@ -184,7 +184,7 @@ void SunUpgradeHandler::ClaimSelectedRewards() {
     GameEvents::Raise(engine(), RewardChosen{currentlySelected, currentRefundAmount});
 }
 
-void SunUpgradeHandler::Save(SaveDataWrapper& saveData) {
+void LevelUpRewardPanel::Save(SaveDataWrapper& saveData) {
     eng::Log::Info(eng::FormatInt(static_cast<long long>(collectedRewards.size())));
     std::string text;
     for (std::size_t i = 0; i < collectedRewards.size(); ++i) {
@@ -194,7 +194,7 @@ void SunUpgradeHandler::Save(SaveDataWrapper& saveData) {
     saveData.Add("levelRewards", text);
 }
 
-void SunUpgradeHandler::Load(LoadDataWrapper loadedData) {
+void LevelUpRewardPanel::Load(LoadDataWrapper loadedData) {
     SetupDisplay();
     std::string text;
     if (!saved::Text(loadedData, "levelRewards", text)) return;
@@ -212,15 +212,15 @@ void SunUpgradeHandler::Load(LoadDataWrapper loadedData) {
     });
 }
 
-void SunUpgradeHandler::LoadDefault() {
+void LevelUpRewardPanel::LoadDefault() {
     SetupDisplay();
 }
 
-void SunUpgradeHandler::Reset() {
+void LevelUpRewardPanel::Reset() {
     collectedRewards.clear();
 }
 
-void SunUpgradeHandler::ReportState(nlohmann::json& state) const {
+void LevelUpRewardPanel::ReportState(nlohmann::json& state) const {
     nlohmann::json panel;
     bool open = gameObject()->activeInHierarchy();
     panel["open"] = open;

@@ -10,11 +10,11 @@ class Text;
 class ResourceManager;
 class Spinner;
 
-// The spinner's level-up button: shows the Matter price of the next level (1000, ten times more
-// for every further level), is pressable only while the player holds more than that, and on
-// press pays it and raises the spinner's level.
-class SpinnerUpgradeUI : public eng::Component {
-    ENG_COMPONENT(SpinnerUpgradeUI)
+// The spinner's level-up button (formerly SpinnerUpgradeUI): shows the Matter price of the next
+// level (1000, ten times more for every further level), is pressable only while the player holds
+// more than that, and on press pays it and raises the spinner's level.
+class SpinnerLevelUpButton : public eng::Component {
+    ENG_COMPONENT(SpinnerLevelUpButton)
 public:
     Spinner* spinner = nullptr;
     eng::Button* levelupButton = nullptr;
@@ -22,7 +22,7 @@ public:
     float baseAmountForLevel = 0.0f;
     double cost = 1000.0;
 
-    SpinnerUpgradeUI() = default;
+    SpinnerLevelUpButton() = default;
     // A copy is not subscribed anywhere.
     void OnCloned() override;
 

@@ -1,7 +1,7 @@
 #pragma once
-// The level-up reward choice: offers the kinds of the sun's level, takes one choice (more with
-// the multi-select upgrade), applies it, refunds the surplus mass as Matter. Shown while the
-// game state is Upgrading.
+// The level-up reward choice (formerly SunUpgradeHandler): offers the kinds of the sun's level,
+// takes one choice (more with the multi-select upgrade), applies it, refunds the surplus mass as
+// Matter. Shown while the game state is Upgrading.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,12 +23,12 @@ class IconData;
 class LevelUpRewardButton;
 class ShopBehaviour;
 
-class SunUpgradeHandler : public eng::Component,
-                          public eng::SingleInstance<SunUpgradeHandler>,
-                          public ISaveLoad,
-                          public IResettable,
-                          public eng::IStateReporter {
-    ENG_COMPONENT(SunUpgradeHandler)
+class LevelUpRewardPanel : public eng::Component,
+                           public eng::SingleInstance<LevelUpRewardPanel>,
+                           public ISaveLoad,
+                           public IResettable,
+                           public eng::IStateReporter {
+    ENG_COMPONENT(LevelUpRewardPanel)
 public:
     eng::Event<> OnFinishSelection;
 
@@ -45,7 +45,7 @@ public:
     std::vector<LevelUpReward> levelUpRewards;
     int maxSelected = 1;
 
-    SunUpgradeHandler() = default;
+    LevelUpRewardPanel() = default;
     // A copy has its own (empty) event and is not set up.
     void OnCloned() override;
 

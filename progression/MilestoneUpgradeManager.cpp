@@ -1,4 +1,4 @@
-#include "progression/PersistentUpgradeHandler.h"
+#include "progression/MilestoneUpgradeManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,40 +16,40 @@
 #include "platform/Log.h"
 #include "platform/save/NumberText.h"
 #include "progression/ProgressionRules.h"
-#include "progression/UpgradeDisplay.h"
+#include "progression/UpgradeTotalsPanel.h"
 #include "progression/UpgradeManager.h"
 
-void PersistentUpgradeHandler::Awake() {
+void MilestoneUpgradeManager::Awake() {
     if (RegisterInstance(this)) SetCurrent(this);
 }
 
-void PersistentUpgradeHandler::OnDestroy() {
+void MilestoneUpgradeManager::OnDestroy() {
     UnregisterInstance(this);
     ClearCurrent(this);
 }
 
-int PersistentUpgradeHandler::CurrentStartingPlanetLevel() {
-    PersistentUpgradeHandler* h = Instance();
+int MilestoneUpgradeManager::CurrentStartingPlanetLevel() {
+    MilestoneUpgradeManager* h = Instance();
     return h ? h->StartingPlanetLevel() : 0;
 }
 
-void PersistentUpgradeHandler::AddUpgrade(const Upgrade& toAdd) {
+void MilestoneUpgradeManager::AddUpgrade(const Upgrade& toAdd) {
     upgradesUnlocked.push_back(toAdd);
     if (upgradeDisplay) upgradeDisplay->UpdateDisplay(toAdd.Type(), toAdd.Amount());
 }
 
-float PersistentUpgradeHandler::PrestigeMultiplierFor(int level) {
+float MilestoneUpgradeManager::PrestigeMultiplierFor(int level) {
     // 2^s, then single precision: 1 + 2^s x 0.5.
     std::int32_t power = progression::StartingLevelFactor(level);
     return 1.0f + static_cast<float>(power) * 0.5f;
 }
 
-void PersistentUpgradeHandler::ApplyPrestigeMultiplier() const {
+void MilestoneUpgradeManager::ApplyPrestigeMultiplier() const {
     if (ResourceManager* ledger = ResourceManager::Instance())
         ledger->SetPrestigeGenerationMultiplier(PrestigeMultiplierFor(startingPlanetLevel));
 }
 
-void PersistentUpgradeHandler::IncreaseStartingLevel() {
+void MilestoneUpgradeManager::IncreaseStartingLevel() {
     startingPlanetLevel += 1;
     // The ledger's reset starts the run with start amount x 5^s of Matter. The reset raises no
     // update; the multiplier's change after it does, so the readouts show the new Matter.
@@ -57,7 +57,7 @@ void PersistentUpgradeHandler::IncreaseStartingLevel() {
     ApplyPrestigeMultiplier();
 }
 
-void PersistentUpgradeHandler::Save(SaveDataWrapper& saveData) {
+void MilestoneUpgradeManager::Save(SaveDataWrapper& saveData) {
     std::string text;
     for (std::size_t i = 0; i < upgradesUnlocked.size(); ++i) {
         if (i > 0) text += ":";
@@ -69,7 +69,7 @@ void PersistentUpgradeHandler::Save(SaveDataWrapper& saveData) {
     saveData.Add("startingPlanetLevel", static_cast<std::int32_t>(startingPlanetLevel));
 }
 
-bool PersistentUpgradeHandler::IsSavedUpgrade(int type, float amount) {
+bool MilestoneUpgradeManager::IsSavedUpgrade(int type, float amount) {
     // A milestone carries one kind and a small non-negative amount; far larger amounts would
     // overflow the effects (a planet count beyond any whole number).
     bool single = false;
@@ -78,7 +78,7 @@ bool PersistentUpgradeHandler::IsSavedUpgrade(int type, float amount) {
     return single && std::isfinite(amount) && amount >= 0.0f && amount <= kMaxUpgradeAmount;
 }
 
-int PersistentUpgradeHandler::HighestStartingLevel() const {
+int MilestoneUpgradeManager::HighestStartingLevel() const {
     // The shop's window of planetRange levels must stay inside the planet list.
     int highest = kMaxStartingPlanetLevel;
     if (ProgressionData* data = PlanetBehaviour::PlanetProgressionData)
@@ -86,7 +86,7 @@ int PersistentUpgradeHandler::HighestStartingLevel() const {
     return std::max(highest, 0);
 }
 
-void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
+void MilestoneUpgradeManager::Load(LoadDataWrapper loadedData) {
     std::string text;
     if (saved::Text(loadedData, "persistentUpgrades", text)) {
         UpgradeManager* manager = UpgradeManager::Instance();
@@ -123,11 +123,11 @@ void PersistentUpgradeHandler::Load(LoadDataWrapper loadedData) {
     }
 }
 
-void PersistentUpgradeHandler::LoadDefault() {
+void MilestoneUpgradeManager::LoadDefault() {
     upgradesUnlocked.clear();
 }
 
-void PersistentUpgradeHandler::ReportState(nlohmann::json& state) const {
+void MilestoneUpgradeManager::ReportState(nlohmann::json& state) const {
     nlohmann::json upgrades = nlohmann::json::array();
     for (const Upgrade& u : upgradesUnlocked)
         // The amount as saved ("0.1"), not its widened binary value.

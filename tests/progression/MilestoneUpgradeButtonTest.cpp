@@ -9,14 +9,14 @@
 #include "platform/Physics.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "progression/UpgradeObject.h"
+#include "progression/MilestoneUpgradeButton.h"
 
 namespace {
 
 using eng::PointerPhase;
 
 // A camera looking at two milestone objects, each a two-slot mesh with a sphere to press.
-class UpgradeObjectTest : public ::testing::Test {
+class MilestoneUpgradeButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::GameObject* c = engine.CreateObject("cam");
@@ -27,13 +27,13 @@ protected:
         right = Make("Right", eng::vec3(3, 0, 0));
         engine.Step(1.0f / 60.0f);
     }
-    UpgradeObject* Make(const char* name, eng::vec3 at) {
+    MilestoneUpgradeButton* Make(const char* name, eng::vec3 at) {
         eng::GameObject* go = engine.CreateObject(name);
         go->transform().localPosition = at;
         go->AddComponent<eng::SphereCollider>()->radius = 1.0f;
         auto* renderer = go->AddComponent<eng::MeshRenderer>();
         renderer->materials = {own, overlay};
-        return go->AddComponent<UpgradeObject>();
+        return go->AddComponent<MilestoneUpgradeButton>();
     }
     void Press(eng::vec3 at) {
         const eng::vec2 p(cam->WorldToScreenPoint(at));
@@ -48,13 +48,13 @@ protected:
     std::shared_ptr<eng::Material> own = eng::Material::Create(eng::Material::kUnlit);
     std::shared_ptr<eng::Material> overlay = eng::Material::Create(eng::Material::kTransparent);
     std::shared_ptr<eng::Material> inactive = eng::Material::Create(eng::Material::kUnlit);
-    UpgradeObject* left = nullptr;
-    UpgradeObject* right = nullptr;
+    MilestoneUpgradeButton* left = nullptr;
+    MilestoneUpgradeButton* right = nullptr;
 };
 
 }  // namespace
 
-TEST_F(UpgradeObjectTest, APressOnTheObjectRaisesItsOwnClickOnly) {
+TEST_F(MilestoneUpgradeButtonTest, APressOnTheObjectRaisesItsOwnClickOnly) {
     int leftClicks = 0, rightClicks = 0;
     left->OnClick.Subscribe([&] { ++leftClicks; });
     right->OnClick.Subscribe([&] { ++rightClicks; });
@@ -69,12 +69,12 @@ TEST_F(UpgradeObjectTest, APressOnTheObjectRaisesItsOwnClickOnly) {
     EXPECT_EQ(rightClicks, 1);
 }
 
-TEST_F(UpgradeObjectTest, APressWithNobodyListeningDoesNothing) {
+TEST_F(MilestoneUpgradeButtonTest, APressWithNobodyListeningDoesNothing) {
     Press(eng::vec3(-3, 0, 0));
     EXPECT_TRUE(left->OnClick.Empty());
 }
 
-TEST_F(UpgradeObjectTest, DeactivateFillsEverySlotAndActivateRestoresTheOwnLook) {
+TEST_F(MilestoneUpgradeButtonTest, DeactivateFillsEverySlotAndActivateRestoresTheOwnLook) {
     ASSERT_EQ(left->Renderer, left->gameObject()->GetComponent<eng::MeshRenderer>());
     left->Deactivate(inactive);
     EXPECT_EQ(left->Renderer->materials,
@@ -87,12 +87,12 @@ TEST_F(UpgradeObjectTest, DeactivateFillsEverySlotAndActivateRestoresTheOwnLook)
               (std::vector<std::shared_ptr<eng::Material>>{own, overlay}));
 }
 
-TEST_F(UpgradeObjectTest, ACopyHasItsOwnRendererAndNoListeners) {
+TEST_F(MilestoneUpgradeButtonTest, ACopyHasItsOwnRendererAndNoListeners) {
     int originalClicks = 0, copyClicks = 0;
     left->OnClick.Subscribe([&] { ++originalClicks; });
     eng::GameObject* copyGo =
         engine.Instantiate(left->gameObject(), eng::vec3(0, 3, 0), eng::quat(1, 0, 0, 0));
-    auto* copy = copyGo->GetComponent<UpgradeObject>();
+    auto* copy = copyGo->GetComponent<MilestoneUpgradeButton>();
     ASSERT_NE(copy, nullptr);
     engine.Step(1.0f / 60.0f);
     EXPECT_EQ(copy->Renderer, copyGo->GetComponent<eng::MeshRenderer>());

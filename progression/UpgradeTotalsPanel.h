@@ -1,6 +1,6 @@
 #pragma once
-// A panel listing the totals of every upgrade applied, one line per kind, and the total
-// Matter multiplier.
+// A panel (formerly UpgradeDisplay) listing the totals of every upgrade applied, one line per kind,
+// and the total Matter multiplier.
 #include <map>
 #include <memory>
 #include <string>
@@ -18,15 +18,15 @@ class IconData;
 class ResourceManager;
 class RewardIcon;
 
-class UpgradeDisplay : public eng::Component {
-    ENG_COMPONENT(UpgradeDisplay)
+class UpgradeTotalsPanel : public eng::Component {
+    ENG_COMPONENT(UpgradeTotalsPanel)
 public:
     RewardIcon* displayTemplate = nullptr;
     std::shared_ptr<IconData> iconData;
     eng::Transform* content = nullptr;
     eng::Text* multiplierLabel = nullptr;
 
-    UpgradeDisplay() = default;
+    UpgradeTotalsPanel() = default;
     // A copy has no lines of its own yet.
     void OnCloned() override;
 
