@@ -38,6 +38,7 @@ void ShowProblem(const std::string& text) {
 extern "C" EMSCRIPTEN_KEEPALIVE void pellion_web_start() {
     static std::unique_ptr<app::GameSession> session;
     if (session) return;
+    eng::web::Mark("mounted");
     app::Options& options = PageOptions();
     session = std::make_unique<app::GameSession>(options, false);
     std::string soundError;
@@ -46,6 +47,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellion_web_start() {
     else
         eng::Log::Warning(soundError);
     session->Start();
+    eng::web::Mark("session");
     eng::web::PageOptions page;
     page.contentDir = kContentDir;
     std::string error;
@@ -53,6 +55,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pellion_web_start() {
 }
 
 int main() {
+    eng::web::Mark("main");
     eng::Log::SetEcho(true);
     app::Options& options = PageOptions();
     options.dataDir = kSaveRoot;
@@ -66,6 +69,7 @@ int main() {
         ShowProblem(fault);
         return 1;
     }
+    eng::web::Mark("checked");
     // IndexedDB keeps the folder between visits (platform/web/save-folder.js).
     // clang-format off
     // (JavaScript inside: the formatter would break its operators)

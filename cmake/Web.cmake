@@ -83,12 +83,13 @@ function(add_web_page)
   target_link_options(pellion_web PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -lopenal -sMODULARIZE=0
-    -sEXPORTED_FUNCTIONS=_main,_pellion_web_start,_pellion_web_hidden
+    -sEXPORTED_FUNCTIONS=_main,_pellion_web_start,_pellion_web_hidden,_pellion_web_text,_pellion_web_key,_pellion_web_heap_used
     -sEXPORTED_RUNTIME_METHODS=ccall,FS
     "--preload-file=${stage}@/content" "--exclude-file=*.stamp"
-    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/save-folder.js")
+    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/save-folder.js"
+    "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/keyboard.js")
   set_property(TARGET pellion_web APPEND PROPERTY LINK_DEPENDS
-    ${CMAKE_SOURCE_DIR}/platform/web/save-folder.js)
+    ${CMAKE_SOURCE_DIR}/platform/web/save-folder.js ${CMAKE_SOURCE_DIR}/platform/web/keyboard.js)
   # Our own page (emcc's -o x.html cannot be made here): copied beside the program.
   file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
   add_custom_command(TARGET pellion_web POST_BUILD

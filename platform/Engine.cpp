@@ -623,6 +623,7 @@ void Engine::Step(float realDelta) {
     RunUpdateList(true);
     beforeRender();
     FlushDestroys();
+    input_->UpdateTextInput();
     input_->EndFrame();
 }
 

@@ -251,6 +251,29 @@ void InputSystem::ProcessEvents() {
     }
 }
 
+bool InputSystem::TextFieldAt(vec2 screen) const {
+    std::vector<RaycastHit> hits;
+    RaycastAll(screen, hits);
+    if (hits.empty() || !hits.front().gameObject) return false;
+    // The press goes to the first handler up from the topmost hit, as a press does.
+    GameObject* press = HandlerFor<IPointerDownHandler>(hits.front().gameObject);
+    return press && press == HandlerFor<ITextInputHandler>(press);
+}
+
+void InputSystem::UpdateTextInput() {
+    TextInputRequest request;
+    ITextInputHandler* handler = nullptr;
+    if (GameObject* sel = selected_.get()) HandlerFor<ITextInputHandler>(sel, &handler);
+    const bool active = handler && handler->EditingText(request);
+    if (active == textActive_) return;
+    textActive_ = active;
+    if (!textFront_) return;
+    if (active)
+        textFront_->StartTextInput(request);
+    else
+        textFront_->StopTextInput();
+}
+
 void InputSystem::EndFrame() {
     downThisFrame_.clear();
     upThisFrame_.clear();
@@ -262,6 +285,7 @@ void InputSystem::Reset() {
     queue_.clear();
     pointers_.clear();
     selected_.Reset(nullptr);
+    UpdateTextInput();
 }
 
 }  // namespace eng

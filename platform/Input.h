@@ -93,12 +93,31 @@ public:
     virtual ~IScrollHandler() = default;
     virtual void OnScroll(PointerEventData& e) = 0;
 };
+// What the front is told when a text field takes the keyboard: its text so far (a phone's
+// keyboard edits a copy of it) and whether digits alone go in (a number pad).
+struct TextInputRequest {
+    std::string text;
+    bool digitsOnly = false;
+    bool operator==(const TextInputRequest&) const = default;
+};
+
 // Keyboard text for the focused control (text entry).
 class ITextInputHandler {
 public:
     virtual ~ITextInputHandler() = default;
     virtual void OnTextInput(std::string_view utf8) = 0;
     virtual void OnKey(std::string_view key) = 0;
+    // True while it takes typed text, filling in what the front is told.
+    virtual bool EditingText(TextInputRequest& request) const = 0;
+};
+
+// The front's side of typed text: the desktop turns its text events on and off, a phone's page
+// brings up and hides the on-screen keyboard.
+class ITextInputFront {
+public:
+    virtual ~ITextInputFront() = default;
+    virtual void StartTextInput(const TextInputRequest& request) = 0;
+    virtual void StopTextInput() = 0;
 };
 
 // Interface raycasters (canvases) answer which of their elements lie under a screen point.
@@ -138,12 +157,21 @@ public:
     // The control keyboard text goes to (text entry); cleared by a press elsewhere.
     GameObject* selected() const { return selected_.get(); }
     void SetSelected(GameObject* go) { selected_.Reset(go); }
+    // Typed text: the front is told after each frame when a text field takes the keyboard and
+    // when it lets go. Null: no front (headless).
+    void SetTextInputFront(ITextInputFront* front) { textFront_ = front; }
+    bool textInputActive() const { return textActive_; }
+    // Whether a press here would land on a text field: a page must focus its keyboard within
+    // the touch itself, before the engine's next frame sees the press.
+    bool TextFieldAt(vec2 screen) const;
 
     void AddUiRaycaster(IUiRaycaster* r);
     void RemoveUiRaycaster(IUiRaycaster* r);
 
     // --- engine -------------------------------------------------------------------------------
     void ProcessEvents();
+    // Tells the front when typed text starts or stops (after the frame's updates).
+    void UpdateTextInput();
     void EndFrame();
     void Reset();
 
@@ -170,6 +198,8 @@ private:
     std::vector<IUiRaycaster*> uiRaycasters_;
     std::unordered_set<std::string> held_, downThisFrame_, upThisFrame_;
     Ref<GameObject> selected_;
+    ITextInputFront* textFront_ = nullptr;
+    bool textActive_ = false;
     vec2 lastPosition_{0.0f};
     bool pointerDownThisFrame_ = false;
     bool pointerUpThisFrame_ = false;

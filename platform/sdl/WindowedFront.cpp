@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSynth.h"
@@ -66,6 +67,23 @@ void InstallDevice(Engine& engine) {
     for (const auto& [group, param] : groups)
         system.mixer().MapGroup(group, param);
 }
+
+// Typed text only while a field has focus or the object browser is open (its own text
+// boxes): no input-method window over the game otherwise.
+struct SdlTextInput : ITextInputFront {
+    void StartTextInput(const TextInputRequest&) override { field = true; }
+    void StopTextInput() override { field = false; }
+    void Apply(bool browser) const {
+        const bool want = field || browser;
+        if (want != (SDL_IsTextInputActive() == SDL_TRUE)) {
+            if (want)
+                SDL_StartTextInput();
+            else
+                SDL_StopTextInput();
+        }
+    }
+    bool field = false;
+};
 }  // namespace
 
 std::shared_ptr<IAudioDevice> OpenAudioDevice(std::string* error) {
@@ -101,7 +119,10 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
         engine.SetScreenSize(drawW, drawH);
     };
     updateSizes();
-    SDL_StartTextInput();
+    SdlTextInput textInput;
+    textInput.field = engine.input().textInputActive();
+    textInput.Apply(inspector.visible());
+    engine.input().SetTextInputFront(&textInput);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     FramePacing pacing;
@@ -156,6 +177,7 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
         // A long stall (a dragged window, a debugger) counts as a quarter second.
         engine.Step(std::clamp(dt, 0.0f, 0.25f));
         if (engine.quitRequested()) break;
+        textInput.Apply(inspector.visible());
         const FramePacing::Plan plan = pacing.Next(engine.applicationPaused());
         if (plan.draw) {
             renderer.Render(engine, 0, drawW, drawH);
@@ -172,6 +194,7 @@ int RunWindowed(Engine& engine, const WindowOptions& opt, std::function<void()> 
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
+    engine.input().SetTextInputFront(nullptr);
     SDL_StopTextInput();
     if (onQuit) onQuit();
     window.MakeCurrent();

@@ -232,6 +232,13 @@ void InputField::OnKey(std::string_view key) {
     }
 }
 
+bool InputField::EditingText(TextInputRequest& request) const {
+    if (!focused_ || !IsInteractable()) return false;
+    request.text = text_;
+    request.digitsOnly = contentType == ContentType::Pin;
+    return true;
+}
+
 void InputField::OnDisable() {
     Selectable::OnDisable();
     // Quietly: this also runs while the scene is torn down, when listeners' objects may be gone.

@@ -63,6 +63,7 @@ public:
     void OnPointerDown(PointerEventData& e) override;
     void OnTextInput(std::string_view utf8) override;
     void OnKey(std::string_view key) override;
+    bool EditingText(TextInputRequest& request) const override;
     void Awake() override;
     void OnDisable() override;
     void LateUpdate() override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct Page {
     bool mouseDown = false;
     bool hidden = false;
     bool soundUnlocked = false;
+    bool lastPressTouch = false;  // the on-screen keyboard is for fingers only
+    bool keyboard = false;        // the hidden input holds the keyboard
     struct Finger {
         long id;
         int pointer;
@@ -45,6 +48,36 @@ struct Page {
 Page& ThePage() {
     static Page page;
     return page;
+}
+
+void HideKeyboard(Page& p) {
+    if (!p.keyboard) return;
+    p.keyboard = false;
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({ if (Module.pellionKeyboard) Module.pellionKeyboard.stop(); });
+    // clang-format on
+}
+
+// A text field that a finger pressed brings up the phone's keyboard (platform/web/keyboard.js);
+// one the mouse pressed takes the keys from the window, as before.
+struct PageTextInput : ITextInputFront {
+    void StartTextInput(const TextInputRequest& request) override {
+        Page& p = ThePage();
+        if (!p.lastPressTouch) return;
+        p.keyboard = true;
+        // clang-format off
+        // (JavaScript inside: the formatter would break its operators)
+        EM_ASM({ if (Module.pellionKeyboard) Module.pellionKeyboard.start(UTF8ToString($0), !!$1); },
+               request.text.c_str(), request.digitsOnly ? 1 : 0);
+        // clang-format on
+    }
+    void StopTextInput() override { HideKeyboard(ThePage()); }
+};
+
+PageTextInput& TheTextInput() {
+    static PageTextInput textInput;
+    return textInput;
 }
 
 // CSS pixels of the canvas times the device's pixel ratio, capped.
@@ -99,6 +132,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         if (!t.isChanged) continue;
         const vec2 pos = ToScreen(p, t.targetX, t.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+            p.lastPressTouch = true;
             in.PushPointer(PointerPhase::Down, FingerPointer(p, t.identifier, true), pos);
             continue;
         }
@@ -107,6 +141,16 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
         if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
             in.PushPointer(PointerPhase::Move, pointer, pos);
         } else {
+            // A phone raises its keyboard only for a focus made inside the touch itself; the
+            // engine's next frame would be too late. A field already typing into is pressed
+            // again to bring back a keyboard the player put away.
+            if (type == EMSCRIPTEN_EVENT_TOUCHEND && in.TextFieldAt(pos)) {
+                p.keyboard = true;
+                // clang-format off
+                // (JavaScript inside: the formatter would break its operators)
+                EM_ASM({ if (Module.pellionKeyboard) Module.pellionKeyboard.touched(); });
+                // clang-format on
+            }
             in.PushPointer(
                 type == EMSCRIPTEN_EVENT_TOUCHEND ? PointerPhase::Up : PointerPhase::Cancel,
                 pointer, pos);
@@ -128,6 +172,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
             UnlockSound(p);
             if (e->button != 0) return EM_FALSE;
+            p.lastPressTouch = false;
             p.mouseDown = true;
             in.PushPointer(PointerPhase::Down, kMousePointer, pos);
             return EM_TRUE;
@@ -221,6 +266,8 @@ EM_BOOL OnFrame(double time, void* data) {
     p.lastTime = time;
     // A long stall (a background tab, a debugger) counts as a quarter second.
     p.engine->Step(static_cast<float>(std::clamp(dt, 0.0, 0.25)));
+    // A touch that focused the keyboard for a field that then took no typing.
+    if (p.keyboard && !p.engine->input().textInputActive()) HideKeyboard(p);
     emscripten_webgl_make_context_current(p.context);
     p.renderer->Render(*p.engine, 0, p.drawW, p.drawH);
     const double end = emscripten_get_now();
@@ -245,6 +292,14 @@ void RunQueuedWork(void*) {
 }
 
 }  // namespace
+
+void Mark(const char* phase) {
+    // clang-format off
+    // (JavaScript inside: the formatter would break its operators)
+    EM_ASM({ if (Module.pellionPhases) Module.pellionPhases[UTF8ToString($0)] = performance.now(); },
+           phase);
+    // clang-format on
+}
 
 const FrameStats& Stats() {
     return ThePage().stats;
@@ -293,11 +348,13 @@ bool Start(Engine& engine, const PageOptions& options, std::string* error) {
         return false;
     }
     emscripten_webgl_make_context_current(p.context);
+    Mark("context");
     p.renderer = std::make_unique<gl::GlRenderer>();
     if (!p.renderer->Init(options.contentDir, error)) {
         p.renderer.reset();
         return false;
     }
+    Mark("renderer");
     p.drawW = p.drawH = 0;
     UpdateSize(p);
 
@@ -314,6 +371,7 @@ bool Start(Engine& engine, const PageOptions& options, std::string* error) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &p, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(&p, EM_FALSE, OnVisibility);
+    engine.input().SetTextInputFront(&TheTextInput());
     // Work that would have had a thread of its own runs from a timer between frames.
     Worker::SetWakeUp([] { emscripten_async_call(RunQueuedWork, nullptr, 0); });
     emscripten_request_animation_frame_loop(OnFrame, &p);
@@ -321,6 +379,25 @@ bool Start(Engine& engine, const PageOptions& options, std::string* error) {
 }
 
 }  // namespace eng::web
+
+// The phone's keyboard (platform/web/keyboard.js): text it put in, and keys (Backspace for what
+// it took out, Return).
+extern "C" EMSCRIPTEN_KEEPALIVE void pellion_web_text(const char* utf8) {
+    eng::web::Page& p = eng::web::ThePage();
+    if (p.engine && utf8) p.engine->input().PushText(utf8);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void pellion_web_key(const char* name) {
+    eng::web::Page& p = eng::web::ThePage();
+    if (!p.engine || !name) return;
+    p.engine->input().PushKey(name, true);
+    p.engine->input().PushKey(name, false);
+}
+
+// Bytes of the wasm heap in use (bench/web watches it over a long play).
+extern "C" EMSCRIPTEN_KEEPALIVE double pellion_web_heap_used() {
+    return static_cast<double>(mallinfo().uordblks);
+}
 
 // The page calls this from its pagehide handler (the last moment a leaving page has).
 extern "C" EMSCRIPTEN_KEEPALIVE void pellion_web_hidden() {

@@ -36,4 +36,7 @@ struct FrameStats {
 };
 const FrameStats& Stats();
 
+// The page time of a step of the start (Module.pellionPhases, read by bench/web).
+void Mark(const char* phase);
+
 }  // namespace eng::web

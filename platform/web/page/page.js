@@ -37,6 +37,7 @@
 
   window.Module = {
     canvas: canvas,
+    pellionPhases: { page: performance.now() },
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
     setStatus: function (text) {
@@ -64,8 +65,10 @@
         })();
       }).then(function (bytes) {
         progress.wasm = 1; showProgress();
+        Module.pellionPhases.wasmFetched = performance.now();
         return WebAssembly.instantiate(bytes, imports);
       }).then(function (result) {
+        Module.pellionPhases.wasmReady = performance.now();
         done(result.instance, result.module);
       }).catch(function (e) {
         problem("The game could not be loaded: " + e);

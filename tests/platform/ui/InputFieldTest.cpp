@@ -168,5 +168,57 @@ TEST_F(InputFieldTest, CaretBlinksOnlyWhileFocused) {
     EXPECT_TRUE(seenOff);
 }
 
+// Records what the engine tells the front about typed text.
+struct RecordingTextFront : ITextInputFront {
+    void StartTextInput(const TextInputRequest& r) override { calls.push_back("start " + r.text + (r.digitsOnly ? " digits" : "")); }
+    void StopTextInput() override { calls.push_back("stop"); }
+    std::vector<std::string> calls;
+};
+
+TEST_F(InputFieldTest, TheFrontIsToldWhenTypedTextStartsAndStops) {
+    RecordingTextFront front;
+    engine.input().SetTextInputFront(&front);
+    using Calls = std::vector<std::string>;
+
+    // A press on the field is known before any frame sees it (the page focuses its keyboard
+    // inside the touch).
+    EXPECT_TRUE(engine.input().TextFieldAt(Px(vec2(540, 960))));
+    EXPECT_TRUE(engine.input().TextFieldAt(Px(vec2(300, 940))));
+    EXPECT_FALSE(engine.input().TextFieldAt(Px(vec2(100, 100))));
+    EXPECT_FALSE(engine.input().textInputActive());
+
+    field->SetTextWithoutNotify("ab");
+    Select();
+    EXPECT_TRUE(engine.input().textInputActive());
+    Type("c");
+    Key("Return");  // submitting lets go
+    EXPECT_EQ(front.calls, (Calls{"start ab", "stop"}));
+    EXPECT_FALSE(engine.input().textInputActive());
+
+    Select();
+    Click(Px(vec2(100, 100)));  // a press elsewhere
+    Step();
+    Select();
+    field->gameObject()->SetActive(false);  // hidden while focused
+    Step();
+    EXPECT_EQ(front.calls, (Calls{"start ab", "stop", "start abc", "stop", "start abc", "stop"}));
+
+    // A field that takes no typing never raises the keyboard; a pin asks for the number pad.
+    field->gameObject()->SetActive(true);
+    field->interactable = false;
+    Select();
+    EXPECT_EQ(front.calls.size(), 6u);
+    field->interactable = true;
+    field->contentType = InputField::ContentType::Pin;
+    field->SetTextWithoutNotify("");
+    Select();
+    EXPECT_EQ(front.calls.back(), "start  digits");
+
+    // A scene change lets go too.
+    engine.input().Reset();
+    EXPECT_EQ(front.calls.back(), "stop");
+    engine.input().SetTextInputFront(nullptr);
+}
+
 }  // namespace
 }  // namespace eng::uitest
