@@ -170,7 +170,9 @@ TEST_F(InputFieldTest, CaretBlinksOnlyWhileFocused) {
 
 // Records what the engine tells the front about typed text.
 struct RecordingTextFront : ITextInputFront {
-    void StartTextInput(const TextInputRequest& r) override { calls.push_back("start " + r.text + (r.digitsOnly ? " digits" : "")); }
+    void StartTextInput(const TextInputRequest& r) override {
+        calls.push_back("start " + r.text + (r.digitsOnly ? " digits" : ""));
+    }
     void StopTextInput() override { calls.push_back("stop"); }
     std::vector<std::string> calls;
 };
