@@ -18,6 +18,7 @@
 #include "platform/services/AppServices.h"
 #include "platform/services/FormPost.h"
 #include "scenes/ClockSettings.h"
+#include "scenes/GameSettings.h"
 #include "scenes/Scenes.h"
 #include "services/AdCardDirector.h"
 #include "app/AudioSetup.h"
@@ -39,7 +40,7 @@ GameSession::GameSession(const Options& options, bool headless)
         clock_ = std::make_shared<eng::TamperResistantClock>(
             stamp, eng::TamperResistantClock::SystemWallSeconds,
             eng::TamperResistantClock::BootTimeSeconds, eng::TamperResistantClock::ReadBootId,
-            scenes::ReadClockSettings(eng::ContentNode::File("clock")).aheadLimit);
+            scenes::CurrentSettings().clock.aheadLimit);
     }
     // Headless runs are told how adverts end; in the window the player decides on the card.
     if (headless_)

@@ -179,7 +179,49 @@ ContentNode ContentNode::File(const std::string& name) {
 }
 
 ContentNode::ContentNode(std::string file, const nlohmann::json& j, std::string path)
-    : file_(std::make_shared<const std::string>(std::move(file))), j_(&j), path_(std::move(path)) {}
+    : reads_(std::make_shared<Reads>()), j_(&j), path_(std::move(path)) {
+    reads_->file = std::move(file);
+}
+
+const nlohmann::json& ContentNode::Json() const {
+    reads_->whole.insert(j_);
+    return *j_;
+}
+
+namespace {
+bool IsNote(const std::string& key) {
+    return key == "comment" || key.rfind("comment_", 0) == 0;
+}
+}  // namespace
+
+std::string ContentNode::FirstUnread(const nlohmann::json& j, const std::string& path) const {
+    if (reads_->whole.count(&j) != 0) return "";
+    const auto join = [&path](const std::string& key) {
+        return path.empty() || key[0] == '[' ? path + key : path + "." + key;
+    };
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (IsNote(it.key())) continue;
+            if (reads_->taken.count(&*it) == 0) return join(it.key());
+            if (std::string deeper = FirstUnread(*it, join(it.key())); !deeper.empty())
+                return deeper;
+        }
+    } else if (j.is_array()) {
+        // Entries read one by one are searched; a list read whole (numbers, a curve) is done.
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (reads_->taken.count(&j[i]) != 0)
+                if (std::string deeper = FirstUnread(j[i], join("[" + std::to_string(i) + "]"));
+                    !deeper.empty())
+                    return deeper;
+    }
+    return "";
+}
+
+void ContentNode::RefuseUnread() const {
+    const std::string key = FirstUnread(*j_, path_);
+    if (key.empty()) return;
+    throw ContentError(reads_->file + ": " + key + ": unknown key (nothing in the game reads it)");
+}
 
 std::string ContentNode::KeyPath(const std::string& key) const {
     if (path_.empty()) return key;
@@ -189,7 +231,7 @@ std::string ContentNode::KeyPath(const std::string& key) const {
 
 void ContentNode::Fail(const std::string& key, const std::string& what) const {
     const std::string at = KeyPath(key);
-    throw ContentError(*file_ + ": " + (at.empty() ? "" : at + ": ") + what);
+    throw ContentError(reads_->file + ": " + (at.empty() ? "" : at + ": ") + what);
 }
 
 bool ContentNode::Has(const char* key) const {
@@ -200,24 +242,26 @@ const nlohmann::json& ContentNode::Need(const char* key) const {
     if (!j_->is_object()) Fail("", "not an object");
     auto it = j_->find(key);
     if (it == j_->end() || it->is_null()) Fail(key, "missing");
+    reads_->taken.insert(&*it);
     return *it;
 }
 
 ContentNode ContentNode::At(const char* key) const {
     const nlohmann::json& v = Need(key);
     if (!v.is_object()) Fail(key, "not an object");
-    return ContentNode(file_, v, KeyPath(key));
+    return ContentNode(reads_, v, KeyPath(key));
 }
 
 ContentNode ContentNode::List(const char* key) const {
     const nlohmann::json& v = Need(key);
     if (!v.is_array()) Fail(key, "not a list");
-    return ContentNode(file_, v, KeyPath(key));
+    return ContentNode(reads_, v, KeyPath(key));
 }
 
 ContentNode ContentNode::Item(std::size_t i) const {
     if (!j_->is_array() || i >= j_->size()) Fail("[" + std::to_string(i) + "]", "missing");
-    return ContentNode(file_, (*j_)[i], KeyPath("[" + std::to_string(i) + "]"));
+    reads_->taken.insert(&(*j_)[i]);
+    return ContentNode(reads_, (*j_)[i], KeyPath("[" + std::to_string(i) + "]"));
 }
 
 std::size_t ContentNode::Count(const char* key) const {

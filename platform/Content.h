@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -69,7 +70,8 @@ public:
     static ContentNode File(const std::string& name);
     ContentNode(std::string file, const nlohmann::json& j, std::string path = "");
 
-    const nlohmann::json& Json() const { return *j_; }
+    // The raw data under this node; taking it counts all of it as read.
+    const nlohmann::json& Json() const;
     const std::string& Path() const { return path_; }
     bool Has(const char* key) const;
 
@@ -102,14 +104,25 @@ public:
     // Throws a ContentError for `key` under this node ("" for the node itself).
     [[noreturn]] void Fail(const std::string& key, const std::string& what) const;
 
+    // Throws a ContentError naming the first key under this node that no reader has taken
+    // (through this node or the nodes read from it). A key "comment" or "comment_..." is a
+    // note for the designer and never read.
+    void RefuseUnread() const;
+
 private:
-    ContentNode(std::shared_ptr<const std::string> file, const nlohmann::json& j, std::string path)
-        : file_(std::move(file)), j_(&j), path_(std::move(path)) {}
+    // Shared by a node and the nodes read from it: the readers make hundreds at every start.
+    struct Reads {
+        std::string file;
+        std::unordered_set<const nlohmann::json*> taken;  // values a reader asked for
+        std::unordered_set<const nlohmann::json*> whole;  // values taken raw, all of them read
+    };
+    ContentNode(std::shared_ptr<Reads> reads, const nlohmann::json& j, std::string path)
+        : reads_(std::move(reads)), j_(&j), path_(std::move(path)) {}
     const nlohmann::json& Need(const char* key) const;
     std::string KeyPath(const std::string& key) const;
+    std::string FirstUnread(const nlohmann::json& j, const std::string& path) const;
 
-    // Shared by a node and the nodes read from it: the readers make hundreds at every start.
-    std::shared_ptr<const std::string> file_;
+    std::shared_ptr<Reads> reads_;
     const nlohmann::json* j_;
     std::string path_;
 };

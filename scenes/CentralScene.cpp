@@ -27,6 +27,7 @@
 #include "progression/RewardIcon.h"
 #include "progression/MilestoneUpgradeButton.h"
 #include "scenes/FrameParts.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/OptionsPanel.h"
@@ -263,7 +264,7 @@ void BuildLevelPanel(eng::Engine& engine, eng::Canvas& overlay, CentralSystemMan
 
 // The central system: Antimatter raises the solar level; its milestones circle the centre.
 void BuildCentralScene(eng::Engine& engine) {
-    const CentralSettings settings = ReadCentralSettings(eng::ContentNode::File("central"));
+    const CentralSettings settings = CurrentSettings().central;
     FrameParts parts = BuildSceneFrame(engine, "Central System");
     // The manager flies the camera in itself.
     for (eng::Transform* t : parts.managers->children())
@@ -292,7 +293,7 @@ void BuildCentralScene(eng::Engine& engine) {
     manager->cameraEnd = settings.cameraEnd;
     manager->camControl = parts.cameraController;
 
-    const SunSettings sun = ReadSunSettings(eng::ContentNode::File("sun"));
+    const SunSettings sun = CurrentSettings().sun;
     auto icons = std::make_shared<IconData>();
     for (const auto& [kind, icon] : sun.icons)
         icons->info.push_back({kind, icon});

@@ -1,45 +1,26 @@
 #include "scenes/ContentCheck.h"
 
+#include <utility>
+
 #include "planets/PlanetRules.h"
 #include "platform/Content.h"
 #include "progression/MilestoneUpgradeManager.h"
-#include "scenes/OptionsSettings.h"
-#include "scenes/AdCardSettings.h"
-#include "scenes/ClockSettings.h"
-#include "scenes/DailySettings.h"
-#include "scenes/Settings.h"
-#include "services/ServiceSettings.h"
-#include "scenes/TutorialSettings.h"
+#include "scenes/GameSettings.h"
 
 namespace scenes {
 
 std::string CheckContent(const KnownNames& names) {
     try {
-        const SunSettings sun = ReadSunSettings(eng::ContentNode::File("sun"), names);
-        OrbitSettings orbits = ReadOrbitSettings(eng::ContentNode::File("orbits"), names);
+        GameSettings s = ReadGameSettings(names);
         // A tutorial step may give the first ring instead of the start.
-        if (ReadTutorialSettings(eng::ContentNode::File("tutorial")).unlocksFirstRing)
-            orbits.unlockFirstOrbitAtStart = true;
-        ReadCameraSettings(eng::ContentNode::File("camera"));
-        ReadOptionsSettings(eng::ContentNode::File("options"));
-        ReadSavingSettings(eng::ContentNode::File("saving"));
-        ReadEconomySettings(eng::ContentNode::File("economy"), names);
-        ReadPoolSettings(eng::ContentNode::File("pools"), names);
-        ReadSoundSettings(eng::ContentNode::File("sounds"), names);
-        ReadGridSettings(eng::ContentNode::File("grid"));
-        ReadShopSettings(eng::ContentNode::File("shop"), names);
-        ReadSpinnerSettings(eng::ContentNode::File("spinner"), names);
-        ReadServiceSettings();
-        ReadFeedbackTexts(eng::ContentNode::File("feedback"));
-        ReadAdCardSettings(eng::ContentNode::File("adverts"));
-        ReadClockSettings(eng::ContentNode::File("clock"));
-        ReadBonusSettings(eng::ContentNode::File("bonuses"), names);
-        ReadDailySettings(eng::ContentNode::File("daily"), names);
-        const CentralSettings central = ReadCentralSettings(eng::ContentNode::File("central"));
-        const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
-        if (std::string fault = CheckCentralLevels(central, planets); !fault.empty()) return fault;
-        if (std::string fault = CheckPlanetRoom(planets); !fault.empty()) return fault;
-        return CheckSunRewards(sun, orbits);
+        OrbitSettings unlockable = s.orbits;
+        if (s.tutorial.unlocksFirstRing) unlockable.unlockFirstOrbitAtStart = true;
+        for (std::string fault :
+             {CheckCentralLevels(s.central, s.planets), CheckPlanetRoom(s.planets),
+              CheckSunRewards(s.sun, unlockable)})
+            if (!fault.empty()) return fault;
+        UseSettings(std::move(s));
+        return "";
     } catch (const eng::ContentError& e) {
         return e.what();
     }

@@ -8,7 +8,8 @@
 namespace scenes {
 
 // The first fault in the content folder in use, or the empty text: every settings file read
-// as the scenes read it, with the names in `names` checked, then the cross-checks.
+// with the names in `names` checked, then the cross-checks. Content without a fault becomes
+// the settings the scenes read (CurrentSettings).
 std::string CheckContent(const KnownNames& names = {});
 
 // sun.json against orbits.json: the ring rewards of the sun levels may not outnumber the rings

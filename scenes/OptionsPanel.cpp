@@ -1,4 +1,5 @@
 #include "core/NumberFormat.h"
+#include "scenes/GameSettings.h"
 #include "scenes/OptionsPanel.h"
 
 #include <cstdio>
@@ -129,7 +130,7 @@ OptionsMenu* BuildOptionsKeeper(eng::Engine& engine, eng::Transform& managers) {
 
 OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::Transform& managers,
                                BackHandler* back) {
-    const OptionsSettings settings = ReadOptionsSettings(eng::ContentNode::File("options"));
+    const OptionsSettings settings = CurrentSettings().options;
     eng::Transform& hud = overlay.transform();
 
     // The gear under the resource bar, at the right.
@@ -183,7 +184,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
     options->musicToggle = music;
     options->sfxToggle = sfx;
     options->cheatInput = field;
-    options->chatLink = ReadServiceSettings().chatLink;
+    options->chatLink = CurrentSettings().services.chatLink;
     options->wrongCodeMessage = settings.wrongCode;
     eng::Button* chat = ui::MakeButton(
         links->transform(), "Chat", "Join the chat", eng::vec2(0.5f), eng::vec2(0),
@@ -210,7 +211,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
 }
 
 void BuildDebugPanel(eng::Engine& engine) {
-    const OptionsSettings settings = ReadOptionsSettings(eng::ContentNode::File("options"));
+    const OptionsSettings settings = CurrentSettings().options;
     eng::GameObject* canvasGo = engine.CreateObject("DebugCanvas");
     auto* canvas = canvasGo->AddComponent<eng::Canvas>();
     canvas->renderMode = eng::Canvas::RenderMode::Overlay;
@@ -282,7 +283,7 @@ void BuildDebugPanel(eng::Engine& engine) {
 void BuildMusic(eng::Engine& engine) {
     // The music of an earlier scene plays on; a second copy would start it over.
     if (DontDestroySetter::Instance()) return;
-    const OptionsSettings settings = ReadOptionsSettings(eng::ContentNode::File("options"));
+    const OptionsSettings settings = CurrentSettings().options;
     eng::SoundBank* bank = engine.Service<eng::SoundBank>();
     const eng::IAudioDevice* device = engine.Service<eng::IAudioDevice>();
     if (!bank || !device) return;

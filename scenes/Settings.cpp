@@ -48,6 +48,8 @@ BurstLook ReadBurstLook(const eng::ContentNode& j) {
     b.drag = j.Float("drag");
     b.stretched = j.Has("stretched") ? j.Float("stretched") : 0.0f;
     const eng::ContentNode shape = j.At("shape");
+    // Bursts leave from a sphere (a shell when asked); no other shape is drawn.
+    if (shape.Has("type")) shape.Name("type", {"sphere"});
     b.radius = shape.Float("radius");
     b.shell = shape.Has("shell") && shape.Bool("shell");
     b.texture = j.Has("texture") ? j.String("texture") : std::string();

@@ -1,3 +1,4 @@
+#include "scenes/GameSettings.h"
 #include "scenes/SplashCard.h"
 
 #include "core/BounceEffect.h"
@@ -15,7 +16,7 @@
 namespace scenes {
 
 void BuildSplash(eng::Engine& engine, const std::string& title, float seconds) {
-    const OptionsSettings settings = ReadOptionsSettings(eng::ContentNode::File("options"));
+    const OptionsSettings settings = CurrentSettings().options;
     // On a canvas of its own, above the HUD and the toasts, below the fade.
     eng::GameObject* splashGo = engine.CreateObject("SplashCanvas");
     auto* splashCanvas = splashGo->AddComponent<eng::Canvas>();

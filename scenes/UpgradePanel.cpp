@@ -1,3 +1,4 @@
+#include "scenes/GameSettings.h"
 #include "scenes/UpgradePanel.h"
 
 #include <memory>
@@ -99,7 +100,7 @@ UpgradeTotalsPanel* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay,
     display->displayTemplate = MakeLineTemplate(engine);
     display->content = &list->transform();
     display->multiplierLabel = multiplier;
-    const SunSettings sun = ReadSunSettings(eng::ContentNode::File("sun"));
+    const SunSettings sun = CurrentSettings().sun;
     auto icons = std::make_shared<IconData>();
     for (const auto& [kind, icon] : sun.icons)
         icons->info.push_back({kind, icon});

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/AdCardSettings.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "services/AdHub.h"
@@ -88,10 +89,10 @@ void BuildCard(eng::Engine& engine, const AdCardSettings& settings) {
 
 void BuildAdverts(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const AdCardSettings settings = ReadAdCardSettings(eng::ContentNode::File("adverts"));
+    const AdCardSettings settings = CurrentSettings().adverts;
     eng::GameObject* go = engine.CreateObject("Adverts", ctx.managers);
     auto* manager = go->AddComponent<AdManager>();
-    const ServiceSettings services = ReadServiceSettings();
+    const ServiceSettings services = CurrentSettings().services;
     manager->applicationId = services.adverts.applicationId;
     manager->unitId = services.adverts.rewardedUnitId;
     manager->showStartSeconds = settings.showStartSeconds;

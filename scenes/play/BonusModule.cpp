@@ -40,6 +40,7 @@
 #include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
 #include "retention/WelcomeBackOffer.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -366,7 +367,7 @@ eng::Button* CloseButton(eng::RectTransform* panel, std::function<void()> onClic
 
 void BuildBonuses(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const BonusSettings s = ReadBonusSettings(eng::ContentNode::File("bonuses"));
+    const BonusSettings s = CurrentSettings().bonuses;
     if (!ctx.overlay || !ctx.managers || !ctx.world) {
         eng::Log::Error("The play scene has no HUD, managers or world for the bonuses");
         return;

@@ -18,6 +18,7 @@
 #include "retention/DailyRewardManager.h"
 #include "scenes/DailySettings.h"
 #include "scenes/EngineData.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 
@@ -94,7 +95,7 @@ eng::GameObject* MakeHighlighter(eng::Transform& parent) {
 void BuildDaily(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
     const DailySettings settings =
-        ReadDailySettings(eng::ContentNode::File("daily"), KnownEngineNames());
+        CurrentSettings().daily;
     eng::Transform& hud = ctx.overlay->transform();
 
     // The HUD button: left of the sun's ring, under the mass bar; the manager shows it.

@@ -30,6 +30,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -334,10 +335,10 @@ void BuildMessages(PlaySceneContext& ctx, const MessageSettings& m) {
 }  // namespace
 
 void BuildEconomy(PlaySceneContext& ctx) {
-    const EconomySettings eco = ReadEconomySettings(eng::ContentNode::File("economy"));
+    const EconomySettings eco = CurrentSettings().economy;
     BuildLedger(ctx, eco);
-    BuildPool(ctx, ReadPoolSettings(eng::ContentNode::File("pools")));
-    BuildAudio(ctx, ReadSoundSettings(eng::ContentNode::File("sounds")));
+    BuildPool(ctx, CurrentSettings().pools);
+    BuildAudio(ctx, CurrentSettings().sounds);
     if (ctx.overlay) BuildResourceBar(ctx, eco.hud);
     BuildMessages(ctx, eco.messages);
 }

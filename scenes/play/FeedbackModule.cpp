@@ -10,6 +10,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "services/FeedbackMenu.h"
@@ -79,8 +80,8 @@ eng::Toggle* MakeStar(eng::Transform& row, int index) {
 }  // namespace
 
 void BuildFeedback(PlaySceneContext& ctx) {
-    const ServiceSettings services = ReadServiceSettings();
-    const FeedbackTexts texts = ReadFeedbackTexts(eng::ContentNode::File("feedback"));
+    const ServiceSettings services = CurrentSettings().services;
+    const FeedbackTexts texts = CurrentSettings().feedback;
     eng::Engine& engine = *ctx.engine;
 
     eng::GameObject* plugins = engine.CreateObject("Outside Services");

@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/ClockSettings.h"
 #include "scenes/FrameParts.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/OptionsPanel.h"
@@ -27,7 +28,7 @@ namespace scenes {
 
 FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     FrameParts parts;
-    const CameraSettings cam = ReadCameraSettings(eng::ContentNode::File("camera"));
+    const CameraSettings cam = CurrentSettings().camera;
     // The game is laid out for one shape of screen; any other window shows it whole, centred.
     eng::ScreenArea::SetShape(engine, {cam.screenAspect.x, cam.screenAspect.y});
 
@@ -74,8 +75,8 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
     };
     engine.CreateObject("CentralController", parts.managers)->AddComponent<SlowTicker>();
     auto* saves = engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
-    saves->autosaveSeconds = ReadSavingSettings(eng::ContentNode::File("saving")).autosaveSeconds;
-    saves->aheadLimit = ReadClockSettings(eng::ContentNode::File("clock")).aheadLimit;
+    saves->autosaveSeconds = CurrentSettings().saving.autosaveSeconds;
+    saves->aheadLimit = CurrentSettings().clock.aheadLimit;
 
     BuildSplash(engine, title, cam.splashSeconds);
     BuildMusic(engine);

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -166,8 +167,8 @@ eng::GameObject* MakeTrashArea(eng::Canvas& canvas, const GridSettings& grid) {
 
 void BuildPlanets(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const PlanetSettings planets = ReadPlanetSettings(eng::ContentNode::File("planets"));
-    const GridSettings grid = ReadGridSettings(eng::ContentNode::File("grid"));
+    const PlanetSettings planets = CurrentSettings().planets;
+    const GridSettings grid = CurrentSettings().grid;
 
     // The bounce a planet plays when it yields.
     auto* staticSetter =

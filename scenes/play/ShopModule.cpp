@@ -28,6 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "progression/UpgradeManager.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -224,7 +225,7 @@ ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud,
 
 void BuildShop(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const ShopSettings content = ReadShopSettings(eng::ContentNode::File("shop"));
+    const ShopSettings content = CurrentSettings().shop;
     const ShopColors& colors = content.colors;
     if (!ctx.overlay || !ctx.managers) {
         eng::Log::Error("The play scene has no HUD or managers for the shop");

@@ -31,6 +31,7 @@
 #include "progression/SunBehaviour.h"
 #include "progression/LevelUpRewardPanel.h"
 #include "progression/UpgradeManager.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -44,7 +45,7 @@ namespace {
 // The rings and the manager that turns them.
 SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
     eng::Engine& engine = *ctx.engine;
-    const OrbitSettings data = ReadOrbitSettings(eng::ContentNode::File("orbits"));
+    const OrbitSettings data = CurrentSettings().orbits;
 
     eng::GameObject* lineTemplate = engine.CreateTemplate("Orbit Line");
     auto* line = lineTemplate->AddComponent<eng::LineRenderer>();
@@ -169,7 +170,7 @@ eng::GameObject* MakeSunLook(eng::Engine& engine, eng::Transform& sun, const Sun
 // The sun: one look per level and the level-up effects.
 SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
     eng::Engine& engine = *ctx.engine;
-    const SunSettings data = ReadSunSettings(eng::ContentNode::File("sun"));
+    const SunSettings data = CurrentSettings().sun;
     auto* sun = sunGo->AddComponent<SunBehaviour>();
     sun->initialLevelThreshold = data.initialLevelThreshold;
     sun->levelUpMultiplier = data.levelUpMultiplier;
@@ -246,7 +247,7 @@ void BuildSunHud(PlaySceneContext& ctx, SunBehaviour* sun) {
 // opened by the blackhole button.
 void BuildBlackhole(PlaySceneContext& ctx, SunBehaviour* sun) {
     eng::Engine& engine = *ctx.engine;
-    const CollapseLook look = ReadSunSettings(eng::ContentNode::File("sun")).collapse;
+    const CollapseLook look = CurrentSettings().sun.collapse;
     // Beside the sun, not under it: the sun swells fivefold and would scale the rings with it.
     eng::Transform& at = *ctx.world;
     auto* collapse = sun->gameObject()->AddComponent<BlackholeCollapse>();
@@ -418,7 +419,7 @@ LevelUpRewardPanel* BuildRewardPanel(PlaySceneContext& ctx) {
     column->childForceExpandHeight = false;
     column->childAlignment = eng::TextAnchor::UpperCenter;
 
-    const SunSettings rewards = ReadSunSettings(eng::ContentNode::File("sun"));
+    const SunSettings rewards = CurrentSettings().sun;
     eng::RectTransform* noteRt = ui::MakeFixed(panel->transform(), "Note", eng::vec2(0.5f, 0.0f),
                                                eng::vec2(0, 75), eng::vec2(820, 90));
     ui::AddText(noteRt, rewards.levelUpNote, 34, ui::Palette::textDim,

@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -102,7 +103,7 @@ eng::ParticleSystem* MakeEffect(eng::Engine& engine, eng::Transform& parent, con
 
 void BuildSpinner(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const SpinnerSettings content = ReadSpinnerSettings(eng::ContentNode::File("spinner"));
+    const SpinnerSettings content = CurrentSettings().spinner;
     if (!ctx.overlay || !ctx.camera) {
         eng::Log::Error("The play scene has no HUD or camera for the spinner");
         return;

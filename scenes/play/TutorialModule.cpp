@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/TutorialSettings.h"
 #include "scenes/UiKit.h"
@@ -156,7 +157,7 @@ void BuildUnlockShowcase(PlaySceneContext& ctx, const TutorialSettings& content)
 
 void BuildTutorial(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const TutorialSettings content = ReadTutorialSettings(eng::ContentNode::File("tutorial"));
+    const TutorialSettings content = CurrentSettings().tutorial;
     if (!ctx.overlay || !ctx.camera || !ctx.world) {
         eng::Log::Error("The play scene has no HUD, camera or world for the tutorial");
         return;

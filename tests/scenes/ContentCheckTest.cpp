@@ -219,6 +219,31 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
         EXPECT_EQ(CheckWith(c), c.fault) << c.file << c.pointer;
 }
 
+// A key no reader takes (a typo, a value the game has no use for) would change nothing in play
+// without a word; the start refuses it like a missing one. Notes for the designer stay free.
+TEST(ContentCheckTest, AKeyNothingReadsIsRefusedNamingFileAndKey) {
+    const Edit cases[] = {
+        {"bonuses", "/spaceship/maxDistance", 6.0,
+         "content/bonuses.json: spaceship.maxDistance: unknown key (nothing in the game reads it)"},
+        {"shop", "/basePrices", 12,
+         "content/shop.json: basePrices: unknown key (nothing in the game reads it)"},
+        {"orbits", "/rings/1/speeed", 2.0,
+         "content/orbits.json: rings[1].speeed: unknown key (nothing in the game reads it)"},
+        {"pools", "/coinBlast/children/0/shape/kind", "sphere",
+         "content/pools.json: coinBlast.children[0].shape.kind: unknown key (nothing in the game "
+         "reads it)"},
+        {"pools", "/coinBlast/shape/type", "cone",
+         "content/pools.json: coinBlast.shape.type: unknown name \"cone\""},
+        {"services", "/adverts/testMode", true,
+         "content/services.json: adverts.testMode: unknown key (nothing in the game reads it)"},
+        {"bonuses", "/comment", "A note", ""},
+        {"central", "/comment_levels", "A note on the levels", ""},
+        {"camera", "/stars", 300, ""},
+    };
+    for (const Edit& c : cases)
+        EXPECT_EQ(CheckWith(c), c.fault) << c.file << c.pointer;
+}
+
 TEST(ContentCheckTest, IconsAndSoundsAreCheckedAgainstTheNamesTheirOwnersHandIn) {
     scenes::KnownNames names;
     names.icons = {"icon-matter", "icon-antimatter", "icon-plasma", "icon-planet", "icon-bolt",
