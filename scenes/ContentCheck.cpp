@@ -15,9 +15,8 @@ std::string CheckContent(const KnownNames& names) {
         // A tutorial step may give the first ring instead of the start.
         OrbitSettings unlockable = s.orbits;
         if (s.tutorial.unlocksFirstRing) unlockable.unlockFirstOrbitAtStart = true;
-        for (std::string fault :
-             {CheckCentralLevels(s.central, s.planets), CheckPlanetRoom(s.planets),
-              CheckSunRewards(s.sun, unlockable)})
+        for (std::string fault : {CheckCentralLevels(s.central, s.planets),
+                                  CheckPlanetRoom(s.planets), CheckSunRewards(s.sun, unlockable)})
             if (!fault.empty()) return fault;
         UseSettings(std::move(s));
         return "";

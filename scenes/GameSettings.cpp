@@ -47,10 +47,10 @@ GameSettings ReadGameSettings(const KnownNames& names) {
     s.grid = ReadWhole("grid", ReadGridSettings);
     s.shop =
         ReadWhole("shop", [&](const eng::ContentNode& f) { return ReadShopSettings(f, names); });
-    s.spinner = ReadWhole(
-        "spinner", [&](const eng::ContentNode& f) { return ReadSpinnerSettings(f, names); });
-    s.services = ReadWhole("services",
-                           [](const eng::ContentNode& f) { return ReadServiceSettings(f); });
+    s.spinner = ReadWhole("spinner",
+                          [&](const eng::ContentNode& f) { return ReadSpinnerSettings(f, names); });
+    s.services =
+        ReadWhole("services", [](const eng::ContentNode& f) { return ReadServiceSettings(f); });
     s.feedback = ReadWhole("feedback", ReadFeedbackTexts);
     s.adverts = ReadWhole("adverts", ReadAdCardSettings);
     s.clock = ReadWhole("clock", ReadClockSettings);

@@ -94,8 +94,7 @@ eng::GameObject* MakeHighlighter(eng::Transform& parent) {
 
 void BuildDaily(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
-    const DailySettings settings =
-        CurrentSettings().daily;
+    const DailySettings settings = CurrentSettings().daily;
     eng::Transform& hud = ctx.overlay->transform();
 
     // The HUD button: left of the sun's ring, under the mass bar; the manager shows it.
