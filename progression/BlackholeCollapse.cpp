@@ -47,7 +47,7 @@ void BlackholeCollapse::ActivateBlackhole() {
     collapsing_ = true;
     CloseBlackholeUI();
     // Until the payout, a save (focus lost, quit, autosave) is the game before the collapse.
-    if (SaveManager* saves = SaveManager::Instance()) saves->HoldTransition();
+    if (SaveManager* saves = saveManager.get()) saves->HoldTransition();
     StartRoutine(Blackhole());
 }
 
@@ -68,12 +68,11 @@ eng::Routine BlackholeCollapse::Blackhole() {
     eng::Log::Info("Blackhole");
     sun->SetPlayingLevelUp(true);
     sun->UpdateProgress(0.0);  // hides the buttons at once
-    if (GameStateManager* states = GameStateManager::Instance())
-        states->ChangeGameState(GameState::Blackhole);
+    if (GameStateManager* states = gameStates.get()) states->ChangeGameState(GameState::Blackhole);
 
     eng::Transform& sunT = sun->transform();
     ShowBlackholeLook();
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    SolarSystemManager* solar = solarSystem.get();
     float t = 0.0f;
     float T = kWaveTime;
     float maxDistance = solar ? solar->GetFurthestOrbitDistance() : 0.0f;
@@ -142,7 +141,7 @@ eng::Routine BlackholeCollapse::Blackhole() {
     const eng::vec3 camStart = camera ? camera->transform().position() : eng::vec3(0.0f);
     const eng::vec3 camEnd = sunT.position() + kFlightEnd;
     const eng::vec3 camAngles = camera ? camera->transform().eulerAngles() : eng::vec3(0.0f);
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Warp", sunT.position());
+    if (AudioManager* audio = audioManager.get()) audio->Play("Warp", sunT.position());
     while (t < T) {
         t += eng::Time::deltaTime();
         if (camera) {
@@ -154,15 +153,15 @@ eng::Routine BlackholeCollapse::Blackhole() {
     }
 
     const double payout = GetEarnedAntimatter();
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = resourceManager.get())
         ledger->AddResource(payout, Resource::Antimatter);
-    GameManager* game = GameManager::Instance();
+    GameManager* game = gameManager.get();
     if (game) game->Reset();
     // The sun's reset brings back the first level's look; the camera is inside the blackhole.
     ShowBlackholeLook();
     // The whole after-state in one commit: paid, the new run, and the central system to start
     // in, so a quit before the scene change still goes there.
-    if (SaveManager* saves = SaveManager::Instance()) {
+    if (SaveManager* saves = saveManager.get()) {
         saves->startScene = kCentralScene;
         saves->CommitTransition();
     }

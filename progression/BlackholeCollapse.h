@@ -7,6 +7,7 @@
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/StateReport.h"
 
@@ -16,10 +17,23 @@ class ParticleSystem;
 class Text;
 }  // namespace eng
 class SunBehaviour;
+class SaveManager;
+class GameStateManager;
+class SolarSystemManager;
+class AudioManager;
+class ResourceManager;
+class GameManager;
 
 class BlackholeCollapse : public eng::Component, public eng::IStateReporter {
     ENG_COMPONENT(BlackholeCollapse)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<SaveManager> saveManager;
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<SolarSystemManager> solarSystem;
+    eng::Ref<AudioManager> audioManager;
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<GameManager> gameManager;
     // One Antimatter for every this much Matter ever earned.
     static constexpr double kMatterPerAntimatter = 10000.0;
     static constexpr float kWaveTime = 5.0f;

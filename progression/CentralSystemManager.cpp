@@ -38,7 +38,7 @@ void CentralSystemManager::Awake() {
     RegisterInstance(this);
     canAdd = false;
     unlockedMilestones.clear();
-    if (ResourceManager* ledger = ResourceManager::Instance()) ledger->Reset();
+    if (ResourceManager* ledger = resourceManager.get()) ledger->Reset();
 }
 
 void CentralSystemManager::OnDestroy() {
@@ -58,7 +58,7 @@ float CentralSystemManager::Progress() const {
 }
 
 void CentralSystemManager::ShowMessage(const std::string& text) const {
-    if (MessageHandler* m = MessageHandler::Instance()) m->ShowMessage(text);
+    if (MessageHandler* m = messageHandler.get()) m->ShowMessage(text);
 }
 
 void CentralSystemManager::SetFill(float fill) const {
@@ -85,7 +85,7 @@ void CentralSystemManager::StopAddingAntimatter() {
 
 void CentralSystemManager::Update() {
     if (addingAntimatter && canAdd) {
-        ResourceManager* ledger = ResourceManager::Instance();
+        ResourceManager* ledger = resourceManager.get();
         const double held = ledger ? ledger->GetResourceAmount(Resource::Antimatter) : 0.0;
         // The last of it goes in as held: a float of it can round above it, and the ledger
         // refuses to take more than there is.
@@ -103,7 +103,7 @@ void CentralSystemManager::Update() {
 }
 
 void CentralSystemManager::AddAntimatter(double amount) {
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     if (currentLevel < numberOfLevels && ledger &&
         ledger->RemoveResource(amount, Resource::Antimatter)) {
         solarPower += amount;
@@ -133,7 +133,7 @@ void CentralSystemManager::LevelUp() {
     ShowLevel();
     SetFill(0.0f);
     // Written as it is shown: the new level, its upgrades and starting planet survive a kill.
-    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+    if (SaveManager* saves = saveManager.get()) saves->Save();
 }
 
 void CentralSystemManager::Unlock(Milestone& m, std::vector<Upgrade>& collected) {
@@ -260,8 +260,8 @@ void CentralSystemManager::UpdatePreviews() {
 void CentralSystemManager::ReturnToMainScene() {
     canAdd = false;
     StopAddingAntimatter();
-    auto leave = [] {
-        if (GameManager* gm = GameManager::Instance()) gm->ChangeScene(0);
+    auto leave = [game = gameManager] {
+        if (GameManager* gm = game.get()) gm->ChangeScene(0);
     };
     if (!camControl) return leave();
     camControl->Transition(1.0f, false, nullptr);

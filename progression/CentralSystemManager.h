@@ -9,6 +9,7 @@
 #include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 #include "progression/Upgrade.h"
@@ -27,6 +28,10 @@ class IconData;
 class RewardIcon;
 
 class MilestoneUpgradeButton;
+class ResourceManager;
+class MessageHandler;
+class SaveManager;
+class GameManager;
 
 // One upgrade of a milestone and the object that shows it on its ring.
 struct UpgradeHolder {
@@ -50,6 +55,11 @@ class CentralSystemManager : public eng::Component,
                              public eng::IStateReporter {
     ENG_COMPONENT(CentralSystemManager)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<MessageHandler> messageHandler;
+    eng::Ref<SaveManager> saveManager;
+    eng::Ref<GameManager> gameManager;
     std::vector<Milestone> milestones;
     eng::Text* levelText = nullptr;
     BlackholeLevelUpUI* levelUI = nullptr;

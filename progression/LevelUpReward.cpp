@@ -22,7 +22,7 @@ void LevelUpReward::SetSelected(bool value) {
 }
 
 void LevelUpReward::Toggle() {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
+    if (AudioManager* audio = Handler ? Handler->audioManager.get() : nullptr) audio->Play("Click");
     if (!Handler) return;
     if (selected) {
         SetSelected(false);

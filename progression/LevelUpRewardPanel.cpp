@@ -57,14 +57,14 @@ void LevelUpRewardPanel::OnDisable() {
 }
 
 ShopBehaviour* LevelUpRewardPanel::Shop() const {
-    return shop ? shop : ShopBehaviour::Instance();
+    return shop;
 }
 
 void LevelUpRewardPanel::SetupDisplay() {
     if (isSetup) return;
     claimHandle_ = OnFinishSelection.Subscribe([this] {
         ClaimSelectedRewards();
-        if (GameStateManager* states = GameStateManager::Instance()) states->ReturnToBaseState();
+        if (GameStateManager* states = gameStates.get()) states->ReturnToBaseState();
     });
     if (upgradeIcons && !upgradeIcons->enabled()) upgradeIcons->Enable();
     for (LevelUpReward& r : levelUpRewards) {
@@ -160,7 +160,7 @@ void LevelUpRewardPanel::UpdateDisplay(UpgradeType toDisplay, double overflowMas
 
 UpgradeType LevelUpRewardPanel::Offerable(UpgradeType kinds) const {
     // A ring reward with every ring open would be claimed for nothing.
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    SolarSystemManager* solar = solarSystem.get();
     if (!solar || !HasFlag(kinds, UpgradeType::UnlockOrbit)) return kinds;
     for (const Orbit& o : solar->orbits)
         if (o.IsLocked()) return kinds;
@@ -179,7 +179,7 @@ void LevelUpRewardPanel::ClaimSelectedRewards() {
     else
         eng::Log::Warning("No upgrade manager to apply the level-up rewards");
     collectedRewards.push_back(currentlySelected);
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = resourceManager.get())
         ledger->AddResource(currentRefundAmount, Resource::Matter);
     GameEvents::Raise(engine(), RewardChosen{currentlySelected, currentRefundAmount});
 }

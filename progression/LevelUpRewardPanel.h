@@ -1,5 +1,5 @@
 #pragma once
-// The level-up reward choice (formerly SunUpgradeHandler): offers the kinds of the sun's level,
+// The level-up reward choice (formerly LevelUpRewardPanel): offers the kinds of the sun's level,
 // takes one choice (more with the multi-select upgrade), applies it, refunds the surplus mass as
 // Matter. Shown while the game state is Upgrading.
 #include <memory>
@@ -10,6 +10,7 @@
 #include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 #include "progression/LevelUpReward.h"
@@ -22,6 +23,10 @@ class Transform;
 class IconData;
 class LevelUpRewardButton;
 class ShopBehaviour;
+class GameStateManager;
+class SolarSystemManager;
+class ResourceManager;
+class AudioManager;
 
 class LevelUpRewardPanel : public eng::Component,
                            public eng::SingleInstance<LevelUpRewardPanel>,
@@ -30,12 +35,17 @@ class LevelUpRewardPanel : public eng::Component,
                            public eng::IStateReporter {
     ENG_COMPONENT(LevelUpRewardPanel)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<SolarSystemManager> solarSystem;
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<AudioManager> audioManager;
     eng::Event<> OnFinishSelection;
 
     // Template (a component on an inert template object) and parent of the reward buttons.
     LevelUpRewardButton* buttonTemplate = nullptr;
     eng::Transform* buttonHolder = nullptr;
-    // Prices the refund; the scene's shop when left empty.
+    // Prices the refund.
     ShopBehaviour* shop = nullptr;
     std::shared_ptr<IconData> upgradeIcons;
     eng::Text* choiceText = nullptr;

@@ -45,7 +45,7 @@ float MilestoneUpgradeManager::PrestigeMultiplierFor(int level) {
 }
 
 void MilestoneUpgradeManager::ApplyPrestigeMultiplier() const {
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = resourceManager.get())
         ledger->SetPrestigeGenerationMultiplier(PrestigeMultiplierFor(startingPlanetLevel));
 }
 
@@ -53,7 +53,7 @@ void MilestoneUpgradeManager::IncreaseStartingLevel() {
     startingPlanetLevel += 1;
     // The ledger's reset starts the run with start amount x 5^s of Matter. The reset raises no
     // update; the multiplier's change after it does, so the readouts show the new Matter.
-    if (ResourceManager* ledger = ResourceManager::Instance()) ledger->Reset();
+    if (ResourceManager* ledger = resourceManager.get()) ledger->Reset();
     ApplyPrestigeMultiplier();
 }
 
@@ -116,7 +116,7 @@ void MilestoneUpgradeManager::Load(LoadDataWrapper loadedData) {
                 "the starting planet level is " + eng::FormatInt(startingPlanetLevel));
         // Loading keeps the Matter; only the multiplier is rebuilt.
         if (startingPlanetLevel > 0) ApplyPrestigeMultiplier();
-        if (StatTracking* stats = StatTracking::Instance()) {
+        if (StatTracking* stats = statTracking.get()) {
             if (stats->GetStat("MaxPlanetLevel") < startingPlanetLevel)
                 stats->SetStat("MaxPlanetLevel", startingPlanetLevel);
         }

@@ -1,17 +1,20 @@
 #pragma once
 // Keeps the milestone upgrades and the starting planet level for every later run, and re-applies
-// them whenever a play scene loads (formerly PersistentUpgradeHandler).
+// them whenever a play scene loads (formerly MilestoneUpgradeManager).
 #include <vector>
 
 #include "core/ISaveLoad.h"
 #include "core/RunState.h"
 #include "planets/PlanetRules.h"
 #include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 #include "progression/Upgrade.h"
 
 class UpgradeTotalsPanel;
+class ResourceManager;
+class StatTracking;
 
 class MilestoneUpgradeManager : public eng::Component,
                                 public eng::SingleInstance<MilestoneUpgradeManager>,
@@ -20,6 +23,9 @@ class MilestoneUpgradeManager : public eng::Component,
                                 public eng::IStateReporter {
     ENG_COMPONENT(MilestoneUpgradeManager)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<StatTracking> statTracking;
     // May be absent; updated for each recorded upgrade.
     UpgradeTotalsPanel* upgradeDisplay = nullptr;
     // Width of the playable level range above the starting level.

@@ -54,7 +54,7 @@ void SunBehaviour::Awake() {
 
 void SunBehaviour::Subscribe() {
     if (!solar_) {
-        if (SolarSystemManager* solar = SolarSystemManager::Instance()) {
+        if (SolarSystemManager* solar = solarSystem.get()) {
             solar_.Reset(solar);
             addedHandle_ = solar->PlanetAdded.Subscribe(
                 [this](int level, float rate) { AddMass(level, rate); });
@@ -63,7 +63,7 @@ void SunBehaviour::Subscribe() {
         }
     }
     if (!ledger_) {
-        if (ResourceManager* ledger = ResourceManager::Instance()) {
+        if (ResourceManager* ledger = resourceManager.get()) {
             ledger_.Reset(ledger);
             resourceHandle_ =
                 ledger->OnResourceAdded.Subscribe([this](double amount, Resource type) {
@@ -160,8 +160,7 @@ void SunBehaviour::UpdateProgress(double amount) {
 
 void SunBehaviour::OnLevelUpPressed() {
     if (levels.empty()) return;
-    if (GameStateManager* states = GameStateManager::Instance())
-        states->ChangeGameState(GameState::Upgrading);
+    if (GameStateManager* states = gameStates.get()) states->ChangeGameState(GameState::Upgrading);
     if (!levelUpUI) return;
     const SunLevel& level = levels[static_cast<std::size_t>(currentLevel)];
     levelUpUI->UpdateDisplay(level.AvailableRewards, progress - level.Threshold,
@@ -176,7 +175,7 @@ void SunBehaviour::IncreaseLevel() {
     if (progressBar) progressBar->SetFillAmount(0.0f);
     if (levelUpButton) levelUpButton->gameObject()->SetActive(false);
     StartRoutine(LevelUpAnimation());
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = resourceManager.get())
         ledger->ModifyResourceGenerationMultiplier(levelUpMultiplier);
 }
 
@@ -185,8 +184,8 @@ float EffectLength(const eng::ParticleSystem* p) {
     return p->main.duration + p->main.startLifetime.Evaluate(1.0f);
 }
 
-void PlayAt(const char* sound, eng::vec3 at) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(sound, at, 0.75f);
+void PlayAt(AudioManager* audio, const char* sound, eng::vec3 at) {
+    if (audio) audio->Play(sound, at, 0.75f);
 }
 }  // namespace
 
@@ -201,7 +200,7 @@ eng::Routine SunBehaviour::LevelUpAnimation() {
     std::vector<eng::Ref<PlanetBehaviour>> planets;
     std::vector<eng::vec3> scales;
     const eng::vec3 sunPos = transform().position();
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    SolarSystemManager* solar = solarSystem.get();
     for (PlanetBehaviour* p : engine().FindObjectsOfType<PlanetBehaviour>(false)) {
         if (!p->GetCurrentOrbit()) continue;
         p->SetEnabled(false);
@@ -219,7 +218,7 @@ eng::Routine SunBehaviour::LevelUpAnimation() {
     }
 
     if (levelUpWarmupParticles) levelUpWarmupParticles->Play();
-    PlayAt("OrbitWarmup", sunPos);
+    PlayAt(audioManager.get(), "OrbitWarmup", sunPos);
 
     while (t < T) {
         const float f = t / T;
@@ -253,7 +252,7 @@ eng::Routine SunBehaviour::LevelUpAnimation() {
     co_await eng::Seconds(0.25f);
 
     if (levelUpEndParticles) levelUpEndParticles->Play();
-    PlayAt("OrbitPop", transform().position());
+    PlayAt(audioManager.get(), "OrbitPop", transform().position());
     t = 0.0f;
     const float popTime = 0.25f;
     do {
@@ -275,7 +274,7 @@ void SunBehaviour::SetLevel(int level) {
     if (currentLevel < static_cast<int>(levels.size()))
         if (eng::GameObject* look = levels[static_cast<std::size_t>(currentLevel)].ObjectForLevel)
             look->SetActive(true);
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = resourceManager.get())
         ledger->ModifyResourceGenerationMultiplier(levelUpMultiplier *
                                                    static_cast<float>(currentLevel));
 }

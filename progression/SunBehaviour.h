@@ -25,6 +25,8 @@ class Transform;
 class ResourceManager;
 class SolarSystemManager;
 class LevelUpRewardPanel;
+class GameStateManager;
+class AudioManager;
 
 struct SunLevel {
     // A label for the scene author; not read by the game.
@@ -52,6 +54,11 @@ class SunBehaviour : public eng::Component,
                      public eng::IStateReporter {
     ENG_COMPONENT(SunBehaviour)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<SolarSystemManager> solarSystem;
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<AudioManager> audioManager;
     std::vector<SunLevel> levels;
     double initialLevelThreshold = 0.0;
     eng::Image* progressBar = nullptr;

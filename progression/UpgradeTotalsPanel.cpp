@@ -24,7 +24,7 @@ void UpgradeTotalsPanel::References(eng::ReferenceVisitor& refs) {
 }
 
 void UpgradeTotalsPanel::Start() {
-    if (ResourceManager* ledger = ResourceManager::Instance()) {
+    if (ResourceManager* ledger = resourceManager.get()) {
         ledger_.Reset(ledger);
         updateHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateMultiplierDisplay(); });
     }
@@ -119,7 +119,7 @@ void UpgradeTotalsPanel::UpdateDisplay(UpgradeType type, float amount) {
 
 void UpgradeTotalsPanel::UpdateMultiplierDisplay() {
     if (!multiplierLabel) return;
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     float multiplier = ledger ? ledger->GetMultiplier() : 1.0f;
     multiplierText_ = "<b>Total Multiplier</b> : ";
     multiplierText_ += eng::FormatFloat(multiplier * 100.0f);

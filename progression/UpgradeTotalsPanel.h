@@ -1,6 +1,6 @@
 #pragma once
-// A panel (formerly UpgradeDisplay) listing the totals of every upgrade applied, one line per kind,
-// and the total Matter multiplier.
+// A panel (formerly UpgradeTotalsPanel) listing the totals of every upgrade applied, one line per
+// kind, and the total Matter multiplier.
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +21,8 @@ class RewardIcon;
 class UpgradeTotalsPanel : public eng::Component {
     ENG_COMPONENT(UpgradeTotalsPanel)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
     RewardIcon* displayTemplate = nullptr;
     std::shared_ptr<IconData> iconData;
     eng::Transform* content = nullptr;

@@ -28,6 +28,7 @@
 #include "progression/MilestoneUpgradeButton.h"
 #include "scenes/FrameParts.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/OptionsPanel.h"
@@ -267,8 +268,7 @@ void BuildCentralScene(eng::Engine& engine) {
     const CentralSettings settings = CurrentSettings().central;
     FrameParts parts = BuildSceneFrame(engine, "Central System");
     // The manager flies the camera in itself.
-    for (eng::Transform* t : parts.managers->children())
-        if (auto* gsm = t->gameObject()->GetComponent<GameStateManager>()) gsm->flyIn = nullptr;
+    parts.states->flyIn = nullptr;
     parts.camera->transform().localPosition = settings.cameraStart;
     parts.camera->transform().LookAt(settings.lookAt);
 
@@ -278,11 +278,17 @@ void BuildCentralScene(eng::Engine& engine) {
     ctx.cameraController = parts.cameraController;
     ctx.overlay = parts.overlay;
     ctx.managers = parts.managers;
+    ctx.game = parts.game;
+    ctx.states = parts.states;
+    ctx.tick = parts.tick;
+    ctx.saves = parts.saves;
     // Milestones are recorded and shown here; they act from the next play scene on. Loaded
     // before the scene's other savers, which read the starting planet level.
     auto* persistent = engine.CreateObject("PersistentUpgradeHandler", parts.managers)
                            ->AddComponent<MilestoneUpgradeManager>();
     BuildEconomy(ctx);
+    persistent->resourceManager = ctx.ledger;
+    persistent->statTracking = ctx.stats;
 
     auto* manager = engine.CreateObject("CentralSystemManager", parts.managers)
                         ->AddComponent<CentralSystemManager>();
@@ -292,6 +298,10 @@ void BuildCentralScene(eng::Engine& engine) {
     manager->cameraStart = settings.cameraStart;
     manager->cameraEnd = settings.cameraEnd;
     manager->camControl = parts.cameraController;
+    manager->resourceManager = ctx.ledger;
+    manager->messageHandler = ctx.messages;
+    manager->saveManager = ctx.saves;
+    manager->gameManager = ctx.game;
 
     const SunSettings sun = CurrentSettings().sun;
     auto icons = std::make_shared<IconData>();
@@ -304,8 +314,9 @@ void BuildCentralScene(eng::Engine& engine) {
     // Over the scene's controls, under the level-up panel; its button sits beside Return.
     // The back key closes the open panel here as in play.
     auto* back = engine.CreateObject("BackHandler", parts.managers)->AddComponent<BackHandler>();
-    persistent->upgradeDisplay = BuildUpgradePanel(engine, *parts.overlay, back,
-                                                   eng::vec2(1.0f, 0.0f), eng::vec2(-130, 150));
+    persistent->upgradeDisplay =
+        BuildUpgradePanel(engine, *parts.overlay, back, ctx.states, ctx.ledger,
+                          eng::vec2(1.0f, 0.0f), eng::vec2(-130, 150));
     BuildLevelPanel(engine, *parts.overlay, *manager, icons);
     // The saved mutes hold here too; the debug panel opens here as in play.
     BuildOptionsKeeper(engine, *parts.managers);

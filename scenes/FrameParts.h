@@ -8,6 +8,10 @@ class Camera;
 class Canvas;
 }  // namespace eng
 class CameraController;
+class SlowTicker;
+class GameManager;
+class GameStateManager;
+class SaveManager;
 
 namespace scenes {
 // The parts every scene has: camera with its controller, the HUD canvas, the fade overlay, the
@@ -17,6 +21,10 @@ struct FrameParts {
     CameraController* cameraController = nullptr;
     eng::Canvas* overlay = nullptr;
     eng::Transform* managers = nullptr;
+    GameManager* game = nullptr;
+    GameStateManager* states = nullptr;
+    SlowTicker* tick = nullptr;
+    SaveManager* saves = nullptr;
 };
 FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title);
 }  // namespace scenes

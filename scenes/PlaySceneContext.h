@@ -7,10 +7,24 @@ namespace eng {
 class Canvas;
 class Camera;
 }  // namespace eng
+class AdHub;
+class AudioManager;
 class BackHandler;
+class BonusManager;
 class CameraController;
+class SlowTicker;
+class GameManager;
+class GameStateManager;
+class MessageHandler;
 class NodeManager;
+class ObjectPool;
 class ProgressionData;
+class ResourceManager;
+class SaveManager;
+class ShopBehaviour;
+class SolarSystemManager;
+class StatTracking;
+class LevelUpRewardPanel;
 class UpgradeManager;
 
 struct PlaySceneContext {
@@ -23,6 +37,21 @@ struct PlaySceneContext {
     eng::Canvas* gridCanvas = nullptr;
     // Parent of the managers.
     eng::Transform* managers = nullptr;
+    // The scene's managers, each set by the builder that makes it; a builder hands a component
+    // the ones it uses.
+    GameManager* game = nullptr;
+    GameStateManager* states = nullptr;
+    SlowTicker* tick = nullptr;
+    SaveManager* saves = nullptr;
+    ResourceManager* ledger = nullptr;
+    StatTracking* stats = nullptr;
+    ObjectPool* pool = nullptr;
+    AudioManager* audio = nullptr;
+    MessageHandler* messages = nullptr;
+    SolarSystemManager* solar = nullptr;
+    ShopBehaviour* shop = nullptr;
+    BonusManager* bonuses = nullptr;
+    AdHub* adHub = nullptr;
     // Where panels register how the back key closes them.
     BackHandler* back = nullptr;
     // Parent of the 3-D world (sun, rings, planets in rings).
@@ -34,6 +63,8 @@ struct PlaySceneContext {
     NodeManager* nodeManager = nullptr;
     // Where the builders built after it register what their reward kinds do.
     UpgradeManager* upgrades = nullptr;
+    // The level-up choice, which prices its refund with the shop built after it.
+    LevelUpRewardPanel* rewardPanel = nullptr;
 };
 
 namespace scenes {

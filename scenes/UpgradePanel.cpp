@@ -6,6 +6,7 @@
 #include "core/BackHandler.h"
 #include "core/GameStateDependentObject.h"
 #include "core/GameStateManager.h"
+#include "economy/ResourceManager.h"
 #include "platform/Content.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Button.h"
@@ -24,11 +25,6 @@
 namespace scenes {
 
 namespace {
-
-void ChangeState(GameState s) {
-    if (GameStateManager* gsm = GameStateManager::Instance())
-        gsm->ChangeGameState(static_cast<int>(s));
-}
 
 // One line of the panel: the kind's picture and its total.
 RewardIcon* MakeLineTemplate(eng::Engine& engine) {
@@ -55,14 +51,18 @@ RewardIcon* MakeLineTemplate(eng::Engine& engine) {
 }  // namespace
 
 UpgradeTotalsPanel* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay, BackHandler* back,
+                                      GameStateManager* states, ResourceManager* ledger,
                                       eng::vec2 anchor, eng::vec2 position) {
+    auto changeState = [states = eng::Ref<GameStateManager>(states)](GameState s) {
+        if (GameStateManager* gsm = states.get()) gsm->ChangeGameState(static_cast<int>(s));
+    };
     eng::Transform& hud = overlay.transform();
     eng::RectTransform* openRoot = ui::MakeRect(hud, "UpgradesHud", eng::vec2(0), eng::vec2(1));
     openRoot->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::Game;
     ui::MakeButton(
         openRoot->transform(), "OpenUpgrades", "Upgrades", anchor, position, eng::vec2(190, 84),
-        ui::Palette::accent, [] { ChangeState(GameState::UpgradeSummary); }, 26);
+        ui::Palette::accent, [changeState] { changeState(GameState::UpgradeSummary); }, 26);
 
     eng::RectTransform* root = ui::MakeRect(hud, "UpgradePanel", eng::vec2(0), eng::vec2(1));
     ui::AddImage(root, eng::vec4(0.0f, 0.0f, 0.02f, 0.66f), "", true);
@@ -92,7 +92,8 @@ UpgradeTotalsPanel* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay,
 
     eng::Button* close = ui::MakeButton(
         panel->transform(), "CloseUpgrades", "Close", eng::vec2(0.5f, 0.0f), eng::vec2(0, 110),
-        eng::vec2(420, 120), ui::Palette::accent, [] { ChangeState(GameState::Game); }, 44);
+        eng::vec2(420, 120), ui::Palette::accent, [changeState] { changeState(GameState::Game); },
+        44);
     if (back) back->Register(GameState::UpgradeSummary, close);
     ui::HoldScreen(root->gameObject(), close);
 
@@ -100,6 +101,7 @@ UpgradeTotalsPanel* BuildUpgradePanel(eng::Engine& engine, eng::Canvas& overlay,
     display->displayTemplate = MakeLineTemplate(engine);
     display->content = &list->transform();
     display->multiplierLabel = multiplier;
+    display->resourceManager = ledger;
     const SunSettings sun = CurrentSettings().sun;
     auto icons = std::make_shared<IconData>();
     for (const auto& [kind, icon] : sun.icons)

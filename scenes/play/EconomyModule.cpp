@@ -52,6 +52,7 @@ void BuildLedger(PlaySceneContext& ctx, const EconomySettings& eco) {
         engine.CreateObject("ResourceManager", ctx.managers)->AddComponent<ResourceManager>();
     ledger->startingResources = eco.startingResources;
     ledger->baseResourceGeneration = eco.baseResourceGeneration;
+    ctx.ledger = ledger;
 
     auto* stats = engine.CreateObject("StatTracking", ctx.managers)->AddComponent<StatTracking>();
     std::vector<std::string> tracked;
@@ -65,6 +66,7 @@ void BuildLedger(PlaySceneContext& ctx, const EconomySettings& eco) {
             tracked.emplace_back(needed);
         }
     stats->TrackedStats = std::move(tracked);
+    ctx.stats = stats;
 }
 
 // --- pooled effects ----------------------------------------------------------------------------
@@ -151,6 +153,7 @@ eng::GameObject* MakeBurstTemplate(eng::Engine& engine, const std::string& name,
 void BuildPool(PlaySceneContext& ctx, const PoolSettings& pools) {
     eng::Engine& engine = *ctx.engine;
     auto* pool = engine.CreateObject("ObjectPool", ctx.managers)->AddComponent<ObjectPool>();
+    ctx.pool = pool;
     auto amount = [&](std::size_t i) { return std::max(0, pools.amounts[i]); };
     pool->objectsToPool = {
         {kPoolIds[0], amount(0), MakeAudioSourceTemplate(engine)},
@@ -166,6 +169,7 @@ void BuildPool(PlaySceneContext& ctx, const PoolSettings& pools) {
 void BuildAudio(PlaySceneContext& ctx, const std::vector<SoundEffectSettings>& sounds) {
     eng::Engine& engine = *ctx.engine;
     auto* audio = engine.CreateObject("AudioManager", ctx.managers)->AddComponent<AudioManager>();
+    ctx.audio = audio;
     eng::SoundBank* bank = engine.Service<eng::SoundBank>();
     for (const SoundEffectSettings& e : sounds) {
         SoundEffect effect;
@@ -330,6 +334,7 @@ void BuildMessages(PlaySceneContext& ctx, const MessageSettings& m) {
     auto* handler = column->gameObject()->AddComponent<MessageHandler>();
     handler->bufferCount = count;
     handler->messageTemplate = MakeMessageTemplate(engine, m);
+    ctx.messages = handler;
 }
 
 }  // namespace

@@ -67,16 +67,19 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
 
     eng::GameObject* managers = engine.CreateObject("Managers");
     parts.managers = &managers->transform();
-    engine.CreateObject("GameManager", parts.managers)->AddComponent<GameManager>();
+    parts.game = engine.CreateObject("GameManager", parts.managers)->AddComponent<GameManager>();
     auto* gsm =
         engine.CreateObject("GameStateManager", parts.managers)->AddComponent<GameStateManager>();
     gsm->flyIn = [camera = parts.cameraController](std::function<void()> done) {
         camera->FlyIn(std::move(done));
     };
-    engine.CreateObject("CentralController", parts.managers)->AddComponent<SlowTicker>();
+    parts.states = gsm;
+    parts.tick =
+        engine.CreateObject("CentralController", parts.managers)->AddComponent<SlowTicker>();
     auto* saves = engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
     saves->autosaveSeconds = CurrentSettings().saving.autosaveSeconds;
     saves->aheadLimit = CurrentSettings().clock.aheadLimit;
+    parts.saves = saves;
 
     BuildSplash(engine, title, cam.splashSeconds);
     BuildMusic(engine);
@@ -90,6 +93,10 @@ void BuildFrame(PlaySceneContext& ctx) {
     ctx.cameraController = parts.cameraController;
     ctx.overlay = parts.overlay;
     ctx.managers = parts.managers;
+    ctx.game = parts.game;
+    ctx.states = parts.states;
+    ctx.tick = parts.tick;
+    ctx.saves = parts.saves;
     ctx.back = engine.CreateObject("BackHandler", ctx.managers)->AddComponent<BackHandler>();
 
     // The grid's interface: a plane in front of the camera at the grid distance.

@@ -27,6 +27,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "progression/LevelUpRewardPanel.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/GameSettings.h"
 #include "scenes/PlaySceneContext.h"
@@ -347,6 +348,8 @@ void BuildShop(PlaySceneContext& ctx) {
         ctx.upgrades->SetApplier(UpgradeType::Discount,
                                  [shop](float amount, bool) { shop->IncreaseDiscount(amount); });
     shop->PlanetProgressionData = ctx.progressionData;
+    ctx.shop = shop;
+    if (ctx.rewardPanel) ctx.rewardPanel->shop = shop;
     shop->shopPlanetButtonTemplate = buttonTemplate;
     shop->quickBuyButton = quickBuy;
     shop->saleIcon = content.saleIcon;

@@ -32,6 +32,7 @@
 #include "progression/LevelUpRewardPanel.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -177,6 +178,10 @@ SunBehaviour* BuildSun(PlaySceneContext& ctx, eng::GameObject* sunGo) {
     sun->fallbackWarmupTime = data.fallbackWarmupTime;
     sun->sunScaleUnlockCurve = data.sunScaleUnlockCurve;
     sun->planetScaleCurve = data.planetScaleCurve;
+    sun->solarSystem = ctx.solar;
+    sun->resourceManager = ctx.ledger;
+    sun->gameStates = ctx.states;
+    sun->audioManager = ctx.audio;
 
     for (const SunLevelLook& l : data.levels) {
         SunLevel level;
@@ -252,6 +257,12 @@ void BuildBlackhole(PlaySceneContext& ctx, SunBehaviour* sun) {
     eng::Transform& at = *ctx.world;
     auto* collapse = sun->gameObject()->AddComponent<BlackholeCollapse>();
     collapse->sun = sun;
+    collapse->saveManager = ctx.saves;
+    collapse->gameStates = ctx.states;
+    collapse->solarSystem = ctx.solar;
+    collapse->audioManager = ctx.audio;
+    collapse->resourceManager = ctx.ledger;
+    collapse->gameManager = ctx.game;
     collapse->cameraMoveCurve = look.cameraMoveCurve;
     collapse->blackholeLook = MakeSunLook(engine, sun->transform(), look.core);
     collapse->blackholeLook->SetActive(false);
@@ -432,6 +443,10 @@ LevelUpRewardPanel* BuildRewardPanel(PlaySceneContext& ctx) {
     handler->choiceText = choice;
     handler->resourceRefundText = refund;
     handler->multiplierText = multiplier;
+    handler->gameStates = ctx.states;
+    handler->solarSystem = ctx.solar;
+    handler->resourceManager = ctx.ledger;
+    handler->audioManager = ctx.audio;
 
     auto icons = std::make_shared<IconData>();
     for (const auto& [kind, icon] : rewards.icons)
@@ -451,8 +466,10 @@ LevelUpRewardPanel* BuildRewardPanel(PlaySceneContext& ctx) {
 void BuildSolar(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
 
-    engine.CreateObject("PersistentUpgradeHandler", ctx.managers)
-        ->AddComponent<MilestoneUpgradeManager>();
+    auto* persistent = engine.CreateObject("PersistentUpgradeHandler", ctx.managers)
+                           ->AddComponent<MilestoneUpgradeManager>();
+    persistent->resourceManager = ctx.ledger;
+    persistent->statTracking = ctx.stats;
     auto* upgrades =
         engine.CreateObject("UpgradeManager", ctx.managers)->AddComponent<UpgradeManager>();
 
@@ -460,16 +477,19 @@ void BuildSolar(PlaySceneContext& ctx) {
     // its events when it wakes.
     eng::GameObject* sunGo = engine.CreateObject("Sun", ctx.world);
     SolarSystemManager* solar = BuildRings(ctx, &sunGo->transform());
+    ctx.solar = solar;
     SunBehaviour* sun = BuildSun(ctx, sunGo);
     BuildSunHud(ctx, sun);
     BuildBlackhole(ctx, sun);
     LevelUpRewardPanel* panel = BuildRewardPanel(ctx);
     sun->levelUpUI = panel;
+    ctx.rewardPanel = panel;
 
     ctx.upgrades = upgrades;
     // The manager shows every upgrade it applies, saved milestones included, so the handler
     // gets no display here (it would count each loaded milestone twice).
-    upgrades->upgradeDisplay = BuildUpgradePanel(engine, *ctx.overlay, ctx.back);
+    upgrades->upgradeDisplay =
+        BuildUpgradePanel(engine, *ctx.overlay, ctx.back, ctx.states, ctx.ledger);
     if (solar) {
         upgrades->SetApplier(UpgradeType::UnlockOrbit,
                              [solar](float, bool loading) { solar->UnlockOrbit(loading); });

@@ -79,10 +79,10 @@ protected:
         cam->AddComponent<eng::Camera>();
         controller = cam->AddComponent<CameraController>();
         eng::GameObject* m = e.CreateObject("Managers");
-        e.CreateObject("GameManager", &m->transform())->AddComponent<GameManager>();
+        gameManager = e.CreateObject("GameManager", &m->transform())->AddComponent<GameManager>();
         gsm = e.CreateObject("GameStateManager", &m->transform())->AddComponent<GameStateManager>();
         gsm->flyIn = [c = controller](std::function<void()> done) { c->FlyIn(std::move(done)); };
-        e.CreateObject("CentralController", &m->transform())->AddComponent<SlowTicker>();
+        slowTick = e.CreateObject("CentralController", &m->transform())->AddComponent<SlowTicker>();
         saveManager = e.CreateObject("SaveManager", &m->transform())->AddComponent<SaveManager>();
         if (extra) extra(e);
     }
@@ -97,7 +97,9 @@ protected:
     std::shared_ptr<eng::ManualClock> clock;
     std::shared_ptr<eng::SaveFile> saveFile;
     std::unique_ptr<eng::Engine> engine;
+    GameManager* gameManager = nullptr;
     GameStateManager* gsm = nullptr;
+    SlowTicker* slowTick = nullptr;
     SaveManager* saveManager = nullptr;
     CameraController* controller = nullptr;
 };

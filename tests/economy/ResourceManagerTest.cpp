@@ -190,6 +190,7 @@ TEST_F(ResourceManagerTest, ResetScalesStartingMatterByFiveToTheStartingLevel) {
     MilestoneUpgradeManager* upgrades = nullptr;
     engine.Build([&] {
         upgrades = engine.CreateObject("Upgrades")->AddComponent<MilestoneUpgradeManager>();
+        upgrades->resourceManager = ledger;
     });
     eng::TaggedStore store;
     store.Set("startingPlanetLevel", std::int32_t{2});

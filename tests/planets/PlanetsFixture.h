@@ -100,6 +100,7 @@ protected:
             upgrades = engine->CreateObject("Upgrades", &managers->transform())
                            ->AddComponent<MilestoneUpgradeManager>();
             upgrades->planetRange = s.planetRange;
+            upgrades->statTracking = stats;
 
             eng::GameObject* toast = engine->CreateTemplate("Toast");
             auto* message = toast->AddComponent<Message>();

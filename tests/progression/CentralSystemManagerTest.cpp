@@ -54,6 +54,7 @@ protected:
         ledger = e.CreateObject("Ledger")->AddComponent<ResourceManager>();
         ledger->startingResources = {50.0, 0.0, 0.0};
         handler = e.CreateObject("Persistent")->AddComponent<MilestoneUpgradeManager>();
+        handler->resourceManager = ledger;
 
         eng::GameObject* line = e.CreateTemplate("Line");
         auto* icon = line->AddComponent<RewardIcon>();
@@ -74,6 +75,10 @@ protected:
         central->maxDistance = 30.0f;
         central->camControl = controller;
         central->levelUI = panel;
+        central->resourceManager = ledger;
+        central->messageHandler = messages;
+        central->saveManager = saveManager;
+        central->gameManager = gameManager;
         central->levelText = e.CreateObject("LevelText")->AddComponent<eng::Text>();
         for (const MilestoneSetup& s : setups) {
             Milestone m;

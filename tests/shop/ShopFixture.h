@@ -77,6 +77,8 @@ protected:
                 ->AddComponent<TimerHandler>();
             upgrades = engine.CreateObject("Upgrades", &managers->transform())
                            ->AddComponent<MilestoneUpgradeManager>();
+            upgrades->resourceManager = ledger;
+            upgrades->statTracking = stats;
 
             progression = engine.CreateObject("Progression", &managers->transform())
                               ->AddComponent<ProgressionData>();
