@@ -62,9 +62,9 @@ const char* CarrierName(BonusCarrier c) {
     return "";
 }
 
-bonuses::OutputFor LedgerOutput() {
-    return [](double seconds) {
-        ResourceManager* rm = ResourceManager::Instance();
+bonuses::OutputFor LedgerOutput(const eng::Ref<ResourceManager>& ledger) {
+    return [ledger](double seconds) {
+        ResourceManager* rm = ledger.get();
         return rm ? rm->GetOutputForSeconds(seconds) : 0.0;
     };
 }
@@ -118,7 +118,7 @@ void BonusManager::IncreaseBonusMultiplier(float amount) {
 }
 
 void BonusManager::SpawnBonus() {
-    GameStateManager* gsm = GameStateManager::Instance();
+    GameStateManager* gsm = gameStates.get();
     const bool spinning = gsm && gsm->BaseState() == GameState::SpinningPlanet;
     int k = 0;
     do {
@@ -140,10 +140,10 @@ BonusBehaviour* BonusManager::MakeCarrier(BonusType type) {
             return w->CurrentNode ? w : nullptr;
         }
         case BonusCarrier::Spaceship: {
-            GameStateManager* gsm = GameStateManager::Instance();
+            GameStateManager* gsm = gameStates.get();
             if (gsm && gsm->BaseState() == GameState::SpinningPlanet && stageShipCentre)
                 return MakeStageShip();
-            SolarSystemManager* solar = SolarSystemManager::Instance();
+            SolarSystemManager* solar = solarSystem.get();
             if (!spaceshipTemplate || !solar) return nullptr;
             SpaceshipBehaviour* s = engine().Instantiate(spaceshipTemplate, nullptr);
             if (s) s->transform().SetParent(&solar->transform(), true);
@@ -169,7 +169,7 @@ void BonusManager::KeepShipOnScreen() {
     auto* ship = dynamic_cast<SpaceshipBehaviour*>(currentBonus_.get());
     if (!ship || !spaceshipTemplate || !stageShipCentre) return;
     if (ship->collider && !ship->collider->enabled()) return;
-    GameStateManager* gsm = GameStateManager::Instance();
+    GameStateManager* gsm = gameStates.get();
     if (!gsm) return;
     const bool toStage = gsm->BaseState() == GameState::SpinningPlanet;
     if ((ship->centre == stageShipCentre) == toStage) return;
@@ -184,7 +184,7 @@ void BonusManager::KeepShipOnScreen() {
         ship->Recentre(stageShipCentre, stageMaxDistance, look.localScale);
         return;
     }
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    SolarSystemManager* solar = solarSystem.get();
     if (!solar) return;
     ship->transform().SetParent(&solar->transform(), false);
     SetLayer(*ship->gameObject(), spaceshipTemplate->gameObject()->layer);
@@ -248,22 +248,22 @@ bool BonusManager::SpawnBonus(BonusType type) {
 
 void BonusManager::OpenOffer(BonusType type, BonusBehaviour* carrier) {
     if (!carrier) return;
-    const bonuses::OfferTexts texts = bonuses::TextsFor(type, LedgerOutput(), bonusMultiplier);
+    const bonuses::OfferTexts texts =
+        bonuses::TextsFor(type, LedgerOutput(resourceManager), bonusMultiplier);
     if (bonusUI)
         bonusUI->UpdateDisplay(carrier, texts.title, texts.description, texts.plainButton,
                                texts.adButton);
-    if (GameStateManager* gsm = GameStateManager::Instance())
-        gsm->ChangeGameState(GameState::Bonus);
+    if (GameStateManager* gsm = gameStates.get()) gsm->ChangeGameState(GameState::Bonus);
     GameEvents::Raise(engine(), BonusTapped{CarrierOf(type), static_cast<int>(type)});
 }
 
 void BonusManager::SaveReward() {
     // Written at once: a player who saw the reward keeps it whatever happens next.
-    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+    if (SaveManager* saves = saveManager.get()) saves->Save();
 }
 
 void BonusManager::Message(const std::string& text) const {
-    if (MessageHandler* mh = MessageHandler::Instance()) mh->ShowMessage(text);
+    if (MessageHandler* mh = messageHandler.get()) mh->ShowMessage(text);
 }
 
 void BonusManager::Resolve(BonusType type, BonusBehaviour* carrier, bool adWatched, AdResult result,
@@ -278,7 +278,7 @@ void BonusManager::Resolve(BonusType type, BonusBehaviour* carrier, bool adWatch
         return;
     }
     taken = true;
-    GameStateManager* gsm = GameStateManager::Instance();
+    GameStateManager* gsm = gameStates.get();
     if (kind == BonusCarrier::ShootingStar) {
         if (gsm) gsm->ReturnToBaseState();
         ApplyEffect(type, adWatched, spawnLevel);
@@ -296,10 +296,11 @@ void BonusManager::ApplyEffect(BonusType type, bool adWatched, int spawnLevel) {
     const float m = bonusMultiplier;
     switch (type) {
         case BonusType::ResourceAmount: {
-            ResourceManager* rm = ResourceManager::Instance();
+            ResourceManager* rm = resourceManager.get();
             if (!rm) return;
-            const double amount = adWatched ? bonuses::AdResourceAmount(LedgerOutput(), m)
-                                            : bonuses::PlainResourceAmount(LedgerOutput());
+            const double amount = adWatched
+                                      ? bonuses::AdResourceAmount(LedgerOutput(resourceManager), m)
+                                      : bonuses::PlainResourceAmount(LedgerOutput(resourceManager));
             rm->AddResource(amount, Resource::Matter);
             return;
         }
@@ -316,7 +317,7 @@ void BonusManager::ApplyEffect(BonusType type, bool adWatched, int spawnLevel) {
             return;
         }
         case BonusType::TimeWarp:
-            if (SolarSystemManager* solar = SolarSystemManager::Instance())
+            if (SolarSystemManager* solar = solarSystem.get())
                 solar->SetTemporaryOrbitModifier(adWatched ? bonuses::AdOrbitModifier(m) : 1.5f,
                                                  30.0f);
             return;
@@ -362,7 +363,7 @@ void BonusManager::ActivateExtraBoost(int toActivate) {
     extraBoost = static_cast<OptionalBonusType>(toActivate);
     if (extraBoostIndicator) extraBoostIndicator->SetActive(false);
     if (toActivate != static_cast<int>(OptionalBonusType::GenerationMultiplier)) return;
-    if (ResourceManager* rm = ResourceManager::Instance())
+    if (ResourceManager* rm = resourceManager.get())
         rm->ModifyTemporaryGenerationMultiplier(kExtraBoostAmount);
     if (extraBoostButton) extraBoostButton->interactable = false;
     if (!extraBoostTimer) return;
@@ -376,7 +377,7 @@ void BonusManager::ActivateExtraBoost(int toActivate) {
 }
 
 void BonusManager::EndExtraBoost() {
-    if (ResourceManager* rm = ResourceManager::Instance())
+    if (ResourceManager* rm = resourceManager.get())
         rm->ModifyTemporaryGenerationMultiplier(-kExtraBoostAmount);
     if (extraBoostButton) extraBoostButton->interactable = true;
     if (extraBoostTimer) extraBoostTimer->gameObject()->SetActive(false);

@@ -28,6 +28,11 @@ class ShopBehaviour;
 class SpaceshipBehaviour;
 class Timer;
 class WormholeBehaviour;
+class ResourceManager;
+class GameStateManager;
+class SolarSystemManager;
+class SaveManager;
+class MessageHandler;
 
 // Decides when the next bonus comes and which, puts out its carrier, fills the offer panel when
 // the carrier is tapped and applies the chosen effect through the manager that owns it. Also
@@ -39,6 +44,12 @@ class BonusManager : public eng::Component,
                      public eng::IStateReporter {
     ENG_COMPONENT(BonusManager)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<SolarSystemManager> solarSystem;
+    eng::Ref<SaveManager> saveManager;
+    eng::Ref<MessageHandler> messageHandler;
     static constexpr float kFirstSpawnDelay = 30.0f;
     static constexpr float kExtraBoostSeconds = 900.0f;
     static constexpr float kExtraBoostAmount = 0.5f;

@@ -16,8 +16,8 @@
 #include "solar/SolarSystemManager.h"
 
 namespace {
-void PlaySound(const char* name, eng::vec3 at) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(name, at);
+void PlaySound(AudioManager* audio, const char* name, eng::vec3 at) {
+    if (audio) audio->Play(name, at);
 }
 }  // namespace
 
@@ -40,14 +40,14 @@ void SpaceshipBehaviour::Place(double now) {
 
 eng::Transform* SpaceshipBehaviour::Centre() const {
     if (centre) return centre;
-    SolarSystemManager* solar = SolarSystemManager::Instance();
+    SolarSystemManager* solar = solarSystem.get();
     return solar ? &solar->transform() : nullptr;
 }
 
 void SpaceshipBehaviour::FitDistances() {
     float furthest = fixedMaxDistance;
     if (furthest <= 0.0f)
-        if (SolarSystemManager* solar = SolarSystemManager::Instance())
+        if (SolarSystemManager* solar = solarSystem.get())
             furthest = solar->GetFurthestOrbitDistance();
     maxDistance = furthest < minDistance ? kFallbackMaxDistance : furthest;
     diff = maxDistance - minDistance;
@@ -107,7 +107,7 @@ void SpaceshipBehaviour::Update() {
 }
 
 eng::GameObject* SpaceshipBehaviour::Portal(eng::vec3 worldPosition) {
-    ObjectPool* pool = ObjectPool::Instance();
+    ObjectPool* pool = objectPool.get();
     eng::GameObject* effect = pool ? pool->GetFromPool("Spawn Particles") : nullptr;
     if (!effect) return nullptr;
     effect->transform().SetPosition(worldPosition);
@@ -121,14 +121,14 @@ eng::Routine SpaceshipBehaviour::Appear() {
     fullScale_ = transform().localScale;
     appearing_ = true;
     eng::Ref<eng::GameObject> portal(Portal(transform().position()));
-    PlaySound("PortalSpawn", transform().position());
+    PlaySound(audioManager.get(), "PortalSpawn", transform().position());
     float t = 0.0f;
     while (t < length) {
         transform().localScale = fullScale_ * spawnAnimation.Evaluate(t);
         if (portal) portal->transform().localScale = eng::vec3(eng::Clamp01(t));
         if (t >= 0.75f * length && isSpawning) {
             TakeOff(t);
-            PlaySound("SpaceshipSpawn", transform().position());
+            PlaySound(audioManager.get(), "SpaceshipSpawn", transform().position());
         }
         t += eng::Time::deltaTime();
         co_await eng::NextFrame();
@@ -155,7 +155,7 @@ eng::Routine SpaceshipBehaviour::Leave() {
     eng::Transform* parent = transform().parent();
     eng::vec3 world = parent ? parent->TransformPoint(ahead) : ahead;
     eng::Ref<eng::GameObject> portal(Portal(world));
-    PlaySound("PortalSpawn", transform().position());
+    PlaySound(audioManager.get(), "PortalSpawn", transform().position());
     float t = 0.0f;
     while (t < length) {
         transform().localScale = s * (1.0f - spawnAnimation.Evaluate(t));
@@ -163,7 +163,7 @@ eng::Routine SpaceshipBehaviour::Leave() {
         t += eng::Time::deltaTime();
         co_await eng::NextFrame();
     }
-    PlaySound("SpaceshipDespawn", transform().position());
+    PlaySound(audioManager.get(), "SpaceshipDespawn", transform().position());
     for (eng::ParticleSystem* p : particles)
         if (p) p->Stop(true);
     isSpawning = true;

@@ -3,6 +3,7 @@
 
 #include "bonuses/BonusBehaviour.h"
 #include "platform/AnimationCurve.h"
+#include "platform/Ref.h"
 
 namespace eng {
 class GameObject;
@@ -11,6 +12,9 @@ class MeshRenderer;
 class TrailRenderer;
 }  // namespace eng
 class RotateSimple;
+class AudioManager;
+class SolarSystemManager;
+class ObjectPool;
 
 // A bonus circling the sun in the solar system's frame, its distance drifting on smooth noise
 // between minDistance and the outermost ring. Appears through a portal and starts flying at
@@ -18,6 +22,10 @@ class RotateSimple;
 class SpaceshipBehaviour : public BonusBehaviour {
     ENG_COMPONENT(SpaceshipBehaviour)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<AudioManager> audioManager;
+    eng::Ref<SolarSystemManager> solarSystem;
+    eng::Ref<ObjectPool> objectPool;
     // Scale factor over seconds; its last key's time is the length of both animations.
     eng::AnimationCurve spawnAnimation;
     std::vector<eng::TrailRenderer*> trails;

@@ -10,7 +10,7 @@
 
 void WormholeBehaviour::Start() {
     BonusBehaviour::Start();
-    if (AudioManager* audio = AudioManager::Instance())
+    if (AudioManager* audio = audioManager.get())
         audio->Play("WormholeSpawn", transform().position());
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 #include "bonuses/BonusBehaviour.h"
 #include "planets/NodeBonus.h"
+#include "platform/Ref.h"
 
 class Node;
+class AudioManager;
 
 // A bonus sitting on a grid node: grows in over a second when placed, shrinks away over a
 // second when its bonus is taken, then destroys itself.
 class WormholeBehaviour : public BonusBehaviour, public NodeBonus {
     ENG_COMPONENT(WormholeBehaviour)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<AudioManager> audioManager;
     static constexpr float kAnimationSeconds = 1.0f;
 
     Node* CurrentNode = nullptr;

@@ -98,6 +98,7 @@ void BuildAdverts(PlaySceneContext& ctx) {
     manager->showStartSeconds = settings.showStartSeconds;
     auto* hub = go->AddComponent<AdHub>();
     hub->videoAds = manager;
+    ctx.adHub = hub;
     hub->deviceSettings.mainAd.enabled = true;
     BuildCard(engine, settings);
 }

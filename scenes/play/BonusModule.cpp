@@ -41,6 +41,7 @@
 #include "progression/UpgradeManager.h"
 #include "retention/WelcomeBackOffer.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -58,15 +59,14 @@ namespace {
 constexpr eng::TextAnchor kCentre = eng::TextAnchor::MiddleCenter;
 
 // The offers ask the scene's advert hub.
-AdAccess HubAdverts() {
-    return {[] { return AdHub::Ready(); },
-            [](std::function<void(AdResult)> callback) {
-                if (AdHub* hub = AdHub::Instance()) hub->ShowAd(std::move(callback));
+AdAccess HubAdverts(eng::Ref<AdHub> adHub) {
+    return {[adHub] {
+                AdHub* hub = adHub.get();
+                return hub && hub->AdReady();
+            },
+            [adHub](std::function<void(AdResult)> callback) {
+                if (AdHub* hub = adHub.get()) hub->ShowAd(std::move(callback));
             }};
-}
-
-void ToBase() {
-    if (GameStateManager* gsm = GameStateManager::Instance()) gsm->ReturnToBaseState();
 }
 
 eng::GameObject* MeshPart(eng::Engine& engine, eng::Transform& parent, const char* name,
@@ -138,7 +138,8 @@ std::shared_ptr<eng::Mesh> SwirlMesh() {
     return mesh;
 }
 
-WormholeBehaviour* MakeWormhole(eng::Engine& engine, const BonusSettings& s, float slot) {
+WormholeBehaviour* MakeWormhole(PlaySceneContext& ctx, const BonusSettings& s, float slot) {
+    eng::Engine& engine = *ctx.engine;
     eng::GameObject* go = engine.CreateTemplate("Wormhole");
     go->transform().localScale = eng::vec3(slot * s.wormholeSize);
     auto* collider = go->AddComponent<eng::SphereCollider>();
@@ -146,6 +147,7 @@ WormholeBehaviour* MakeWormhole(eng::Engine& engine, const BonusSettings& s, flo
     collider->radius = 0.5f;
     auto* wormhole = go->AddComponent<WormholeBehaviour>();
     wormhole->collider = collider;
+    wormhole->audioManager = ctx.audio;
 
     // A soft halo round the mouth.
     eng::ParticleSystem* halo = Sparks(engine, go->transform(), "Halo", s.wormholeSwirl * 0.6f,
@@ -178,7 +180,8 @@ WormholeBehaviour* MakeWormhole(eng::Engine& engine, const BonusSettings& s, flo
     return wormhole;
 }
 
-SpaceshipBehaviour* MakeSpaceship(eng::Engine& engine, const BonusSettings& s) {
+SpaceshipBehaviour* MakeSpaceship(PlaySceneContext& ctx, const BonusSettings& s) {
+    eng::Engine& engine = *ctx.engine;
     eng::GameObject* go = engine.CreateTemplate("Spaceship");
     go->transform().localScale = eng::vec3(s.shipScale);
     auto* collider = go->AddComponent<eng::SphereCollider>();
@@ -187,6 +190,9 @@ SpaceshipBehaviour* MakeSpaceship(eng::Engine& engine, const BonusSettings& s) {
     go->AddComponent<RotateSimple>()->SetSpeed(0.0f);
     auto* ship = go->AddComponent<SpaceshipBehaviour>();
     ship->collider = collider;
+    ship->audioManager = ctx.audio;
+    ship->solarSystem = ctx.solar;
+    ship->objectPool = ctx.pool;
     ship->minDistance = s.shipMinDistance;
     ship->speed = s.shipSpeed;
     ship->spawnAnimation = s.shipSpawnAnimation;
@@ -374,11 +380,17 @@ void BuildBonuses(PlaySceneContext& ctx) {
     }
     eng::Transform& hud = ctx.overlay->transform();
     auto* manager = engine.CreateObject("BonusManager", ctx.managers)->AddComponent<BonusManager>();
+    ctx.bonuses = manager;
+    manager->resourceManager = ctx.ledger;
+    manager->gameStates = ctx.states;
+    manager->solarSystem = ctx.solar;
+    manager->saveManager = ctx.saves;
+    manager->messageHandler = ctx.messages;
     manager->minSpawnDelay = s.minSpawnDelay;
     manager->maxSpawnDelay = s.maxSpawnDelay;
     manager->nodes = ctx.nodeManager;
-    manager->ads = HubAdverts();
-    manager->shop = engine.FindObjectOfType<ShopBehaviour>(true);
+    manager->ads = HubAdverts(ctx.adHub);
+    manager->shop = ctx.shop;
     manager->spinner = engine.FindObjectOfType<Spinner>(true);
     if (ctx.upgrades)
         ctx.upgrades->SetApplier(UpgradeType::BetterBonuses, [manager](float amount, bool) {
@@ -390,8 +402,8 @@ void BuildBonuses(PlaySceneContext& ctx) {
     if (ctx.nodeManager && ctx.nodeManager->nodePlaceholder)
         if (auto* rt = ctx.nodeManager->nodePlaceholder->GetComponent<eng::RectTransform>())
             slot = std::min(rt->sizeDelta.x, rt->sizeDelta.y) * 0.86f;
-    manager->wormholeTemplate = MakeWormhole(engine, s, slot);
-    manager->spaceshipTemplate = MakeSpaceship(engine, s);
+    manager->wormholeTemplate = MakeWormhole(ctx, s, slot);
+    manager->spaceshipTemplate = MakeSpaceship(ctx, s);
     eng::GameObject* stage = engine.Find("SpinnerStage");
     eng::GameObject* spinnerGo = engine.Find("SpinnerStage/Spinner");
     eng::GameObject* stageCam = engine.Find("SpinnerStage/SpinnerCamera");
@@ -435,10 +447,13 @@ void BuildBonuses(PlaySceneContext& ctx) {
 
     // The offer panel, shown in the Bonus state; closing it leaves the carrier out.
     OfferPanel offer = MakeOfferPanel(hud, "BonusOffer", GameState::Bonus, s);
-    eng::Button* close = CloseButton(offer.panel, ToBase);
+    eng::Button* close =
+        CloseButton(offer.panel, [states = eng::Ref<GameStateManager>(ctx.states)] {
+            if (GameStateManager* gsm = states.get()) gsm->ReturnToBaseState();
+        });
     if (ctx.back) ctx.back->Register(GameState::Bonus, close);
     ui::HoldScreen(offer.display->gameObject(), close);
-    offer.display->ads = HubAdverts();
+    offer.display->ads = HubAdverts(ctx.adHub);
     manager->bonusUI = offer.display;
 
     // Extra boost: HUD button (with its badge while no boost runs), panel and countdown.
@@ -530,7 +545,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     auto* returns =
         engine.CreateObject("ReturnToGameHandler", ctx.managers)->AddComponent<WelcomeBackOffer>();
     returns->idleGenerationTime = s.idleGenerationTime;
-    welcome.display->ads = HubAdverts();
+    welcome.display->ads = HubAdverts(ctx.adHub);
     returns->returnToGameScreen = welcome.display;
 }
 
