@@ -44,7 +44,7 @@ void DailyRewardManager::Awake() {
 
 void DailyRewardManager::OnDestroy() {
     if (slowHandle_)
-        if (SlowTicker* cc = SlowTicker::Instance()) cc->OnSlowUpdate.Unsubscribe(slowHandle_);
+        if (SlowTicker* cc = slowTicker.get()) cc->OnSlowUpdate.Unsubscribe(slowHandle_);
     UnregisterInstance(this);
 }
 
@@ -65,7 +65,7 @@ eng::DateTime DailyRewardManager::Today() const {
 void DailyRewardManager::Start() {
     // Load may have run first and set the day to the latest saved one.
     dayMoment = std::max(dayMoment, NowSeconds());
-    if (SlowTicker* cc = SlowTicker::Instance())
+    if (SlowTicker* cc = slowTicker.get())
         slowHandle_ = cc->OnSlowUpdate.Subscribe([this] { SlowUpdate(); });
     icons.clear();
     SetupGrid();
@@ -141,17 +141,17 @@ void DailyRewardManager::Claim() {
     waiting_ = false;
     if (const DailyReward* next = NextReward()) ClaimReward(*next);
     // Written at once: a player who saw the reward keeps it whatever happens next.
-    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
+    if (SaveManager* saves = saveManager.get()) saves->Save();
+    if (AudioManager* audio = audioManager.get()) audio->Play("Click");
     ShowOpenButton(false);
-    if (GameStateManager* gsm = GameStateManager::Instance()) gsm->ReturnToBaseState();
+    if (GameStateManager* gsm = gameStates.get()) gsm->ReturnToBaseState();
 }
 
 void DailyRewardManager::ClaimReward(const DailyReward& toClaim) {
     rewardLevel = daily::OneMore(rewardLevel);
     switch (toClaim.type) {
         case RewardType::FreePlanet: {
-            StatTracking* stats = StatTracking::Instance();
+            StatTracking* stats = statTracking.get();
             const int best =
                 stats ? static_cast<int>(std::floor(stats->GetStat("MaxPlanetLevel"))) : 0;
             auto [lo, hi] = daily::FreePlanetLevels(best, toClaim.tier);
@@ -161,11 +161,11 @@ void DailyRewardManager::ClaimReward(const DailyReward& toClaim) {
             break;
         }
         case RewardType::PremiumCurrency:
-            if (ResourceManager* rm = ResourceManager::Instance())
+            if (ResourceManager* rm = resourceManager.get())
                 rm->AddResource(daily::PlasmaAmount(toClaim.tier), Resource::Plasma);
             break;
         case RewardType::Resources:
-            if (ResourceManager* rm = ResourceManager::Instance())
+            if (ResourceManager* rm = resourceManager.get())
                 rm->AddResource(rm->GetOutputForSeconds(daily::ResourceSeconds(toClaim.tier)),
                                 Resource::Matter);
             break;
@@ -200,7 +200,7 @@ void DailyRewardManager::Load(LoadDataWrapper loadedData) {
     }
     const bool waiting = SavedWaiting(loadedData);
     // The saved moment's day in today's time zone: moving east or west is no new day.
-    const SaveManager* saves = SaveManager::Instance();
+    const SaveManager* saves = saveManager.get();
     const double now = NowSeconds();
     const std::optional<double> moment = SaveManager::SavedMoment(
         loadedData.data(), now,

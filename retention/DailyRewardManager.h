@@ -9,6 +9,7 @@
 #include "core/ISaveLoad.h"
 #include "platform/Component.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 #include "platform/clock/DateTime.h"
@@ -21,6 +22,12 @@ class Text;
 class NodeManager;
 class ProgressionData;
 class RewardIcon;
+class SlowTicker;
+class SaveManager;
+class AudioManager;
+class GameStateManager;
+class StatTracking;
+class ResourceManager;
 
 class DailyRewardManager : public eng::Component,
                            public eng::SingleInstance<DailyRewardManager>,
@@ -28,6 +35,13 @@ class DailyRewardManager : public eng::Component,
                            public eng::IStateReporter {
     ENG_COMPONENT(DailyRewardManager)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<SlowTicker> slowTicker;
+    eng::Ref<SaveManager> saveManager;
+    eng::Ref<AudioManager> audioManager;
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<StatTracking> statTracking;
+    eng::Ref<ResourceManager> resourceManager;
     // Set in the scene.
     eng::Transform* grid = nullptr;
     RewardIcon* rewardIconTemplate = nullptr;

@@ -16,8 +16,7 @@
 #include "platform/save/NumberText.h"
 
 namespace {
-double Output(double seconds) {
-    ResourceManager* rm = ResourceManager::Instance();
+double Output(ResourceManager* rm, double seconds) {
     return rm ? rm->GetOutputForSeconds(seconds) : 0.0;
 }
 }  // namespace
@@ -57,7 +56,7 @@ std::string WelcomeBackOffer::Description(double shownAmount) {
 }
 
 void WelcomeBackOffer::OnReturnToGame(double timeAway) {
-    SaveManager* save = SaveManager::Instance();
+    SaveManager* save = saveManager.get();
     if (save && !save->gameStarted) {
         pendingAway_ = timeAway;
         return;
@@ -70,7 +69,7 @@ double WelcomeBackOffer::OpenOfferSeconds() const {
 }
 
 void WelcomeBackOffer::Offer(double timeAway) {
-    if (!(Output(timeAway) > 0.0)) return;
+    if (!(Output(resourceManager.get(), timeAway) > 0.0)) return;
     if (OpenOfferSeconds() > 0.0) {
         // Away again before the first offer was taken: still one offer, for the whole absence
         // up to the cap.
@@ -87,19 +86,21 @@ void WelcomeBackOffer::Offer(double timeAway) {
     eng::Ref<BonusBehaviour> ref(record);
     // Paid once: a late advert result after the claim finds the offer taken. The counted time
     // is read at the claim, so an absence added meanwhile is paid too.
-    record->bonusAction = [ref, open](bool adWatched, AdResult result) {
+    record->bonusAction = [ref, open, states = gameStates, ledger = resourceManager,
+                           saves = saveManager](bool adWatched, AdResult result) {
         if (open->taken) return;
-        GameStateManager* gsm = GameStateManager::Instance();
+        GameStateManager* gsm = states.get();
         if (adWatched && result != AdResult::Success) {
             if (gsm) gsm->ChangeGameState(GameState::Return);
             return;
         }
         open->taken = true;
         const float factor = adWatched ? kAdFactor : kClaimFactor;
-        if (ResourceManager* rm = ResourceManager::Instance())
-            rm->AddResource(Output(open->seconds) * static_cast<double>(factor), Resource::Matter);
+        if (ResourceManager* rm = ledger.get())
+            rm->AddResource(Output(rm, open->seconds) * static_cast<double>(factor),
+                            Resource::Matter);
         // Written at once: a player who saw the payout keeps it whatever happens next.
-        if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+        if (SaveManager* s = saves.get()) s->Save();
         // Back to what was under the offer: play, or the spinner.
         if (gsm) gsm->ReturnToBaseState();
         if (BonusBehaviour* r = ref.get()) r->engine().Destroy(r->gameObject());
@@ -107,15 +108,16 @@ void WelcomeBackOffer::Offer(double timeAway) {
     open_ = open;
     record_ = ref;
     ShowOffer();
-    if (GameStateManager* gsm = GameStateManager::Instance()) gsm->QueueState(GameState::Return);
+    if (GameStateManager* gsm = gameStates.get()) gsm->QueueState(GameState::Return);
 }
 
 void WelcomeBackOffer::ShowOffer() {
     if (returnToGameScreen && open_)
         returnToGameScreen->UpdateDisplay(
             record_.get(), "Welcome Back",
-            Description(Output(open_->seconds) * static_cast<double>(kShownFactor)), "Claim",
-            "WATCH AD to double");
+            Description(Output(resourceManager.get(), open_->seconds) *
+                        static_cast<double>(kShownFactor)),
+            "Claim", "WATCH AD to double");
 }
 
 void WelcomeBackOffer::ReportState(nlohmann::json& state) const {

@@ -12,9 +12,12 @@
 
 class BonusDisplay;
 class BonusBehaviour;
+class GameStateManager;
+class ResourceManager;
+class SaveManager;
 namespace eng {
 class GameObject;
-}
+}  // namespace eng
 
 // The "Welcome Back" offer (formerly ReturnToGameHandler): the Matter the planets made while the
 // player was away, counted up to idleGenerationTime. The claim pays twice the amount shown, an
@@ -26,6 +29,10 @@ class WelcomeBackOffer : public eng::Component,
                          public eng::IStateReporter {
     ENG_COMPONENT(WelcomeBackOffer)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<SaveManager> saveManager;
+    eng::Ref<GameStateManager> gameStates;
     // Single-precision constants, widened where they meet the ledger's doubles.
     static constexpr float kShownFactor = 0.05f;
     static constexpr float kClaimFactor = 0.1f;

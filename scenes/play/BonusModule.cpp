@@ -545,6 +545,9 @@ void BuildBonuses(PlaySceneContext& ctx) {
     auto* returns =
         engine.CreateObject("ReturnToGameHandler", ctx.managers)->AddComponent<WelcomeBackOffer>();
     returns->idleGenerationTime = s.idleGenerationTime;
+    returns->resourceManager = ctx.ledger;
+    returns->saveManager = ctx.saves;
+    returns->gameStates = ctx.states;
     welcome.display->ads = HubAdverts(ctx.adHub);
     returns->returnToGameScreen = welcome.display;
 }

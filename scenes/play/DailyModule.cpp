@@ -19,6 +19,7 @@
 #include "scenes/DailySettings.h"
 #include "scenes/EngineData.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 
@@ -27,15 +28,6 @@ namespace scenes {
 namespace {
 
 constexpr eng::vec2 kCellSize{212, 268};
-
-void ChangeState(GameState s) {
-    if (GameStateManager* gsm = GameStateManager::Instance())
-        gsm->ChangeGameState(static_cast<int>(s));
-}
-
-void ReturnToBase() {
-    if (GameStateManager* gsm = GameStateManager::Instance()) gsm->ReturnToBaseState();
-}
 
 RewardIcon* MakeCellTemplate(eng::Engine& engine) {
     eng::GameObject* cell = engine.CreateTemplate("DailyCell");
@@ -96,6 +88,7 @@ void BuildDaily(PlaySceneContext& ctx) {
     eng::Engine& engine = *ctx.engine;
     const DailySettings settings = CurrentSettings().daily;
     eng::Transform& hud = ctx.overlay->transform();
+    const eng::Ref<GameStateManager> states(ctx.states);
 
     // The HUD button: left of the sun's ring, under the mass bar; the manager shows it.
     eng::RectTransform* openRoot = ui::MakeRect(hud, "DailyHud", eng::vec2(0), eng::vec2(1));
@@ -103,7 +96,11 @@ void BuildDaily(PlaySceneContext& ctx) {
         GameState::Game;
     eng::Button* open = ui::MakeButton(
         openRoot->transform(), "OpenDaily", "", eng::vec2(0.0f, 1.0f), eng::vec2(118, -560),
-        eng::vec2(150, 150), ui::Palette::accentWarm, [] { ChangeState(GameState::DailyReward); },
+        eng::vec2(150, 150), ui::Palette::accentWarm,
+        [states] {
+            if (GameStateManager* gsm = states.get())
+                gsm->ChangeGameState(static_cast<int>(GameState::DailyReward));
+        },
         26);
     eng::RectTransform* giftRt = ui::MakeFixed(open->transform(), "Icon", eng::vec2(0.5f),
                                                eng::vec2(0, 14), eng::vec2(78, 78));
@@ -148,7 +145,11 @@ void BuildDaily(PlaySceneContext& ctx) {
                        eng::vec2(0, 250), eng::vec2(460, 130), ui::Palette::good, nullptr, 52);
     eng::Button* later = ui::MakeButton(
         panel->transform(), "CloseDaily", "Later", eng::vec2(0.5f, 0.0f), eng::vec2(0, 100),
-        eng::vec2(300, 96), ui::Palette::panelLight, [] { ReturnToBase(); }, 38);
+        eng::vec2(300, 96), ui::Palette::panelLight,
+        [states] {
+            if (GameStateManager* gsm = states.get()) gsm->ReturnToBaseState();
+        },
+        38);
     if (ctx.back) ctx.back->Register(GameState::DailyReward, later);
     ui::HoldScreen(root->gameObject(), later);
 
@@ -163,6 +164,12 @@ void BuildDaily(PlaySceneContext& ctx) {
     manager->rewards = settings.rewards;
     manager->typeColors = settings.colors;
     manager->nodes = ctx.nodeManager;
+    manager->slowTicker = ctx.tick;
+    manager->saveManager = ctx.saves;
+    manager->audioManager = ctx.audio;
+    manager->gameStates = ctx.states;
+    manager->statTracking = ctx.stats;
+    manager->resourceManager = ctx.ledger;
     manager->planets = ctx.progressionData;
 }
 

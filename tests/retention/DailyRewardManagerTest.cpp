@@ -41,6 +41,9 @@ protected:
             daily->rewards = std::move(cycle);
             daily->nodes = grid;
             daily->planets = progression;
+            daily->resourceManager = ledger;
+            daily->statTracking = stats;
+            daily->gameStates = states;
         });
         ledger->resourceGenerationRate = 5.0;
     }
