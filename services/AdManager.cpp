@@ -34,14 +34,14 @@ void AdManager::Awake() {
 
 void AdManager::OnDestroy() {
     if (unloadHandle_)
-        if (GameManager* gm = GameManager::Instance()) gm->OnSceneUnload.Unsubscribe(unloadHandle_);
+        if (GameManager* gm = gameManager.get()) gm->OnSceneUnload.Unsubscribe(unloadHandle_);
     if (inbox_) inbox_->owner = nullptr;
     UnregisterInstance(this);
 }
 
 void AdManager::Start() {
     // Before the save system's own handler, which subscribes after every other object starts.
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = gameManager.get())
         unloadHandle_ = gm->OnSceneUnload.Subscribe([this] { SettlePendingReward(); });
     service_ = engine().Service<eng::AdService>();
     if (!service_) {

@@ -17,6 +17,7 @@
 #include "platform/Commands.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
@@ -26,6 +27,7 @@ namespace eng {
 class AdService;
 class RewardedAd;
 }  // namespace eng
+class GameManager;
 
 class AdManager : public eng::Component,
                   public eng::SingleInstance<AdManager>,
@@ -33,6 +35,8 @@ class AdManager : public eng::Component,
                   public eng::IStateReporter {
     ENG_COMPONENT(AdManager)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<GameManager> gameManager;
     using ResultCallback = std::function<void(AdResult)>;
 
     // Account configuration (content/adverts.json); never logged.

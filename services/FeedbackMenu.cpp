@@ -57,7 +57,7 @@ void FeedbackMenu::OnCloned() {
 }
 
 void FeedbackMenu::Click() const {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
+    if (AudioManager* audio = audioManager.get()) audio->Play("Click");
 }
 
 bool FeedbackMenu::NetworkReachable() const {
@@ -69,13 +69,13 @@ bool FeedbackMenu::NetworkReachable() const {
 
 void FeedbackMenu::SubscribeTick() {
     if (tickHandle_) return;
-    if (SlowTicker* tick = SlowTicker::Instance())
+    if (SlowTicker* tick = slowTicker.get())
         tickHandle_ = tick->OnSlowUpdate.Subscribe([this] { Check(); });
 }
 
 void FeedbackMenu::UnsubscribeTick() {
     if (!tickHandle_) return;
-    if (SlowTicker* tick = SlowTicker::Instance()) tick->OnSlowUpdate.Unsubscribe(tickHandle_);
+    if (SlowTicker* tick = slowTicker.get()) tick->OnSlowUpdate.Unsubscribe(tickHandle_);
     tickHandle_ = 0;
 }
 
@@ -94,8 +94,8 @@ void FeedbackMenu::OnDestroy() {
 
 void FeedbackMenu::Check() {
     timePlayed += 1.0f;
-    const StatTracking* stats = StatTracking::Instance();
-    const GameStateManager* states = GameStateManager::Instance();
+    const StatTracking* stats = statTracking.get();
+    const GameStateManager* states = gameStates.get();
     const bool invite = stats && stats->GetStat("MaxPlanetLevel") >= kInviteLevel &&
                         !TutorialGate::StepShowing(engine()) && !hasDoneFeedback && !kept_ &&
                         states && states->CurrentState() == GameState::Game &&
@@ -165,7 +165,7 @@ eng::Routine FeedbackMenu::Post() {
     posting_ = true;
     Show(feedbackScreen, false);
     Show(sendingScreen, true);
-    if (auto* states = GameStateManager::Instance()) states->SetBlockBack(true);
+    if (auto* states = gameStates.get()) states->SetBlockBack(true);
 
     // The request lives in a member, not in the routine's frame: the routine only waits.
     sentRating_ = GetToggleLevel();
@@ -192,7 +192,7 @@ eng::Routine FeedbackMenu::SendKept() {
     if (!error.empty()) eng::Log::Error("The feedback form was not accepted: " + error);
     hasDoneFeedback = true;
     kept_ = false;
-    if (SaveManager* saves = SaveManager::Instance()) saves->Save();
+    if (SaveManager* saves = saveManager.get()) saves->Save();
     Show(notification, false);
 }
 
@@ -217,7 +217,7 @@ void FeedbackMenu::FinishPost() {
     else
         OpenHighPraisePopup();
     Show(sendingScreen, false);
-    if (auto* states = GameStateManager::Instance()) states->SetBlockBack(false);
+    if (auto* states = gameStates.get()) states->SetBlockBack(false);
     posting_ = false;
 }
 
@@ -234,7 +234,7 @@ eng::Routine FeedbackMenu::DisableSubmitNextFrame() {
 
 void FeedbackMenu::OpenFromBadge() {
     Click();
-    if (auto* states = GameStateManager::Instance()) states->ChangeGameState(GameState::Feedback);
+    if (auto* states = gameStates.get()) states->ChangeGameState(GameState::Feedback);
     Show(notification, false);
     OpenMainForm();
     if (!ratingSelected) DisableToggles();
@@ -272,7 +272,7 @@ void FeedbackMenu::SetFeedbackCompleted() {
 void FeedbackMenu::CloseWholeThing() {
     Click();
     Show(feedbackScreen, false);
-    auto* states = GameStateManager::Instance();
+    auto* states = gameStates.get();
     if (states) states->ReturnToBaseState();
     Show(failDialogue, false);
     Show(popupScreen, false);

@@ -11,6 +11,7 @@
 #include "platform/Commands.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/StateReport.h"
 #include "platform/services/FormPost.h"
@@ -22,6 +23,11 @@ class InputField;
 class Text;
 class Toggle;
 }  // namespace eng
+class AudioManager;
+class GameStateManager;
+class SaveManager;
+class SlowTicker;
+class StatTracking;
 
 class FeedbackMenu : public eng::Component,
                      public ISaveLoad,
@@ -29,6 +35,12 @@ class FeedbackMenu : public eng::Component,
                      public eng::ICommandProvider {
     ENG_COMPONENT(FeedbackMenu)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<AudioManager> audioManager;
+    eng::Ref<SlowTicker> slowTicker;
+    eng::Ref<StatTracking> statTracking;
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<SaveManager> saveManager;
     // Panels, set by the scene.
     eng::GameObject* feedbackScreen = nullptr;
     eng::GameObject* popupScreen = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/AdCardSettings.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "services/AdHub.h"
@@ -92,6 +93,7 @@ void BuildAdverts(PlaySceneContext& ctx) {
     const AdCardSettings settings = CurrentSettings().adverts;
     eng::GameObject* go = engine.CreateObject("Adverts", ctx.managers);
     auto* manager = go->AddComponent<AdManager>();
+    manager->gameManager = ctx.game;
     const ServiceSettings services = CurrentSettings().services;
     manager->applicationId = services.adverts.applicationId;
     manager->unitId = services.adverts.rewardedUnitId;

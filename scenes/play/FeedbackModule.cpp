@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/UiKit.h"
 #include "services/FeedbackMenu.h"
@@ -91,6 +92,11 @@ void BuildFeedback(PlaySceneContext& ctx) {
         ui::MakeRect(ctx.overlay->transform(), "Feedback", eng::vec2(0), eng::vec2(1));
     auto* menu = root->gameObject()->AddComponent<FeedbackMenu>();
     menu->formAddress = services.formAddress;
+    menu->audioManager = ctx.audio;
+    menu->slowTicker = ctx.tick;
+    menu->statTracking = ctx.stats;
+    menu->gameStates = ctx.states;
+    menu->saveManager = ctx.saves;
     menu->storeLink = services.storeLink;
     menu->chatLink = services.chatLink;
     menu->uuidSlot = services.formFields.device;
