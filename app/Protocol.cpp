@@ -6,6 +6,7 @@
 
 #include "app/Locators.h"
 #include "core/GameStateManager.h"
+#include "core/SaveManager.h"
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -266,6 +267,11 @@ bool Protocol::Execute(const std::string& line) {
                           [this](nlohmann::json j) { Answer(std::move(j)); },
                           [this](const std::string& m) { Fail(m); }};
     command.run(call);
+    // A command can play hours in a moment of real time: the autosave it held back is written
+    // now, so the save is never more than an interval of play behind an answer.
+    if (!quit_ && session_.running())
+        if (auto* saves = session_.engine().FindObjectOfType<SaveManager>())
+            saves->CatchUpAutosave();
     return !quit_;
 }
 

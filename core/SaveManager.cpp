@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,10 @@ std::string Demangle(const char* name) {
     std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status),
                                              std::free);
     return status == 0 && d ? std::string(d.get()) : std::string(name);
+}
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 }  // namespace
 
@@ -296,7 +301,19 @@ void SaveManager::Update() {
     // Real time: a faster game clock does not save more often, and the loss a crash can cause
     // is bounded in the player's seconds.
     sinceSave_ += eng::Time::unscaledDeltaTime();
-    if (sinceSave_ >= autosaveSeconds) Save();
+    if (sinceSave_ < autosaveSeconds) return;
+    // A window's play never runs ahead of the wall clock; a headless `wait` does, and would
+    // otherwise flush the disk thousands of times in a day of play.
+    const double wall = WallSeconds();
+    if (wall - lastAutosaveWall_ < autosaveSeconds) return;
+    lastAutosaveWall_ = wall;
+    Save();
+}
+
+void SaveManager::CatchUpAutosave() {
+    if (!gameStarted || autosaveSeconds <= 0.0f || sinceSave_ < autosaveSeconds) return;
+    lastAutosaveWall_ = WallSeconds();
+    Save();
 }
 
 void SaveManager::OnApplicationPause(bool paused) {

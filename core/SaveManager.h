@@ -30,7 +30,9 @@ public:
     bool preventSave = false;
     bool gameStarted = false;
     // Seconds of play (real time) between two saves besides the save points; every save,
-    // whatever asked for it, starts the count again. 0: the save points only.
+    // whatever asked for it, starts the count again. 0: the save points only. Two autosaves
+    // are also an interval of wall-clock time apart: a headless command that plays hours in a
+    // moment holds the one that falls due, and CatchUpAutosave writes it when the command ends.
     float autosaveSeconds = 0.0f;
     // The scene the next start goes to, saved under kStartSceneTag: the scene this manager
     // belongs to, until a scene change (or the collapse's payout) names the one the player is
@@ -49,6 +51,8 @@ public:
 
     void Load();
     void Save();
+    // Writes the autosave that is due but was held back by the wall clock.
+    void CatchUpAutosave();
     // A transition that spans frames (the collapse) saves as the game before it or after it,
     // never between: Hold writes the game as it is now, and every save until Commit writes that
     // again; Commit writes the whole game as it is then, at once, and saves go on as usual.
@@ -93,4 +97,6 @@ private:
     eng::EventHandle unloadHandle_ = 0;
     // Real seconds since the last save (or the load).
     double sinceSave_ = 0.0;
+    // Wall-clock seconds (steady clock) of the last autosave; none yet: below every reading.
+    double lastAutosaveWall_ = -std::numeric_limits<double>::infinity();
 };

@@ -2,6 +2,8 @@
 // writes its save every autosave interval, and any save starts the count again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,6 +11,7 @@
 
 #include "core/SaveManager.h"
 #include "platform/Content.h"
+#include "platform/Log.h"
 #include "platform/clock/DateTime.h"
 #include "platform/save/SaveFile.h"
 #include "tests/e2e/ProtocolFixture.h"
@@ -67,4 +70,23 @@ TEST_F(AutosaveTest, ARunningGameSavesEveryIntervalAndAnySaveStartsTheCountAgain
     Run("wait 3600");
     const double now = Run("state")["time"].get<double>();
     EXPECT_GE(SavedAt(), now - interval - 1.0);
+}
+
+// A long wait plays many intervals in a moment of real time: it writes the save at the first
+// interval, then at most once an interval of wall-clock time, and once as it ends, never once
+// an interval of play (a day of play was 2,880 disk flushes); the save it leaves is as fresh.
+TEST_F(AutosaveTest, ALongWaitSavesOnceAnIntervalOfRealTimeAndAsItEnds) {
+    ASSERT_EQ(Run("press \"SplashCanvas/Splash\"")["ok"], true);
+    eng::Log::Clear();
+    const auto begin = std::chrono::steady_clock::now();
+    Run("wait 3600");
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const auto lines = eng::Log::Snapshot();
+    const auto saves = std::count_if(lines.begin(), lines.end(),
+                                     [](const eng::LogLine& l) { return l.text == "Saving!"; });
+    EXPECT_GE(saves, 1);
+    EXPECT_LE(saves, 2 + static_cast<long>(wall / interval)) << wall << " s of real time";
+    const double now = Run("state")["time"].get<double>();
+    EXPECT_GE(SavedAt(), now - 1.0);
 }
