@@ -48,7 +48,7 @@ std::shared_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string* error) {
     d->channelsOut_ = channels;
     const char* driver = SDL_GetCurrentAudioDriver();
     d->driver_ = driver ? driver : "";
-    d->channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(32)));
+    d->SetChannelCount(static_cast<std::size_t>(Mix_AllocateChannels(32)));
     return d;
 }
 
@@ -114,82 +114,31 @@ VoiceId MixerAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, float vol
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return 0;
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (ch < 0 && channels_.size() < 256) {
+    if (ch < 0 && channelCount() < 256) {
         // Every channel busy: make room for more voices.
-        channels_.resize(
-            static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(channels_.size()) * 2)));
+        SetChannelCount(static_cast<std::size_t>(Mix_AllocateChannels(channelCount() * 2)));
         ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
-    if (ch < 0 || static_cast<std::size_t>(ch) >= channels_.size()) return 0;
-    Channel& c = channels_[static_cast<std::size_t>(ch)];
-    c.id = nextId_++;
-    if (nextId_ == 0) nextId_ = kFirstId;
-    c.group = group;
-    c.volume = std::clamp(volume, 0.0f, 1.0f);
-    ApplyVolume(ch);
-    return c.id;
+    if (ch < 0 || ch >= channelCount()) return 0;
+    return Assign(ch, volume, group);
 }
 
-int MixerAudioDevice::ChannelOf(VoiceId id) const {
-    if (id == 0) return -1;
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].id == id) return static_cast<int>(i);
-    return -1;
-}
-
-void MixerAudioDevice::ApplyVolume(int ch) {
-    const Channel& c = channels_[static_cast<std::size_t>(ch)];
-    float v = c.volume * GroupGain(c.group);
-    Mix_Volume(ch, static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
-}
-
-void MixerAudioDevice::Stop(VoiceId id) {
-    int ch = ChannelOf(id);
-    if (ch < 0) return;
+void MixerAudioDevice::HaltChannel(int ch) {
     Mix_HaltChannel(ch);
-    channels_[static_cast<std::size_t>(ch)].id = 0;
 }
 
-void MixerAudioDevice::StopAll() {
-    Mix_HaltChannel(-1);
-    for (Channel& c : channels_)
-        c.id = 0;
+bool MixerAudioDevice::ChannelPlaying(int ch) const {
+    return Mix_Playing(ch) != 0;
 }
 
-bool MixerAudioDevice::IsPlaying(VoiceId id) const {
-    int ch = ChannelOf(id);
-    return ch >= 0 && Mix_Playing(ch) != 0;
+void MixerAudioDevice::SetChannelGain(int ch, float gain) {
+    Mix_Volume(ch, static_cast<int>(gain * MIX_MAX_VOLUME + 0.5f));
 }
 
 float MixerAudioDevice::VoiceGain(VoiceId id) const {
     int ch = ChannelOf(id);
     if (ch < 0 || !Mix_Playing(ch)) return 0.0f;
     return static_cast<float>(Mix_Volume(ch, -1)) / static_cast<float>(MIX_MAX_VOLUME);
-}
-
-void MixerAudioDevice::SetVolume(VoiceId id, float volume) {
-    int ch = ChannelOf(id);
-    if (ch < 0) return;
-    channels_[static_cast<std::size_t>(ch)].volume = std::clamp(volume, 0.0f, 1.0f);
-    ApplyVolume(ch);
-}
-
-void MixerAudioDevice::SetGroupGain(const std::string& group, float linear) {
-    gains_[group] = std::max(0.0f, linear);
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].id && channels_[i].group == group) ApplyVolume(static_cast<int>(i));
-}
-
-float MixerAudioDevice::GroupGain(const std::string& group) const {
-    auto it = gains_.find(group);
-    return it == gains_.end() ? 1.0f : it->second;
-}
-
-void MixerAudioDevice::Update(float) {
-    // Channels that finished free their voice id, so a later voice on the channel is not
-    // mistaken for the old one.
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].id && !Mix_Playing(static_cast<int>(i))) channels_[i].id = 0;
 }
 
 }  // namespace eng::sdl

@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/IAudioDevice.h"
+#include "platform/audio/ChannelAudioDevice.h"
 
 struct Mix_Chunk;
 
 namespace eng::sdl {
 
-class MixerAudioDevice : public IAudioDevice {
+class MixerAudioDevice : public ChannelAudioDevice {
 public:
     // Opens the sound card (48000 Hz, 16-bit, stereo, 1024-frame buffer); when that fails,
     // SDL's dummy driver. Null (with the reason) when neither opens.
@@ -24,18 +24,10 @@ public:
 
     VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
                  const std::string& group) override;
-    void Stop(VoiceId voice) override;
-    void StopAll() override;
-    bool IsPlaying(VoiceId voice) const override;
-    void SetVolume(VoiceId voice, float volume) override;
-    void SetGroupGain(const std::string& group, float linear) override;
-    float GroupGain(const std::string& group) const override;
-    void Update(float realDeltaSeconds) override;
 
     const std::string& driver() const { return driver_; }
     // The gain a voice is mixed at (its volume times its group's), 0 when it is not playing.
     float VoiceGain(VoiceId voice) const;
-    int channelCount() const { return static_cast<int>(channels_.size()); }
 
 private:
     MixerAudioDevice() = default;
@@ -44,22 +36,12 @@ private:
         std::vector<std::uint8_t> converted;
         Mix_Chunk* chunk = nullptr;
     };
-    struct Channel {
-        VoiceId id = 0;
-        std::string group;
-        float volume = 1.0f;
-    };
     Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
-    int ChannelOf(VoiceId id) const;
-    void ApplyVolume(int channel);
+    void HaltChannel(int channel) override;
+    bool ChannelPlaying(int channel) const override;
+    void SetChannelGain(int channel, float gain) override;
 
     std::unordered_map<std::uint64_t, Chunk> chunks_;
-    std::vector<Channel> channels_;
-    std::unordered_map<std::string, float> gains_;
-    // Far from the ids a silent device hands out before this one is installed, so a voice
-    // started there can never stop or query one of ours.
-    static constexpr VoiceId kFirstId = 1u << 24;
-    VoiceId nextId_ = kFirstId;
     int frequency_ = 48000, channelsOut_ = 2;
     std::uint16_t format_ = 0;
     std::string driver_;

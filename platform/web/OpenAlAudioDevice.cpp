@@ -4,8 +4,6 @@
 #include <AL/alc.h>
 #include <emscripten.h>
 
-#include <algorithm>
-
 #include "platform/Log.h"
 
 namespace eng::web {
@@ -31,8 +29,8 @@ std::shared_ptr<OpenAlAudioDevice> OpenAlAudioDevice::Open(std::string* error) {
 
 OpenAlAudioDevice::~OpenAlAudioDevice() {
     StopAll();
-    for (Voice& v : voices_)
-        alDeleteSources(1, &v.source);
+    for (unsigned& source : sources_)
+        alDeleteSources(1, &source);
     for (auto& [id, buffer] : buffers_)
         alDeleteBuffers(1, &buffer);
     alcMakeContextCurrent(nullptr);
@@ -71,100 +69,41 @@ unsigned OpenAlAudioDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {
     return buffer;
 }
 
-OpenAlAudioDevice::Voice* OpenAlAudioDevice::Find(VoiceId id) {
-    if (id == 0) return nullptr;
-    for (Voice& v : voices_)
-        if (v.id == id) return &v;
-    return nullptr;
-}
-
-const OpenAlAudioDevice::Voice* OpenAlAudioDevice::Find(VoiceId id) const {
-    return const_cast<OpenAlAudioDevice*>(this)->Find(id);
-}
-
-void OpenAlAudioDevice::Apply(const Voice& v) {
-    alSourcef(v.source, AL_GAIN, std::clamp(v.volume * GroupGain(v.group), 0.0f, 1.0f));
-}
-
 VoiceId OpenAlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
                                 const std::string& group) {
     if (!clip) return 0;
     const unsigned buffer = BufferFor(clip);
     if (buffer == 0) return 0;
     Update(0.0f);
-    Voice* free = nullptr;
-    for (Voice& v : voices_)
-        if (v.id == 0) {
-            free = &v;
-            break;
-        }
-    if (!free) {
-        if (voices_.size() >= kMaxVoices) return 0;
-        Voice v;
-        alGenSources(1, &v.source);
-        voices_.push_back(v);
-        free = &voices_.back();
+    int ch = FreeChannel();
+    if (ch < 0) {
+        if (sources_.size() >= kMaxVoices) return 0;
+        ALuint source = 0;
+        alGenSources(1, &source);
+        sources_.push_back(source);
+        SetChannelCount(sources_.size());
+        ch = static_cast<int>(sources_.size()) - 1;
     }
-    Voice& v = *free;
-    v.id = nextId_++;
-    if (nextId_ == 0) nextId_ = kFirstId;
-    v.group = group;
-    v.volume = std::clamp(volume, 0.0f, 1.0f);
-    alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(v.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    Apply(v);
-    alSourcePlay(v.source);
-    return v.id;
+    const ALuint source = sources_[static_cast<std::size_t>(ch)];
+    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    const VoiceId id = Assign(ch, volume, group);
+    alSourcePlay(source);
+    return id;
 }
 
-void OpenAlAudioDevice::Stop(VoiceId id) {
-    if (Voice* v = Find(id)) {
-        alSourceStop(v->source);
-        v->id = 0;
-    }
+void OpenAlAudioDevice::HaltChannel(int ch) {
+    alSourceStop(sources_[static_cast<std::size_t>(ch)]);
 }
 
-void OpenAlAudioDevice::StopAll() {
-    for (Voice& v : voices_) {
-        alSourceStop(v.source);
-        v.id = 0;
-    }
-}
-
-bool OpenAlAudioDevice::IsPlaying(VoiceId id) const {
-    const Voice* v = Find(id);
-    if (!v) return false;
+bool OpenAlAudioDevice::ChannelPlaying(int ch) const {
     ALint state = 0;
-    alGetSourcei(v->source, AL_SOURCE_STATE, &state);
+    alGetSourcei(sources_[static_cast<std::size_t>(ch)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;
 }
 
-void OpenAlAudioDevice::SetVolume(VoiceId id, float volume) {
-    if (Voice* v = Find(id)) {
-        v->volume = std::clamp(volume, 0.0f, 1.0f);
-        Apply(*v);
-    }
-}
-
-void OpenAlAudioDevice::SetGroupGain(const std::string& group, float linear) {
-    gains_[group] = std::max(0.0f, linear);
-    for (const Voice& v : voices_)
-        if (v.id && v.group == group) Apply(v);
-}
-
-float OpenAlAudioDevice::GroupGain(const std::string& group) const {
-    auto it = gains_.find(group);
-    return it == gains_.end() ? 1.0f : it->second;
-}
-
-void OpenAlAudioDevice::Update(float) {
-    // Finished voices give their id up, so a later voice on the source is not taken for it.
-    for (Voice& v : voices_) {
-        if (!v.id) continue;
-        ALint state = 0;
-        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
-        if (state == AL_STOPPED || state == AL_INITIAL) v.id = 0;
-    }
+void OpenAlAudioDevice::SetChannelGain(int ch, float gain) {
+    alSourcef(sources_[static_cast<std::size_t>(ch)], AL_GAIN, gain);
 }
 
 }  // namespace eng::web

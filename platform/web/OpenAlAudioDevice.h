@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio/IAudioDevice.h"
+#include "platform/audio/ChannelAudioDevice.h"
 
 namespace eng::web {
 
-class OpenAlAudioDevice : public IAudioDevice {
+class OpenAlAudioDevice : public ChannelAudioDevice {
 public:
     // Null (with the reason) when the browser has no audio.
     static std::shared_ptr<OpenAlAudioDevice> Open(std::string* error);
@@ -22,38 +22,22 @@ public:
 
     VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
                  const std::string& group) override;
-    void Stop(VoiceId voice) override;
-    void StopAll() override;
-    bool IsPlaying(VoiceId voice) const override;
-    void SetVolume(VoiceId voice, float volume) override;
-    void SetGroupGain(const std::string& group, float linear) override;
-    float GroupGain(const std::string& group) const override;
-    void Update(float realDeltaSeconds) override;
 
     // Resumes the page's audio; call from within a touch, click or key handler.
     static void Unlock();
 
 private:
     OpenAlAudioDevice() = default;
-    struct Voice {
-        unsigned source = 0;
-        VoiceId id = 0;
-        std::string group;
-        float volume = 1.0f;
-    };
     unsigned BufferFor(const std::shared_ptr<AudioClip>& clip);
-    Voice* Find(VoiceId id);
-    const Voice* Find(VoiceId id) const;
-    void Apply(const Voice& v);
+    void HaltChannel(int channel) override;
+    bool ChannelPlaying(int channel) const override;
+    void SetChannelGain(int channel, float gain) override;
 
     void* device_ = nullptr;
     void* context_ = nullptr;
     std::unordered_map<std::uint64_t, unsigned> buffers_;
-    std::vector<Voice> voices_;
-    std::unordered_map<std::string, float> gains_;
-    static constexpr VoiceId kFirstId = 1u << 24;  // apart from a silent device's ids
+    std::vector<unsigned> sources_;  // one a channel
     static constexpr std::size_t kMaxVoices = 32;
-    VoiceId nextId_ = kFirstId;
 };
 
 }  // namespace eng::web
