@@ -320,7 +320,7 @@ void BuildCentralScene(eng::Engine& engine) {
     BuildLevelPanel(engine, *parts.overlay, *manager, icons);
     // The saved mutes hold here too; the debug panel opens here as in play.
     BuildOptionsKeeper(engine, *parts.managers);
-    BuildDebugPanel(engine);
+    BuildDebugPanel(engine, ctx.ledger);
 }
 
 }  // namespace scenes

@@ -25,7 +25,7 @@ void DebugBehaviour::ReloadScene() {
 }
 
 void DebugBehaviour::AddResources(float amount) {
-    if (ResourceManager* ledger = ResourceManager::Instance()) ledger->AddResource(amount);
+    if (ResourceManager* ledger = resourceManager.get()) ledger->AddResource(amount);
 }
 
 void DebugBehaviour::ReportState(nlohmann::json& state) const {

@@ -38,11 +38,6 @@ namespace {
 
 constexpr eng::vec2 kRowSize{820, 132};
 
-void ChangeState(GameState s) {
-    if (GameStateManager* gsm = GameStateManager::Instance())
-        gsm->ChangeGameState(static_cast<int>(s));
-}
-
 // A whole row that flips: an icon (crossed out while it is on), the label, and a box that
 // shows a check while it is on.
 eng::Toggle* MakeSwitchRow(eng::Transform& parent, const std::string& name,
@@ -107,17 +102,17 @@ std::string TimeScaleText() {
     return buf;
 }
 
-void AddAction(Cheat& cheat, const CodeAction& a) {
+void AddAction(Cheat& cheat, const CodeAction& a, const eng::Ref<ResourceManager>& ledger,
+               const eng::Ref<MessageHandler>& messages) {
     if (a.action == "addResource") {
         const double amount = a.amount;
         const auto kind = static_cast<Resource>(a.resource);
-        cheat.CheatAction.push_back([amount, kind] {
-            if (ResourceManager* ledger = ResourceManager::Instance())
-                ledger->AddResource(amount, kind);
+        cheat.CheatAction.push_back([amount, kind, ledger] {
+            if (ResourceManager* l = ledger.get()) l->AddResource(amount, kind);
         });
     } else {
-        cheat.CheatAction.push_back([text = a.text] {
-            if (MessageHandler* messages = MessageHandler::Instance()) messages->ShowMessage(text);
+        cheat.CheatAction.push_back([text = a.text, messages] {
+            if (MessageHandler* m = messages.get()) m->ShowMessage(text);
         });
     }
 }
@@ -129,7 +124,13 @@ OptionsMenu* BuildOptionsKeeper(eng::Engine& engine, eng::Transform& managers) {
 }
 
 OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::Transform& managers,
-                               BackHandler* back) {
+                               BackHandler* back, GameStateManager* states, ResourceManager* ledger,
+                               MessageHandler* messages) {
+    auto changeState = [states = eng::Ref<GameStateManager>(states)](GameState s) {
+        if (GameStateManager* gsm = states.get()) gsm->ChangeGameState(static_cast<int>(s));
+    };
+    const eng::Ref<ResourceManager> ledgerRef(ledger);
+    const eng::Ref<MessageHandler> messagesRef(messages);
     const OptionsSettings settings = CurrentSettings().options;
     eng::Transform& hud = overlay.transform();
 
@@ -137,9 +138,10 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
     eng::RectTransform* openRoot = ui::MakeRect(hud, "OptionsHud", eng::vec2(0), eng::vec2(1));
     openRoot->gameObject()->AddComponent<GameStateDependentObject>()->ActiveStates =
         GameState::Game;
-    eng::Button* open = ui::MakeButton(
-        openRoot->transform(), "OpenOptions", "", eng::vec2(1.0f, 1.0f), eng::vec2(-100, -394),
-        eng::vec2(112, 112), ui::Palette::panelLight, [] { ChangeState(GameState::Options); });
+    eng::Button* open =
+        ui::MakeButton(openRoot->transform(), "OpenOptions", "", eng::vec2(1.0f, 1.0f),
+                       eng::vec2(-100, -394), eng::vec2(112, 112), ui::Palette::panelLight,
+                       [changeState] { changeState(GameState::Options); });
     eng::RectTransform* gear = ui::MakeRect(open->transform(), "Icon", eng::vec2(0), eng::vec2(1),
                                             eng::vec2(22), eng::vec2(-22));
     ui::AddImage(gear, ui::Palette::text, "icon-gear", false)->preserveAspect = true;
@@ -176,7 +178,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
 
     eng::Button* close = ui::MakeButton(
         p, "CloseOptions", "Close", eng::vec2(0.5f, 0.0f), eng::vec2(0, 110), eng::vec2(420, 120),
-        ui::Palette::accent, [] { ChangeState(GameState::Game); }, 44);
+        ui::Palette::accent, [changeState] { changeState(GameState::Game); }, 44);
     if (back) back->Register(GameState::Options, close);
     ui::HoldScreen(root->gameObject(), close);
 
@@ -196,7 +198,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
         Cheat cheat;
         cheat.Code = entry.code;
         for (const CodeAction& a : entry.actions)
-            AddAction(cheat, a);
+            AddAction(cheat, a, ledgerRef, messagesRef);
         options->cheats.push_back(std::move(cheat));
     }
     // For a mouse: the same as Return in the field.
@@ -210,7 +212,7 @@ OptionsMenu* BuildOptionsPanel(eng::Engine& engine, eng::Canvas& overlay, eng::T
     return options;
 }
 
-void BuildDebugPanel(eng::Engine& engine) {
+void BuildDebugPanel(eng::Engine& engine, ResourceManager* ledger) {
     const OptionsSettings settings = CurrentSettings().options;
     eng::GameObject* canvasGo = engine.CreateObject("DebugCanvas");
     auto* canvas = canvasGo->AddComponent<eng::Canvas>();
@@ -218,6 +220,7 @@ void BuildDebugPanel(eng::Engine& engine) {
     // Over the splash card, under the fade.
     canvas->sortingOrder = 95;
     auto* debug = canvasGo->AddComponent<DebugBehaviour>();
+    debug->resourceManager = ledger;
 
     eng::RectTransform* panel =
         ui::MakeFixed(canvasGo->transform(), "DebugPanel", eng::vec2(0.5f, 0.5f), eng::vec2(0),

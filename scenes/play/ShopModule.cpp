@@ -45,11 +45,6 @@ constexpr eng::TextAnchor kLeft = eng::TextAnchor::MiddleLeft,
                           kCentre = eng::TextAnchor::MiddleCenter,
                           kRight = eng::TextAnchor::MiddleRight;
 
-void ChangeState(GameState s) {
-    if (GameStateManager* gsm = GameStateManager::Instance())
-        gsm->ChangeGameState(static_cast<int>(s));
-}
-
 struct IconSettings {
     float scale = 0.0f;
     int textureSize = 0;
@@ -225,6 +220,9 @@ ShopButtonBehaviour* MakeQuickBuy(eng::Engine& engine, eng::Transform& hud,
 }  // namespace
 
 void BuildShop(PlaySceneContext& ctx) {
+    auto changeState = [states = eng::Ref<GameStateManager>(ctx.states)](GameState s) {
+        if (GameStateManager* gsm = states.get()) gsm->ChangeGameState(static_cast<int>(s));
+    };
     eng::Engine& engine = *ctx.engine;
     const ShopSettings content = CurrentSettings().shop;
     const ShopColors& colors = content.colors;
@@ -279,9 +277,9 @@ void BuildShop(PlaySceneContext& ctx) {
         ui::AddText(matterRt, "", 46.0f, ui::Palette::accentWarm, kLeft, true);
     matterDisplay->toDisplay = Resource::Matter;
 
-    eng::Button* close = ui::MakeButton(header->transform(), "CloseShop", "", eng::vec2(1.0f, 1.0f),
-                                        eng::vec2(-110.0f, -125.0f), eng::vec2(130.0f),
-                                        colors.close, [] { ChangeState(GameState::Game); });
+    eng::Button* close = ui::MakeButton(
+        header->transform(), "CloseShop", "", eng::vec2(1.0f, 1.0f), eng::vec2(-110.0f, -125.0f),
+        eng::vec2(130.0f), colors.close, [changeState] { changeState(GameState::Game); });
     if (auto* img = close->GetComponent<eng::Image>()) img->sprite = "circle";
     if (ctx.back) ctx.back->Register(GameState::Shop, close);
     ui::HoldScreen(panel->gameObject(), close);
@@ -364,7 +362,8 @@ void BuildShop(PlaySceneContext& ctx) {
         GameState::Game;
     eng::Button* open = ui::MakeButton(
         openRoot->transform(), "OpenShop", "Shop", eng::vec2(0.0f, 0.0f), eng::vec2(135.0f, 150.0f),
-        eng::vec2(200.0f), colors.shopButton, [] { ChangeState(GameState::Shop); }, 36.0f);
+        eng::vec2(200.0f), colors.shopButton, [changeState] { changeState(GameState::Shop); },
+        36.0f);
     if (auto* img = open->GetComponent<eng::Image>()) img->sprite = "circle";
     if (eng::Text* label = open->GetComponentInChildren<eng::Text>()) {
         auto* rt = label->GetComponent<eng::RectTransform>();

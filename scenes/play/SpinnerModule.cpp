@@ -54,11 +54,6 @@ constexpr float kStageScale = 0.01f;
 constexpr float kSpinnerScale = 190.0f;
 constexpr float kPlanetScale = 360.0f;
 
-void SetBase(GameState s) {
-    if (GameStateManager* gsm = GameStateManager::Instance())
-        gsm->SetBaseState(static_cast<int>(s));
-}
-
 // One spinner stage: a template whose mesh and look the spinner model takes at that level.
 SpinnerData MakeStage(eng::Engine& engine, const SpinnerStageLook& entry) {
     const std::string& name = entry.name;
@@ -102,6 +97,9 @@ eng::ParticleSystem* MakeEffect(eng::Engine& engine, eng::Transform& parent, con
 }  // namespace
 
 void BuildSpinner(PlaySceneContext& ctx) {
+    auto setBase = [states = eng::Ref<GameStateManager>(ctx.states)](GameState s) {
+        if (GameStateManager* gsm = states.get()) gsm->SetBaseState(static_cast<int>(s));
+    };
     eng::Engine& engine = *ctx.engine;
     const SpinnerSettings content = CurrentSettings().spinner;
     if (!ctx.overlay || !ctx.camera) {
@@ -195,9 +193,9 @@ void BuildSpinner(PlaySceneContext& ctx) {
     upgrade->costDisplay = cost;
     upgrade->baseAmountForLevel = content.baseAmountForLevel;
 
-    eng::Button* back = ui::MakeButton(screen->transform(), "BackToGame", "", eng::vec2(0.0f, 1.0f),
-                                       eng::vec2(110.0f, -150.0f), eng::vec2(130.0f),
-                                       ui::Palette::panelLight, [] { SetBase(GameState::Game); });
+    eng::Button* back = ui::MakeButton(
+        screen->transform(), "BackToGame", "", eng::vec2(0.0f, 1.0f), eng::vec2(110.0f, -150.0f),
+        eng::vec2(130.0f), ui::Palette::panelLight, [setBase] { setBase(GameState::Game); });
     if (auto* img = back->GetComponent<eng::Image>()) img->sprite = "circle";
     if (ctx.back) ctx.back->Register(GameState::SpinningPlanet, back);
     eng::RectTransform* backIcon =
@@ -284,7 +282,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     eng::Button* open = ui::MakeButton(
         openRoot->transform(), "OpenSpinner", "Spin", eng::vec2(0.0f, 0.0f),
         eng::vec2(325.0f, 120.0f), eng::vec2(150.0f), content.spinnerButton,
-        [] { SetBase(GameState::SpinningPlanet); }, 30.0f);
+        [setBase] { setBase(GameState::SpinningPlanet); }, 30.0f);
     if (auto* img = open->GetComponent<eng::Image>()) img->sprite = "circle";
     if (eng::Text* label = open->GetComponentInChildren<eng::Text>()) {
         auto* rt = label->GetComponent<eng::RectTransform>();

@@ -146,9 +146,9 @@ void BuildUnlockShowcase(PlaySceneContext& ctx, const TutorialSettings& content)
         eng::vec2(0.0f, 260.0f), eng::vec2(440.0f, 130.0f), ui::Palette::accent, nullptr, 48.0f);
     button->interactable = false;
     // Closing is the button's part; the display makes it pressable again for the next one.
-    button->onClick.Subscribe([button] {
+    button->onClick.Subscribe([button, states = eng::Ref<GameStateManager>(ctx.states)] {
         button->interactable = false;
-        if (GameStateManager* states = GameStateManager::Instance()) states->ReturnToBaseState();
+        if (GameStateManager* gsm = states.get()) gsm->ReturnToBaseState();
     });
     display->continueButton = button;
 }
@@ -313,8 +313,8 @@ void BuildTutorial(PlaySceneContext& ctx) {
         step.ReadSeconds = s.readSeconds;
         // A lesson about a planet in orbit has nothing to show without one.
         if (s.stage == TutorialStage::ReturnFromOrbit)
-            step.Applies = [] {
-                NodeManager* grid = NodeManager::Instance();
+            step.Applies = [nodes = eng::Ref<NodeManager>(ctx.nodeManager)] {
+                NodeManager* grid = nodes.get();
                 return grid && grid->GetFirstNodeWithOrbit();
             };
         step.NextStep = s.next;

@@ -22,6 +22,7 @@ protected:
             ++builds;
             debug = e.CreateObject("Debug")->AddComponent<DebugBehaviour>();
             ledger = e.CreateObject("ResourceManager")->AddComponent<ResourceManager>();
+            debug->resourceManager = ledger;
         });
         Frames(1);
         debug->onActivate.Subscribe([this] { ++raised; });
