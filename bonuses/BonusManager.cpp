@@ -222,7 +222,8 @@ bool BonusManager::SpawnBonus(BonusType type) {
 
     const int spawnLevel =
         type == BonusType::FreePlanets
-            ? bonuses::FreePlanetLevel(bonusMultiplier, RunState::CurrentStartingPlanetLevel())
+            ? bonuses::FreePlanetLevel(bonusMultiplier, RunState::CurrentStartingPlanetLevel(),
+                                       nodes ? nodes->HighestPlanetLevel() : -1)
             : 0;
     eng::Ref<BonusManager> self(this);
     eng::Ref<BonusBehaviour> ref(carrier);

@@ -1,5 +1,6 @@
 #include "bonuses/BonusOffer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/NumberFormat.h"
@@ -48,6 +49,10 @@ float AdFrenzySeconds(float m) {
 
 int FreePlanetLevel(float m, int startingPlanetLevel) {
     return static_cast<int>(std::ceil(m * static_cast<float>(startingPlanetLevel)));
+}
+
+int FreePlanetLevel(float m, int startingPlanetLevel, int bestOnBoard) {
+    return std::max(FreePlanetLevel(m, startingPlanetLevel), bestOnBoard - 1);
 }
 
 OfferTexts TextsFor(BonusType type, const OutputFor& out, float m) {

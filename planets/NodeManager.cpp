@@ -1,5 +1,6 @@
 #include "planets/NodeManager.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/GameEvents.h"
@@ -241,6 +242,13 @@ int NodeManager::GetNumberOfPlanets() const {
     for (const Node* n : nodes)
         if (n && n->GetCurrentPlanet()) ++count;
     return count;
+}
+
+int NodeManager::HighestPlanetLevel() const {
+    int best = -1;
+    for (const Node* n : nodes)
+        if (n && n->GetCurrentPlanet()) best = std::max(best, n->GetCurrentPlanet()->PlanetLevel);
+    return best;
 }
 
 namespace {

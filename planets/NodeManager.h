@@ -75,6 +75,8 @@ public:
     PlanetBehaviour* GetFirstPlanet() const;
     Node* GetFirstNodeWithOrbit() const;
     int GetNumberOfPlanets() const;
+    // The highest level among the planets the nodes own (on the grid or in a ring); -1: none.
+    int HighestPlanetLevel() const;
 
     // Screen pixels (origin bottom left) of a node through the main camera (headless drags).
     eng::vec2 NodeScreenPosition(int id) const;

@@ -12,7 +12,9 @@
 #include "core/GameStateManager.h"
 #include "core/TutorialGate.h"
 #include "economy/ResourceManager.h"
+#include "planets/Node.h"
 #include "planets/NodeManager.h"
+#include "planets/PlanetBehaviour.h"
 #include "platform/GameObject.h"
 #include "platform/save/TaggedStore.h"
 #include "platform/ui/Button.h"
@@ -166,6 +168,22 @@ TEST_F(BonusSchedule, AWormholeDrawnWhileOnlyStaleWormholesAreFreeDoesNotStallTh
     EXPECT_EQ(b["active"], true);
     EXPECT_EQ(b["carrier"], "Spaceship");
     EXPECT_NE(Manager().GetCurrentBonus(), nullptr);
+}
+
+TEST_F(BonusSchedule, FreePlanetsAreOneLevelUnderTheBestPlanetOnTheBoard) {
+    NodeManager* nodes = NodeManager::Instance();
+    std::vector<int> empty = nodes->GetEmptyNodes();
+    ASSERT_GE(empty.size(), 5u);
+    ASSERT_NE(nodes->SpawnPlanet(6, empty[0]), nullptr);
+    ASSERT_TRUE(Manager().SpawnBonus(BonusType::FreePlanets));
+    Run("wait 2");
+    Manager().GetCurrentBonus()->RunAction(false, AdResult::Fail);
+    Run("wait 2");
+    std::multiset<int> levels;
+    for (const Node* n : nodes->nodes)
+        if (n && n->GetCurrentPlanet()) levels.insert(n->GetCurrentPlanet()->PlanetLevel);
+    EXPECT_EQ(levels.count(6), 1u);
+    EXPECT_EQ(levels.count(5), 3u);
 }
 
 TEST_F(BonusSchedule, AWormholeGrowsInASecondAndLeavesInASecondAfterItsBonusIsTaken) {

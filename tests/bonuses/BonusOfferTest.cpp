@@ -57,3 +57,15 @@ TEST(BonusOffer, FreePlanetLevelIsTheCeilingOfMTimesTheStartingLevel) {
     for (const Case& c : cases)
         EXPECT_EQ(bonuses::FreePlanetLevel(c.m, c.start), c.level) << c.m << " x " << c.start;
 }
+
+TEST(BonusOffer, FreePlanetsComeOneLevelUnderTheBestPlanetOnTheBoard) {
+    // A first run starts at level 0: without the board's best the planets stay level 0 all run.
+    struct Case {
+        float m;
+        int start, best, level;
+    } cases[] = {{1.0f, 0, -1, 0}, {1.0f, 0, 0, 0}, {1.0f, 0, 1, 0},
+                 {1.0f, 0, 7, 6},  {1.5f, 3, 4, 5}, {1.5f, 3, 9, 8}};
+    for (const Case& c : cases)
+        EXPECT_EQ(bonuses::FreePlanetLevel(c.m, c.start, c.best), c.level)
+            << c.m << " x " << c.start << ", best " << c.best;
+}
