@@ -86,7 +86,8 @@ void WelcomeBackOffer::Offer(double timeAway) {
     eng::Ref<BonusBehaviour> ref(record);
     // Paid once: a late advert result after the claim finds the offer taken. The counted time
     // is read at the claim, so an absence added meanwhile is paid too.
-    record->bonusAction = [ref, open, states = gameStates, ledger = resourceManager,
+    const float claim = claimShare;
+    record->bonusAction = [ref, open, claim, states = gameStates, ledger = resourceManager,
                            saves = saveManager](bool adWatched, AdResult result) {
         if (open->taken) return;
         GameStateManager* gsm = states.get();
@@ -95,7 +96,7 @@ void WelcomeBackOffer::Offer(double timeAway) {
             return;
         }
         open->taken = true;
-        const float factor = adWatched ? kAdFactor : kClaimFactor;
+        const float factor = adWatched ? 2.0f * claim : claim;
         if (ResourceManager* rm = ledger.get())
             rm->AddResource(Output(rm, open->seconds) * static_cast<double>(factor),
                             Resource::Matter);
@@ -116,7 +117,7 @@ void WelcomeBackOffer::ShowOffer() {
         returnToGameScreen->UpdateDisplay(
             record_.get(), "Welcome Back",
             Description(Output(resourceManager.get(), open_->seconds) *
-                        static_cast<double>(kShownFactor)),
+                        static_cast<double>(0.5f * claimShare)),
             "Claim", "WATCH AD to double");
 }
 

@@ -20,9 +20,9 @@ class GameObject;
 }  // namespace eng
 
 // The "Welcome Back" offer (formerly ReturnToGameHandler): the Matter the planets made while the
-// player was away, counted up to idleGenerationTime. The claim pays twice the amount shown, an
-// advert four times. One offer at a time: it stays until it is claimed, in the save too, and a
-// later absence adds to it.
+// player was away, counted up to idleGenerationTime. The claim pays claimShare of it, twice the
+// amount shown, an advert twice the claim. One offer at a time: it stays until it is claimed, in
+// the save too, and a later absence adds to it.
 class WelcomeBackOffer : public eng::Component,
                          public eng::SingleInstance<WelcomeBackOffer>,
                          public ISaveLoad,
@@ -33,10 +33,9 @@ public:
     eng::Ref<ResourceManager> resourceManager;
     eng::Ref<SaveManager> saveManager;
     eng::Ref<GameStateManager> gameStates;
-    // Single-precision constants, widened where they meet the ledger's doubles.
-    static constexpr float kShownFactor = 0.05f;
-    static constexpr float kClaimFactor = 0.1f;
-    static constexpr float kAdFactor = 0.2f;
+    // The share of what the rings made that the claim pays (single precision, widened where it
+    // meets the ledger's doubles); set from content.
+    float claimShare = 0.1f;
 
     double idleGenerationTime = 7200.0;
     BonusDisplay* returnToGameScreen = nullptr;

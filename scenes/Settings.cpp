@@ -301,6 +301,10 @@ BonusSettings ReadBonusSettings(const eng::ContentNode& file, const KnownNames& 
         file.Fail("maxSpawnDelay", "must not be below minSpawnDelay");
     s.idleGenerationTime = file.Number("idleGenerationTime");
     if (!(s.idleGenerationTime > 0.0)) file.Fail("idleGenerationTime", "must be above 0");
+    s.welcomeBackShare = file.Float("welcomeBackShare");
+    // The advert pays twice the claim: never more than the rings made.
+    if (!(s.welcomeBackShare > 0.0f && s.welcomeBackShare <= 0.5f))
+        file.Fail("welcomeBackShare", "must be above 0 and at most 0.5");
     s.extraBoostIcon = file.Name("extraBoostIcon", names.icons);
     const eng::ContentNode wormhole = file.At("wormhole");
     s.wormholeSize = wormhole.Float("size");

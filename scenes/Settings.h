@@ -225,6 +225,8 @@ SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNam
 struct BonusSettings {
     float minSpawnDelay = 0.0f, maxSpawnDelay = 0.0f;
     double idleGenerationTime = 0.0;
+    // Welcome Back: the share of what the rings made away that the claim pays.
+    float welcomeBackShare = 0.0f;
     std::string extraBoostIcon;
     // Carriers: the wormhole's size on its node (fraction of the slot), the ship's and the
     // star's size in world units.

@@ -548,6 +548,7 @@ void BuildBonuses(PlaySceneContext& ctx) {
     returns->resourceManager = ctx.ledger;
     returns->saveManager = ctx.saves;
     returns->gameStates = ctx.states;
+    returns->claimShare = s.welcomeBackShare;
     welcome.display->ads = HubAdverts(ctx.adHub);
     returns->returnToGameScreen = welcome.display;
 }

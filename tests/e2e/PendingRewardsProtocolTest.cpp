@@ -27,10 +27,12 @@ constexpr double kClock = 1'750'000'000.0;
 
 class PendingRewardsProtocolTest : public ProtocolFixture {
 protected:
-    // The Welcome Back cases count up to two hours, whatever the shipped content counts.
+    // The Welcome Back cases count up to two hours and claim a tenth, whatever the shipped
+    // content counts and pays.
     void SetUp() override {
         json bonuses = eng::Content::Get("bonuses");
         bonuses["idleGenerationTime"] = 7200;
+        bonuses["welcomeBackShare"] = 0.1;
         eng::Content::Override("bonuses", bonuses);
     }
     // Not in TearDown: the cases tear the game down between them.

@@ -13,10 +13,12 @@ namespace {
 
 class WelcomeBack : public BonusFixture {
 protected:
-    // The two-hour cap is the rule under test, whatever the shipped content counts.
+    // The two-hour cap and the tenth claimed are the rule under test, whatever the shipped
+    // content counts and pays.
     void SetUp() override {
         nlohmann::json bonuses = eng::Content::Get("bonuses");
         bonuses["idleGenerationTime"] = 7200;
+        bonuses["welcomeBackShare"] = 0.1;
         eng::Content::Override("bonuses", bonuses);
         BonusFixture::SetUp();
         HandAdsInPanel();
