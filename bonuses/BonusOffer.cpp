@@ -52,7 +52,7 @@ int FreePlanetLevel(float m, int startingPlanetLevel) {
 }
 
 int FreePlanetLevel(float m, int startingPlanetLevel, int bestOnBoard) {
-    return std::max(FreePlanetLevel(m, startingPlanetLevel), bestOnBoard - 1);
+    return std::max(FreePlanetLevel(m, startingPlanetLevel), bestOnBoard - 3);
 }
 
 OfferTexts TextsFor(BonusType type, const OutputFor& out, float m) {

@@ -29,8 +29,8 @@ float AdDiscountSeconds(float m);
 float AdFrenzySeconds(float m);
 // Level of the free planets: ceil(m x starting planet level).
 int FreePlanetLevel(float m, int startingPlanetLevel);
-// With the best planet on the board (-1: none): one level under it when that is higher, so the
-// planets are still worth having once the run has grown past its starting level.
+// With the best planet on the board (-1: none): three levels under it when that is higher, so
+// the planets are still worth having once the run has grown past its starting level.
 int FreePlanetLevel(float m, int startingPlanetLevel, int bestOnBoard);
 
 OfferTexts TextsFor(BonusType type, const OutputFor& out, float m);

@@ -170,7 +170,7 @@ TEST_F(BonusSchedule, AWormholeDrawnWhileOnlyStaleWormholesAreFreeDoesNotStallTh
     EXPECT_NE(Manager().GetCurrentBonus(), nullptr);
 }
 
-TEST_F(BonusSchedule, FreePlanetsAreOneLevelUnderTheBestPlanetOnTheBoard) {
+TEST_F(BonusSchedule, FreePlanetsAreThreeLevelsUnderTheBestPlanetOnTheBoard) {
     NodeManager* nodes = NodeManager::Instance();
     std::vector<int> empty = nodes->GetEmptyNodes();
     ASSERT_GE(empty.size(), 5u);
@@ -183,7 +183,7 @@ TEST_F(BonusSchedule, FreePlanetsAreOneLevelUnderTheBestPlanetOnTheBoard) {
     for (const Node* n : nodes->nodes)
         if (n && n->GetCurrentPlanet()) levels.insert(n->GetCurrentPlanet()->PlanetLevel);
     EXPECT_EQ(levels.count(6), 1u);
-    EXPECT_EQ(levels.count(5), 3u);
+    EXPECT_EQ(levels.count(3), 3u);
 }
 
 TEST_F(BonusSchedule, AWormholeGrowsInASecondAndLeavesInASecondAfterItsBonusIsTaken) {

@@ -58,13 +58,13 @@ TEST(BonusOffer, FreePlanetLevelIsTheCeilingOfMTimesTheStartingLevel) {
         EXPECT_EQ(bonuses::FreePlanetLevel(c.m, c.start), c.level) << c.m << " x " << c.start;
 }
 
-TEST(BonusOffer, FreePlanetsComeOneLevelUnderTheBestPlanetOnTheBoard) {
+TEST(BonusOffer, FreePlanetsComeThreeLevelsUnderTheBestPlanetOnTheBoard) {
     // A first run starts at level 0: without the board's best the planets stay level 0 all run.
     struct Case {
         float m;
         int start, best, level;
-    } cases[] = {{1.0f, 0, -1, 0}, {1.0f, 0, 0, 0}, {1.0f, 0, 1, 0},
-                 {1.0f, 0, 7, 6},  {1.5f, 3, 4, 5}, {1.5f, 3, 9, 8}};
+    } cases[] = {{1.0f, 0, -1, 0}, {1.0f, 0, 0, 0}, {1.0f, 0, 3, 0},
+                 {1.0f, 0, 7, 4},  {1.5f, 3, 4, 5}, {1.5f, 3, 9, 6}};
     for (const Case& c : cases)
         EXPECT_EQ(bonuses::FreePlanetLevel(c.m, c.start, c.best), c.level)
             << c.m << " x " << c.start << ", best " << c.best;
