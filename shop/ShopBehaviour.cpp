@@ -57,11 +57,11 @@ void ShopBehaviour::OnCloned() {
 void ShopBehaviour::Awake() {
     if (!RegisterInstance(this)) return;
     ShopButtonBehaviour::HiddenMaterial = planetHiddenMaterial;
-    if (ResourceManager* ledger = ResourceManager::Instance()) {
+    if (ResourceManager* ledger = resourceManager.get()) {
         resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateQuickBuy(); });
         subscribedLedger_ = ledger;
     }
-    if (StatTracking* stats = StatTracking::Instance()) {
+    if (StatTracking* stats = statTracking.get()) {
         statHandle_ = stats->SubscribeToStatChangeEvent(
             kMaxPlanetLevel, [this](double v) { UpdateUnlockedPlanets(v); });
         subscribedStats_ = stats;
@@ -128,12 +128,12 @@ void ShopBehaviour::CreateButtons() {
 }
 
 double ShopBehaviour::MaxPlanetLevel() const {
-    StatTracking* stats = StatTracking::Instance();
+    StatTracking* stats = statTracking.get();
     return stats ? stats->GetStat(kMaxPlanetLevel) : 0.0;
 }
 
 double ShopBehaviour::Matter() const {
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     return ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
 }
 
@@ -151,9 +151,9 @@ void ShopBehaviour::BuyPlanet(int level) {
         eng::Log::Warning("No planet of level " + eng::FormatInt(level) + " in the shop");
         return;
     }
-    NodeManager* grid = NodeManager::Instance();
+    NodeManager* grid = nodeManager.get();
     if (!grid || !grid->NodeAvailable()) return;
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     const auto i = static_cast<std::size_t>(level);
     double charge = modifiedPrices[i];
     if (!ledger || !ledger->RemoveResource(charge, Resource::Matter)) return;

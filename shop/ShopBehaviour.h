@@ -20,6 +20,7 @@ class ProgressionData;
 class ResourceManager;
 class ShopButtonBehaviour;
 class StatTracking;
+class NodeManager;
 
 // Sells planets for Matter. One price per planet level; each purchase raises that level's
 // price by the factor 1.33, rounded down. A persistent discount (upgrades) and a temporary
@@ -31,6 +32,10 @@ class ShopBehaviour : public eng::Component,
                       public eng::IStateReporter {
     ENG_COMPONENT(ShopBehaviour)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<StatTracking> statTracking;
+    eng::Ref<NodeManager> nodeManager;
     static constexpr float kPriceIncrease = 1.33f;
 
     ProgressionData* PlanetProgressionData = nullptr;

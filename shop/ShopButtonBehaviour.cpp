@@ -53,7 +53,7 @@ void ShopButtonBehaviour::References(eng::ReferenceVisitor& refs) {
 }
 
 void ShopButtonBehaviour::Awake() {
-    if (ResourceManager* ledger = ResourceManager::Instance()) {
+    if (ResourceManager* ledger = resourceManager.get()) {
         resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { OnResourceUpdate(); });
         subscribedLedger_ = ledger;
         subscribed_ = true;
@@ -90,10 +90,10 @@ void ShopButtonBehaviour::SetClick(ShopBehaviour* shop, int planetLevel, bool cl
     if (!button) return;
     button->onClick.Clear();
     eng::Ref<ShopBehaviour> target(shop);
-    button->onClick.Subscribe([target, planetLevel, clickSound] {
+    button->onClick.Subscribe([target, planetLevel, clickSound, sounds = audioManager] {
         if (ShopBehaviour* s = target.get()) s->BuyPlanet(planetLevel);
         if (clickSound)
-            if (AudioManager* audio = AudioManager::Instance()) audio->Play("Click");
+            if (AudioManager* audio = sounds.get()) audio->Play("Click");
     });
 }
 
@@ -175,7 +175,7 @@ void ShopButtonBehaviour::UpdatePlanetUI(double price) {
 
 void ShopButtonBehaviour::ShowRate() {
     if (!rateLabel) return;
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     double rate = ledger ? ledger->GetResourceRateForLevel(level) : 0.0;
     if (rate == shownRate_) return;
     shownRate_ = rate;
@@ -216,7 +216,7 @@ void ShopButtonBehaviour::ApplyLook() {
     if (!unlocked)
         look_ = Look::Locked;
     else {
-        ResourceManager* ledger = ResourceManager::Instance();
+        ResourceManager* ledger = resourceManager.get();
         double matter = ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
         look_ = matter >= currentPrice ? Look::Buyable : Look::Unaffordable;
     }

@@ -20,6 +20,7 @@ class GameObject;
 class PlanetBehaviour;
 class ResourceManager;
 class ShopBehaviour;
+class AudioManager;
 
 enum class ButtonType { Planet = 0, Upgrade = 1 };
 
@@ -30,6 +31,9 @@ enum class ButtonType { Planet = 0, Upgrade = 1 };
 class ShopButtonBehaviour : public eng::Component {
     ENG_COMPONENT(ShopButtonBehaviour)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<AudioManager> audioManager;
     // Models of shop icons are drawn on this layer by the icons' own cameras.
     static constexpr int kIconLayer = 9;
     // The silhouette look of locked planet models; set by the shop.

@@ -30,6 +30,7 @@
 #include "progression/LevelUpRewardPanel.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -340,12 +341,19 @@ void BuildShop(PlaySceneContext& ctx) {
             : glm::degrees(2.0f *
                            std::asin(std::min(0.95f, 0.875f / (0.9f * quickIcon.cameraDistance))));
     ShopButtonBehaviour* quickBuy = MakeQuickBuy(engine, hud, content, quickIcon);
+    for (ShopButtonBehaviour* b : {buttonTemplate, quickBuy}) {
+        b->resourceManager = ctx.ledger;
+        b->audioManager = ctx.audio;
+    }
 
     auto* shop = engine.CreateObject("ShopBehaviour", ctx.managers)->AddComponent<ShopBehaviour>();
     if (ctx.upgrades)
         ctx.upgrades->SetApplier(UpgradeType::Discount,
                                  [shop](float amount, bool) { shop->IncreaseDiscount(amount); });
     shop->PlanetProgressionData = ctx.progressionData;
+    shop->resourceManager = ctx.ledger;
+    shop->statTracking = ctx.stats;
+    shop->nodeManager = ctx.nodeManager;
     ctx.shop = shop;
     if (ctx.rewardPanel) ctx.rewardPanel->shop = shop;
     shop->shopPlanetButtonTemplate = buttonTemplate;

@@ -127,10 +127,15 @@ protected:
 
             ShopButtonBehaviour* buttonTemplate = MakeButtonTemplate();
             quickBuy = MakeQuickBuy(canvasGo->transform());
+            for (ShopButtonBehaviour* b : {buttonTemplate, quickBuy})
+                b->resourceManager = ledger;
 
             shop =
                 engine.CreateObject("Shop", &managers->transform())->AddComponent<ShopBehaviour>();
             shop->PlanetProgressionData = progression;
+            shop->resourceManager = ledger;
+            shop->statTracking = stats;
+            shop->nodeManager = grid;
             shop->shopPlanetButtonTemplate = buttonTemplate;
             shop->quickBuyButton = quickBuy;
             shop->shopUIHolder = &holder->transform();
