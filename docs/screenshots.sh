@@ -98,9 +98,12 @@ daily() { shoot daily.png "$(save daily resources=50,0,0 rewards=0,0)" $'wait 3\
 central() {
     shoot central.png "$(save central resources=0,350,0 solarLevel:int=1 startingPlanetLevel:int=1)" 'wait 3' --scene 1
 }
-# Just after a solar level-up: the level text, the previews and the new run's Matter agree.
+# A solar level-up: its panel, fitted to its lines; just after it, the level text, the previews
+# and the new run's Matter agree.
 centralup() {
-    shoot central-level-up.png "$(save centralup resources=50,500,0)" \
+    shoot central-level-up-panel.png "$(save centralpanel resources=50,1000,0)" \
+        $'wait 3\nhold HUD/AddButton 3' --scene 1
+    shoot central-level-up.png "$(save centralup resources=50,1000,0)" \
         $'wait 3\nhold HUD/AddButton 3\npress "Continue"\nwait 1' --scene 1
 }
 

@@ -4,6 +4,8 @@
 #include "platform/GameObject.h"
 #include "platform/save/NumberText.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutUtility.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "progression/IconData.h"
 #include "progression/ProgressionRules.h"
@@ -16,7 +18,7 @@ void BlackholeLevelUpUI::Awake() {
 }
 
 void BlackholeLevelUpUI::References(eng::ReferenceVisitor& refs) {
-    refs(rewardTextHolder, rewardTemplate, startingLevelText, multiplierText, rewards);
+    refs(rewardTextHolder, rewardTemplate, startingLevelText, multiplierText, panel, rewards);
 }
 
 RewardIcon* BlackholeLevelUpUI::MakeLine() {
@@ -60,6 +62,7 @@ void BlackholeLevelUpUI::Open(int level) {
         multiplierText->SetText(
             "Prestige Multiplier : " + eng::FormatFloat((1.0f + factor * 0.25f) * 100.0f) + "%");
     gameObject()->SetActive(true);
+    FitPanel();
 }
 
 void BlackholeLevelUpUI::Open(int level, const std::vector<Upgrade>& toShow) {
@@ -83,6 +86,15 @@ void BlackholeLevelUpUI::Open(int level, const std::vector<Upgrade>& toShow) {
                 line->Icon->sprite = upgradeIcons->GetSpriteForUpgrade(flag);
         }
     }
+    FitPanel();
+}
+
+void BlackholeLevelUpUI::FitPanel() {
+    const auto* column = rewardTextHolder
+                             ? rewardTextHolder->gameObject()->GetComponent<eng::RectTransform>()
+                             : nullptr;
+    if (!panel || !column) return;
+    panel->sizeDelta.y = panelChrome + eng::LayoutUtility::GetPreferredSize(*column, 1);
 }
 
 void BlackholeLevelUpUI::Close() {

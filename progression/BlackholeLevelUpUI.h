@@ -10,6 +10,7 @@
 
 namespace eng {
 class GameObject;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace eng
@@ -27,6 +28,10 @@ public:
     std::shared_ptr<IconData> upgradeIcons;
     // Lines made in advance.
     int buffer = 5;
+    // The panel fits its lines: `panel` is `panelChrome` tall (all but the lines' column) plus
+    // the column's preferred height.
+    eng::RectTransform* panel = nullptr;
+    float panelChrome = 0.0f;
 
     void Awake() override;
     void References(eng::ReferenceVisitor& refs) override;
@@ -42,6 +47,7 @@ public:
 
 private:
     RewardIcon* MakeLine();
+    void FitPanel();
 
     std::vector<RewardIcon*> rewards;
 };

@@ -238,9 +238,11 @@ void BuildLevelPanel(eng::Engine& engine, eng::Canvas& overlay, CentralSystemMan
     eng::RectTransform* multRt =
         ui::MakeFixed(panel->transform(), "Multiplier", eng::vec2(0.5f, 1.0f), eng::vec2(0, -260),
                       eng::vec2(880, 64));
+    // The lines' column, between the texts above and the button under it; the panel fits it.
+    constexpr float kAboveLines = 330.0f, kUnderLines = 220.0f;
     eng::RectTransform* holder =
         ui::MakeRect(panel->transform(), "Rewards", eng::vec2(0.5f, 0.0f), eng::vec2(0.5f, 1.0f),
-                     eng::vec2(-420, 220), eng::vec2(420, -330));
+                     eng::vec2(-420, kUnderLines), eng::vec2(420, -kAboveLines));
     Column(holder, 18.0f);
     eng::GameObject* line = engine.CreateTemplate("RewardLine");
     MakeIconLine(line, 840);
@@ -251,6 +253,8 @@ void BuildLevelPanel(eng::Engine& engine, eng::Canvas& overlay, CentralSystemMan
     ui->multiplierText =
         ui::AddText(multRt, "", 44, ui::Palette::good, eng::TextAnchor::MiddleCenter, true);
     ui->rewardTextHolder = &holder->transform();
+    ui->panel = panel;
+    ui->panelChrome = kAboveLines + kUnderLines;
     ui->rewardTemplate = line;
     ui->upgradeIcons = icons;
     eng::Button* close = ui::MakeButton(

@@ -170,3 +170,38 @@ TEST_F(CentralSystemProgramTest, BackClosesTheUpgradesAndTheLevelUpPanels) {
     // Closed, not blocked: the scene's controls take presses again.
     EXPECT_EQ(Run("press HUD/UpgradesHud/OpenUpgrades")["ok"], true);
 }
+
+// The level-up panel ends under its lines: the Continue button follows the last one at the
+// same small distance whether the level unlocked two upgrades or one.
+TEST_F(CentralSystemProgramTest, TheLevelUpPanelEndsUnderItsLines) {
+    StartCentral({{"resources", {{"type", "string"}, {"value", "50,1000,0"}}}});
+    Run("wait 3");
+    // The distance from the last line's text down to the button, and the text's height.
+    const auto gapUnderLines = [this](int lines, float& lineHeight) {
+        float lastBottom = -1, button = -1;
+        int shown = 0;
+        for (const nlohmann::json& c : Run("ui")) {
+            const std::string id = c["id"];
+            const float y = c["rect"][1], h = c["rect"][3];
+            if (id.find("LevelUpPanel/Panel/Rewards/RewardLine") != std::string::npos) {
+                ++shown;
+                lastBottom = std::max(lastBottom, y + h);
+                lineHeight = h;
+            }
+            if (id == "HUD/LevelUpPanel/Panel/CloseLevelUp") button = y;
+        }
+        EXPECT_EQ(shown, lines);
+        EXPECT_GE(button, 0.0f);
+        return button - lastBottom;
+    };
+    Run("hold HUD/AddButton 3");
+    ASSERT_EQ(Run("state")["central"]["level"], 1);
+    float lineHeight = 0;
+    const float twoLines = gapUnderLines(2, lineHeight);
+    EXPECT_GT(twoLines, 0.0f);
+    EXPECT_LT(twoLines, lineHeight);
+    ASSERT_EQ(Run("press \"Continue\"")["ok"], true);
+    Run("hold HUD/AddButton 3");
+    ASSERT_EQ(Run("state")["central"]["level"], 2);
+    EXPECT_NEAR(gapUnderLines(1, lineHeight), twoLines, 1.0f);
+}
