@@ -103,9 +103,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
 }
 
 std::string HelpText() {
+    const std::string w = std::to_string(eng::kDefaultScreenWidth);
+    const std::string h = std::to_string(eng::kDefaultScreenHeight);
     return R"(Usage: pellion [options]
 
-  (no options)          play in a window (540 x 960, resizable; F11 full screen, Ctrl+Q quits)
+  (no options)          play in a window ()" +
+           w + " x " + h + R"(, resizable; F11 full screen, Ctrl+Q quits)
   --headless            no window and no sound; read protocol commands from standard input
                         (or --script FILE) and answer one JSON line per command
   --script FILE         read the headless commands from FILE
@@ -121,7 +124,8 @@ std::string HelpText() {
                         up to 253370764800, the start of the year 9999)
   --screenshot FILE     render the game (windowed front, any display or SDL's offscreen
                         driver) for --frames N frames (default 120) and write a PNG
-  --size WxH            window or screenshot size in pixels (default 540x960)
+  --size WxH            window or screenshot size in pixels (default )" +
+           w + "x" + h + R"()
   --fullscreen          start in full screen
   --dev                 developer tools: holding O (or more than three fingers) opens the
                         debug panel (time scale, scene reload, free Matter), F1 the object

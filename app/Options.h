@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ScreenSize.h"
+
 namespace app {
 
 // The shortest headless frame --dt accepts.
@@ -23,7 +25,7 @@ struct Options {
     std::optional<double> clockStart;  // --clock EPOCH_SECONDS (headless clock start)
     std::string screenshot;            // --screenshot FILE
     int frames = 120;                  // --frames N
-    int width = 540, height = 960;     // --size WxH
+    int width = eng::kDefaultScreenWidth, height = eng::kDefaultScreenHeight;  // --size WxH
     bool fullscreen = false;
     // --scene N: the scene the game starts in (0 play, 1 central system); without it the scene
     // the save was left in.

@@ -55,8 +55,9 @@ public:
     static constexpr float kExtraBoostAmount = 0.5f;
     static inline const std::string kSaveTag = "ExtraBoostData";
 
-    float minSpawnDelay = 60.0f;
-    float maxSpawnDelay = 120.0f;
+    // From content/bonuses.json.
+    float minSpawnDelay = 0.0f;
+    float maxSpawnDelay = 0.0f;
     WormholeBehaviour* wormholeTemplate = nullptr;
     SpaceshipBehaviour* spaceshipTemplate = nullptr;
     ShootingStarBehaviour* shootingStar = nullptr;

@@ -35,8 +35,6 @@ bool SaveManager::saveDisabledForProcess = false;
 
 namespace {
 // What the player is told.
-// Away longer than this, the player is welcomed back (offline earnings).
-constexpr double kReturnAfterSeconds = 120.0;
 // The absolute moment of the save, seconds since 1970 (UTC); "timeLeft" keeps the local text.
 constexpr const char* kMomentTag = "timeLeftUtc";
 constexpr const char* kUnreadableText = "Your save could not be read, so a new game was started.";
@@ -170,7 +168,7 @@ void SaveManager::Load() {
         if (std::optional<double> saved = SavedMoment(loadedData, now, aheadLimit)) {
             leftAt = *saved;
             double away = now - leftAt;
-            if (away > kReturnAfterSeconds) OnReturnToGame.Invoke(away);
+            if (away > returnAfterSeconds) OnReturnToGame.Invoke(away);
         }
     }
     OnLoad.Invoke();
@@ -324,7 +322,7 @@ void SaveManager::OnApplicationPause(bool paused) {
         const double now = NowSeconds();
         leftAt = BelievedMoment(leftAt, now, aheadLimit);
         double away = now - leftAt;
-        if (away > kReturnAfterSeconds) OnReturnToGame.Invoke(away);
+        if (away > returnAfterSeconds) OnReturnToGame.Invoke(away);
     }
 }
 

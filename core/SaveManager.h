@@ -34,6 +34,9 @@ public:
     // are also an interval of wall-clock time apart: a headless command that plays hours in a
     // moment holds the one that falls due, and CatchUpAutosave writes it when the command ends.
     float autosaveSeconds = 0.0f;
+    // Away longer than this (seconds), the player is welcomed back (offline earnings); from
+    // content/saving.json, never until it is given.
+    double returnAfterSeconds = std::numeric_limits<double>::infinity();
     // The scene the next start goes to, saved under kStartSceneTag: the scene this manager
     // belongs to, until a scene change (or the collapse's payout) names the one the player is
     // on the way to. -1: the active scene.

@@ -27,6 +27,7 @@
 #include "platform/GameObject.h"
 #include "platform/MainLoopQueue.h"
 #include "platform/Routine.h"
+#include "platform/ScreenSize.h"
 #include "platform/Time.h"
 
 namespace eng {
@@ -163,8 +164,8 @@ public:
 
     // --- screen and cameras
     // -----------------------------------------------------------------------
-    int screenWidth = 540;
-    int screenHeight = 960;
+    int screenWidth = kDefaultScreenWidth;
+    int screenHeight = kDefaultScreenHeight;
     Event<> screenResized;
     void SetScreenSize(int w, int h);
     Camera* mainCamera() const;

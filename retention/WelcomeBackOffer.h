@@ -37,7 +37,7 @@ public:
     // meets the ledger's doubles); set from content.
     float claimShare = 0.1f;
 
-    double idleGenerationTime = 7200.0;
+    double idleGenerationTime = 0.0;  // from content/bonuses.json
     BonusDisplay* returnToGameScreen = nullptr;
     // Where each offer's transient record lives.
     eng::GameObject* recordTemplate = nullptr;

@@ -85,6 +85,8 @@ SavingSettings ReadSavingSettings(const eng::ContentNode& file) {
     // what the player would call a session.
     if (!(s.autosaveSeconds >= 1.0f && s.autosaveSeconds <= 600.0f))
         file.Fail("autosaveSeconds", "not between 1 and 600 seconds");
+    s.returnAfterSeconds = file.Number("returnAfterSeconds");
+    if (s.returnAfterSeconds < 0.0) file.Fail("returnAfterSeconds", "below 0");
     return s;
 }
 

@@ -40,6 +40,8 @@ CameraSettings ReadCameraSettings(const eng::ContentNode& file);
 struct SavingSettings {
     // Seconds of play between two saves, besides the save points (pause, quit, scene change).
     float autosaveSeconds = 0.0f;
+    // Seconds away (absolute time) past which a start or a resume welcomes the player back.
+    double returnAfterSeconds = 0.0;
 };
 
 SavingSettings ReadSavingSettings(const eng::ContentNode& file);

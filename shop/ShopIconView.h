@@ -19,7 +19,7 @@ class ShopIconView : public eng::Component {
 public:
     eng::Camera* iconCamera = nullptr;
     eng::Image* iconImage = nullptr;
-    int textureSize = 192;
+    int textureSize = 0;  // from content/shop.json
     // The scrolling list's visible area; null: always drawn.
     eng::RectTransform* viewport = nullptr;
     // An optional light of the icon's own, with its reach in the icon's local units (the

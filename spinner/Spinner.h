@@ -42,7 +42,7 @@ public:
     float speed = 0.0f;
     float defaultSpeed = 0.0f;
     float startMaxSpeed = 0.0f;
-    float maxSpeed = 1080.0f;
+    float maxSpeed = 0.0f;  // startMaxSpeed times the upgrades' multiplier
     float previousPointerX = 0.0f;
     float baseResourceGeneration = 0.0f;
     float decayTime = 0.0f;

@@ -27,10 +27,11 @@ public:
     static constexpr float kOpen = 1.5f;
     static constexpr float kOpenSlack = 0.005f;
 
-    float radius = 0.2f;
-    float focusSpeed = 1.0f;
+    // From content/tutorial.json (fog).
+    float radius = 0.0f;
+    float focusSpeed = 0.0f;
     // Width of the soft edge, in reveal units.
-    float softness = 0.05f;
+    float softness = 0.0f;
     std::vector<Highlight> highlights;
 
     eng::Transform* currentTarget = nullptr;

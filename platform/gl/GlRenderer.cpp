@@ -180,7 +180,8 @@ void GlRenderer::RenderCamera(Engine& engine, Camera& cam, PixelRect picture, in
     CameraView starView = cleared ? around : view_;
     starView.time = engine.time().realtimeSinceStartup;
     if (!cleared) glViewport(picture.x, picture.y, picture.width, picture.height);
-    sky_.DrawStars(engine, starView, static_cast<float>(picture.height) / 960.0f);
+    sky_.DrawStars(engine, starView,
+                   static_cast<float>(picture.height) / static_cast<float>(kDefaultScreenHeight));
     glViewport(picture.x, picture.y, picture.width, picture.height);
     scene_.DrawOpaque(view_);
     scene_.DrawTransparent(view_);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/MathUtil.h"
+#include "platform/ScreenSize.h"
 
 union SDL_Event;
 
@@ -43,7 +44,8 @@ private:
     void ReleaseFinger(std::int64_t fingerId);
     void UpdatePause(FrontActions& actions);
 
-    int windowW_ = 540, windowH_ = 960, drawableW_ = 540, drawableH_ = 960;
+    int windowW_ = kDefaultScreenWidth, windowH_ = kDefaultScreenHeight;
+    int drawableW_ = kDefaultScreenWidth, drawableH_ = kDefaultScreenHeight;
     bool mouseDown_ = false;
     bool focused_ = true, minimised_ = false, paused_ = false;
     struct Finger {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ScreenSize.h"
+
 namespace eng {
 class Engine;
 class IAudioDevice;
@@ -19,7 +21,7 @@ class GlRenderer;
 namespace eng::sdl {
 
 struct WindowOptions {
-    int width = 540, height = 960;
+    int width = kDefaultScreenWidth, height = kDefaultScreenHeight;
     bool fullscreen = false;
     bool developerTools = false;  // F1 opens the object browser
     std::string title = "Pellion";

@@ -78,6 +78,7 @@ FrameParts BuildSceneFrame(eng::Engine& engine, const std::string& title) {
         engine.CreateObject("CentralController", parts.managers)->AddComponent<SlowTicker>();
     auto* saves = engine.CreateObject("SaveManager", parts.managers)->AddComponent<SaveManager>();
     saves->autosaveSeconds = CurrentSettings().saving.autosaveSeconds;
+    saves->returnAfterSeconds = CurrentSettings().saving.returnAfterSeconds;
     saves->aheadLimit = CurrentSettings().clock.aheadLimit;
     parts.saves = saves;
 

@@ -84,6 +84,7 @@ protected:
         gsm->flyIn = [c = controller](std::function<void()> done) { c->FlyIn(std::move(done)); };
         slowTick = e.CreateObject("CentralController", &m->transform())->AddComponent<SlowTicker>();
         saveManager = e.CreateObject("SaveManager", &m->transform())->AddComponent<SaveManager>();
+        saveManager->returnAfterSeconds = 120.0;  // the fixture's own welcome-back threshold
         if (extra) extra(e);
     }
     void Frames(int n, float dt = 1.0f / 60) {

@@ -137,6 +137,7 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          {0.5625},
          "content/camera.json: screenAspect: not a list of 2 numbers"},
         {"grid", "/columns", 4.5, "content/grid.json: columns: not a whole number"},
+        {"saving", "/returnAfterSeconds", -1, "content/saving.json: returnAfterSeconds: below 0"},
         {"grid",
          "/fillLight/tilt",
          {28, -24},

@@ -26,6 +26,10 @@ protected:
             centre->transform().localPosition = eng::vec3(540.0f, 960.0f, 0.0f);
             corner = engine->CreateObject("Corner");
             fog = cam->AddComponent<HighlightFog>();
+            // The fixture's own fog: the rule, not the shipped look.
+            fog->radius = 0.2f;
+            fog->focusSpeed = 1.0f;
+            fog->softness = 0.05f;
             fog->highlights = {{"centre", &centre->transform(), HighlightType::Screen, 0.1f},
                                {"corner", &corner->transform(), HighlightType::Screen, 0.3f}};
         });
