@@ -90,10 +90,15 @@ function(add_web_page)
     "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/keyboard.js")
   set_property(TARGET pellion_web APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/platform/web/save-folder.js ${CMAKE_SOURCE_DIR}/platform/web/keyboard.js)
-  # Our own page (emcc's -o x.html cannot be made here): copied beside the program.
+  # Our own page (emcc's -o x.html cannot be made here): copied beside the program, again
+  # whenever one of its files changes.
   file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/page/*)
-  add_custom_command(TARGET pellion_web POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${PAGE_FILES}
-      ${CMAKE_SOURCE_DIR}/content/fonts/LICENSE-DejaVu.txt ${page}
-    COMMENT "Page files into ${page}")
+  set(copied)
+  foreach(f ${PAGE_FILES} ${CMAKE_SOURCE_DIR}/content/fonts/LICENSE-DejaVu.txt)
+    get_filename_component(name ${f} NAME)
+    add_custom_command(OUTPUT ${page}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${page}/${name}
+      DEPENDS ${f})
+    list(APPEND copied ${page}/${name})
+  endforeach()
+  add_custom_target(pellion_web_page ALL DEPENDS ${copied})
 endfunction()

@@ -38,7 +38,17 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     if (device_) alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
+namespace {
+bool gUnlocked = false;
+bool gDrawn = false;
+}  // namespace
+
+void OpenAlAudioDevice::FirstFrameDrawn() {
+    gDrawn = true;
+}
+
 void OpenAlAudioDevice::Unlock() {
+    gUnlocked = true;
     // clang-format off
     // (JavaScript inside: the formatter would break its operators)
     EM_ASM({
@@ -72,19 +82,26 @@ unsigned OpenAlAudioDevice::BufferFor(const std::shared_ptr<AudioClip>& clip) {
 VoiceId OpenAlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
                                 const std::string& group) {
     if (!clip) return 0;
-    const unsigned buffer = BufferFor(clip);
-    if (buffer == 0) return 0;
-    Update(0.0f);
+    // Before the first touch nothing sounds: a sound that would first have to be made waits
+    // (looped) or is let go (a short one, stale by the time anything could be heard).
+    const bool later = !gUnlocked && !clip->rendered() && buffers_.count(clip->id()) == 0;
+    if (later && !loop) return 0;
+    const unsigned buffer = later ? 0 : BufferFor(clip);
+    if (!later && buffer == 0) return 0;
+    ChannelAudioDevice::Update(0.0f);
     int ch = FreeChannel();
     if (ch < 0) {
         if (sources_.size() >= kMaxVoices) return 0;
         ALuint source = 0;
         alGenSources(1, &source);
         sources_.push_back(source);
+        pending_.resize(sources_.size());
         SetChannelCount(sources_.size());
         ch = static_cast<int>(sources_.size()) - 1;
     }
     const ALuint source = sources_[static_cast<std::size_t>(ch)];
+    pending_[static_cast<std::size_t>(ch)] = later ? clip : nullptr;
+    if (later) return Assign(ch, volume, group);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     const VoiceId id = Assign(ch, volume, group);
@@ -92,11 +109,29 @@ VoiceId OpenAlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, float vo
     return id;
 }
 
+void OpenAlAudioDevice::Update(float realDeltaSeconds) {
+    if (gDrawn && realDeltaSeconds > 0.0f)
+        for (std::size_t ch = 0; ch < pending_.size(); ++ch) {
+            if (!pending_[ch]) continue;
+            const std::shared_ptr<AudioClip> clip = std::move(pending_[ch]);
+            pending_[ch].reset();
+            if (const unsigned buffer = BufferFor(clip)) {
+                alSourcei(sources_[ch], AL_BUFFER, static_cast<ALint>(buffer));
+                alSourcei(sources_[ch], AL_LOOPING, AL_TRUE);
+                alSourcePlay(sources_[ch]);
+            }
+            break;
+        }
+    ChannelAudioDevice::Update(realDeltaSeconds);
+}
+
 void OpenAlAudioDevice::HaltChannel(int ch) {
+    pending_[static_cast<std::size_t>(ch)].reset();
     alSourceStop(sources_[static_cast<std::size_t>(ch)]);
 }
 
 bool OpenAlAudioDevice::ChannelPlaying(int ch) const {
+    if (pending_[static_cast<std::size_t>(ch)]) return true;
     ALint state = 0;
     alGetSourcei(sources_[static_cast<std::size_t>(ch)], AL_SOURCE_STATE, &state);
     return state == AL_PLAYING;

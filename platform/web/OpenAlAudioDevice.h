@@ -23,8 +23,15 @@ public:
     VoiceId Play(const std::shared_ptr<AudioClip>& clip, float volume, bool loop,
                  const std::string& group) override;
 
+    // A looped sound that would first have to be made, asked for before the page may sound:
+    // made and started once the first frame is drawn, one a frame (the music takes a third
+    // of a second to make; the first frame does not wait for it).
+    void Update(float realDeltaSeconds) override;
+
     // Resumes the page's audio; call from within a touch, click or key handler.
     static void Unlock();
+    // The page has drawn its first frame: sounds waiting to be made may be made now.
+    static void FirstFrameDrawn();
 
 private:
     OpenAlAudioDevice() = default;
@@ -36,7 +43,8 @@ private:
     void* device_ = nullptr;
     void* context_ = nullptr;
     std::unordered_map<std::uint64_t, unsigned> buffers_;
-    std::vector<unsigned> sources_;  // one a channel
+    std::vector<unsigned> sources_;                    // one a channel
+    std::vector<std::shared_ptr<AudioClip>> pending_;  // a channel's sound still to be made
     static constexpr std::size_t kMaxVoices = 32;
 };
 

@@ -274,6 +274,7 @@ EM_BOOL OnFrame(double time, void* data) {
     p.stats.workMs += end - start;
     if (p.stats.frames++ == 0) {
         p.stats.firstFrameMs = end;
+        OpenAlAudioDevice::FirstFrameDrawn();
         // clang-format off
         // (JavaScript inside: the formatter would break its operators)
         EM_ASM({ if (Module.pellionFirstFrame) Module.pellionFirstFrame($0); }, end);
@@ -344,7 +345,10 @@ bool Start(Engine& engine, const PageOptions& options, std::string* error) {
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
     p.context = emscripten_webgl_create_context(options.canvas.c_str(), &attrs);
     if (p.context <= 0) {
-        if (error) *error = "This browser cannot draw the game: it has no WebGL 2.";
+        if (error)
+            *error =
+                "This browser cannot show the game: it has no WebGL 2. Try a current Chrome, "
+                "Firefox or Safari, or turn on hardware acceleration.";
         return false;
     }
     emscripten_webgl_make_context_current(p.context);

@@ -13,13 +13,6 @@
     message.textContent = text;
   }
 
-  // WebGL 2 is needed; say so before downloading anything.
-  var probe = document.createElement("canvas");
-  if (!probe.getContext("webgl2")) {
-    problem("This browser cannot show the game: it has no WebGL 2. " +
-            "Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.");
-    return;
-  }
   if (typeof WebAssembly !== "object") {
     problem("This browser cannot run the game: it has no WebAssembly.");
     return;
@@ -46,6 +39,7 @@
       if (m) { progress.data = parseFloat(m[1]) / parseFloat(m[3]); showProgress(); }
     },
     instantiateWasm: function (imports, done) {
+      if (Module.pellionStopped) return {};
       // Streamed with progress: the program is the larger half of the first visit.
       fetch("pellion.wasm").then(function (response) {
         var total = +response.headers.get("Content-Length") || 0;
@@ -97,4 +91,13 @@
   script.src = "pellion.js";
   script.onerror = function () { problem("The game could not be loaded."); };
   document.body.appendChild(script);
+
+  // WebGL 2 is needed, and said plainly when missing. Not asked here with a context of our
+  // own: a first context holds the page for a few hundred milliseconds with a software
+  // renderer, and the game's start asks anyway (and says the same when it cannot have one).
+  if (!window.WebGL2RenderingContext) {
+    Module.pellionStopped = true;
+    problem("This browser cannot show the game: it has no WebGL 2. " +
+            "Try a current Chrome, Firefox or Safari, or turn on hardware acceleration.");
+  }
 })();
