@@ -2,9 +2,10 @@
 // gzipped on 127.0.0.1 at a free port. Needs the built page and playwright-core (tests/web).
 //   node bench/web/page-bench.js first-frame [RUNS]   cold starts: each phase's time, median
 //   node bench/web/page-bench.js frames [SECONDS]     frames a second and wasm work a frame
-//   node bench/web/page-bench.js memory [MINUTES] [SPEED]
-//       play with scripted touches (quick buy, drags over the grid), the game's time scale
-//       raised to SPEED through the debug panel; the wasm heap sampled every 15 s
+//   node bench/web/page-bench.js memory [MINUTES]
+//       real-time play with scripted touches (quick buy, drags over the grid, a tap on the sky);
+//       the wasm heap sampled every 15 s (the page has no faster clock: the debug panel's time
+//       scale is for --dev only)
 // PELLION_PAGE (build/web/page), PELLION_BINARY (build/ci/pellion, for where things are).
 "use strict";
 const fs = require("fs");
@@ -78,14 +79,15 @@ async function frames(url, seconds) {
   await close();
   const n = b.frames - a.frames;
   console.log(`${(n / ((b.t - a.t) / 1000)).toFixed(1)} frames a second, ` +
-    `${((b.workMs - a.workMs) / n).toFixed(2)} ms wasm work a frame over ${seconds} s ` +
+    `${((b.workMs - a.workMs) / n).toFixed(2)} ms wasm work a frame, of which the engine's ` +
+    `step ${((b.stepMs - a.stepMs) / n * 1000).toFixed(0)} us, over ${seconds} s ` +
     `(412x915, load ${load()})`);
 }
 
 // Where the quick buy and the grid's nodes are, from the desktop program at the same size.
 function spots() {
   const lines = ["wait 3", "locate HUD/QuickBuy"];
-  for (let n = 0; n < 40; ++n) lines.push(`locate node:${n}`);
+  for (let n = 0; n < 12; ++n) lines.push(`locate node:${n}`);
   const out = execFileSync(binary, ["--headless", "--size", `${W}x${H}`, "--data-dir",
     fs.mkdtempSync(path.join(os.tmpdir(), "pellion-spots-"))],
   { input: lines.join("\n") + "\nquit\n", env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } });
@@ -94,7 +96,7 @@ function spots() {
   return { quickBuy: answers[0], nodes: answers.slice(1) };
 }
 
-async function memory(url, minutes, speed) {
+async function memory(url, minutes) {
   const where = spots();
   const { context, page, close } = await open(url);
   const cdp = await context.newCDPSession(page);
@@ -106,21 +108,6 @@ async function memory(url, minutes, speed) {
     frames: Module.pellionStats.frames,
   }));
   await page.waitForTimeout(5000);
-  if (speed > 1) {
-    // Four fingers at once open the debug panel; its SpeedUp adds one to the time scale.
-    const four = [0, 1, 2, 3].map((i) => ({ x: 100 + 60 * i, y: 300, id: 20 + i }));
-    await touch("touchStart", four);
-    await page.waitForTimeout(300);
-    await touch("touchEnd", []);
-    await page.waitForTimeout(500);
-    const button = execFileSync(binary, ["--headless", "--dev", "--size", `${W}x${H}`, "--data-dir",
-      fs.mkdtempSync(path.join(os.tmpdir(), "pellion-spots-"))],
-    { input: "wait 3\nkey O\nwait 1\nlocate DebugCanvas/DebugPanel/SpeedUp\nlocate DebugCanvas/DebugPanel/CloseDebug\nquit\n",
-      env: { ...process.env, SDL_VIDEODRIVER: "offscreen" } })
-      .toString().split("\n").filter((l) => l.trim()).map((l) => JSON.parse(l)).filter((a) => a.x !== undefined);
-    for (let i = 1; i < speed; ++i) { await page.touchscreen.tap(button[0].x, button[0].y); await page.waitForTimeout(200); }
-    await page.touchscreen.tap(button[1].x, button[1].y);
-  }
   const samples = [await sample()];
   console.log(`start: heap ${(samples[0].heap / 1e6).toFixed(1)} MB, in use ${(samples[0].used / 1e6).toFixed(2)} MB, ` +
     `JS ${(samples[0].js / 1e6).toFixed(1)} MB (load ${load()})`);
@@ -157,7 +144,7 @@ async function memory(url, minutes, speed) {
   await close();
   const first = samples[0], mid = samples[Math.floor(samples.length / 2)];
   const perHour = (a, b, k) => (b[k] - a[k]) / ((b.t - a.t) / 3.6e6) / 1e6;
-  console.log(`over ${((last.t - first.t) / 60000).toFixed(1)} min at time scale ${speed}: heap ` +
+  console.log(`over ${((last.t - first.t) / 60000).toFixed(1)} min: heap ` +
     `${(first.heap / 1e6).toFixed(1)} -> ${(last.heap / 1e6).toFixed(1)} MB, in use ` +
     `${(first.used / 1e6).toFixed(2)} -> ${(last.used / 1e6).toFixed(2)} MB ` +
     `(second half ${perHour(mid, last, "used").toFixed(2)} MB an hour), JS ` +
@@ -171,7 +158,7 @@ async function memory(url, minutes, speed) {
   try {
     if (mode === "first-frame") await firstFrame(url, +(process.argv[3] || 5));
     else if (mode === "frames") await frames(url, +(process.argv[3] || 10));
-    else if (mode === "memory") await memory(url, +(process.argv[3] || 10), +(process.argv[4] || 1));
+    else if (mode === "memory") await memory(url, +(process.argv[3] || 10));
     else throw new Error(`unknown mode ${mode}`);
   } finally {
     server.close();

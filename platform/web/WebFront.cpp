@@ -266,6 +266,7 @@ EM_BOOL OnFrame(double time, void* data) {
     p.lastTime = time;
     // A long stall (a background tab, a debugger) counts as a quarter second.
     p.engine->Step(static_cast<float>(std::clamp(dt, 0.0, 0.25)));
+    p.stats.stepMs += emscripten_get_now() - start;
     // A touch that focused the keyboard for a field that then took no typing.
     if (p.keyboard && !p.engine->input().textInputActive()) HideKeyboard(p);
     emscripten_webgl_make_context_current(p.context);
@@ -282,8 +283,9 @@ EM_BOOL OnFrame(double time, void* data) {
     }
     // clang-format off
     // (JavaScript inside: the formatter would break its operators)
-    EM_ASM({ Module.pellionStats = ({firstFrameMs: $0, frames: $1, workMs: $2}); },
-           p.stats.firstFrameMs, static_cast<double>(p.stats.frames), p.stats.workMs);
+    EM_ASM({ Module.pellionStats = ({firstFrameMs: $0, frames: $1, workMs: $2, stepMs: $3}); },
+           p.stats.firstFrameMs, static_cast<double>(p.stats.frames), p.stats.workMs,
+           p.stats.stepMs);
     // clang-format on
     return EM_TRUE;
 }

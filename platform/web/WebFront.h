@@ -33,6 +33,7 @@ struct FrameStats {
     double firstFrameMs = 0;  // page time of the first drawn frame
     long frames = 0;
     double workMs = 0;  // wasm time of the frames so far
+    double stepMs = 0;  // of which the engine's step (the rest is drawing)
 };
 const FrameStats& Stats();
 
