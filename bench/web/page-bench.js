@@ -36,10 +36,12 @@ async function open(url) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pellion-bench-"));
   const context = await browser(profile);
   const page = context.pages()[0] || (await context.newPage());
+  const messages = [];
+  page.on("console", (m) => { if (/webgl|shader|program/i.test(m.text())) messages.push(m.text()); });
   await page.goto(url);
   await page.waitForFunction(() => window.Module && Module.pellionStats &&
     Module.pellionStats.frames > 2, null, { timeout: 60000 });
-  return { context, page, close: async () => {
+  return { context, page, messages, close: async () => {
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });
   } };
@@ -49,7 +51,8 @@ async function firstFrame(url, runs) {
   const all = [];
   for (let i = 0; i < runs; ++i) {
     const before = load();
-    const { page, close } = await open(url);
+    const { page, messages, close } = await open(url);
+    await page.waitForTimeout(500);
     const phases = await page.evaluate(() => {
       const out = Object.assign({}, Module.pellionPhases || {});
       for (const e of performance.getEntriesByType("resource")) {
@@ -63,7 +66,8 @@ async function firstFrame(url, runs) {
     all.push(phases);
     console.log(`run ${i + 1} (load ${before}): ` +
       Object.entries(phases).sort((a, b) => a[1] - b[1])
-        .map(([k, v]) => `${k} ${v.toFixed(0)}`).join(", ") + " ms");
+        .map(([k, v]) => `${k} ${v.toFixed(0)}`).join(", ") + " ms" +
+      (messages.length ? `; WebGL said: ${messages.join(" | ")}` : ""));
   }
   const keys = Object.keys(all[0]).sort((a, b) => all[0][a] - all[0][b]);
   console.log("median: " + keys.map((k) => `${k} ${median(all.map((p) => p[k] || 0)).toFixed(0)}`)

@@ -148,10 +148,13 @@ void FontAtlas::SetBand(const std::vector<unsigned char>& pixels, int width, int
     width = std::min(width, kAtlasSize);
     rows = std::clamp(rows, 0, kAtlasSize / 2);
     if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(rows)) return;
-    // Glyphs already packed where the band goes are made again below it.
-    band_ = rows;
-    ResetAtlas();
-    --resets_;
+    // Glyphs already packed where the band goes are made again below it (a band of the same
+    // rows given again, its pixels come later, keeps them).
+    if (rows != band_) {
+        band_ = rows;
+        ResetAtlas();
+        --resets_;
+    }
     for (int y = 0; y < rows; ++y)
         std::copy_n(&pixels[static_cast<std::size_t>(y) * width], width,
                     &pixels_[static_cast<std::size_t>(y) * kAtlasSize]);

@@ -75,7 +75,7 @@ bool GlRenderer::Init(const std::string& contentDir, std::string* error) {
     if (ready_) return true;
     if (!atlas_.Load(FontPath(contentDir, false), FontPath(contentDir, true), error)) return false;
     InstallTextMeasure(contentDir);
-    if (!uiBatch_.Init(atlas_) || !scene_.Init() || !sky_.Init() ||
+    if (!uiBatch_.Init(atlas_, iconsLater_) || !scene_.Init() || !sky_.Init() ||
         !fog_.Build("fog", shaders::kScreenVertex, shaders::kFogFragment)) {
         if (error) *error = "Shaders failed to build (see the log)";
         return false;
@@ -241,6 +241,7 @@ void GlRenderer::DrawFog(const PendingEffect& effect) {
 
 void GlRenderer::Render(Engine& engine, unsigned target, int w, int h) {
     if (!ready_ || w <= 0 || h <= 0) return;
+    uiBatch_.PollIcons(atlas_);
     ++frame_;
     stats_ = RenderStats{};
     uiBatch_.ResetStats();

@@ -47,6 +47,8 @@ public:
 
     // Needs a current GL context. contentDir holds fonts/ (empty: the game's content folder).
     bool Init(const std::string& contentDir, std::string* error);
+    // Before Init: the icons are read back in a later frame, not waited for (a browser).
+    void SetIconsLater(bool later) { iconsLater_ = later; }
     // Frees GL objects; call with the context current.
     void Release();
     // Draws into framebuffer `target` (0 = the window) of width x height pixels.
@@ -82,6 +84,7 @@ private:
 
     static bool measureInstalled_;
     bool ready_ = false;
+    bool iconsLater_ = false;
     FontAtlas atlas_;
     UiBatch uiBatch_;
     ScenePainter scene_;

@@ -1,5 +1,9 @@
 #include "platform/gl/UiBatch.h"
 
+#ifdef __EMSCRIPTEN__
+#include <webgl/webgl2.h>  // glGetBufferSubData
+#endif
+
 #include "platform/gl/GlApi.h"
 
 #include <cmath>
@@ -28,12 +32,40 @@ bool UiBatch::Build(ShaderProgram& p, int textured, int filled, int family) {
     return true;
 }
 
-bool UiBatch::Init(FontAtlas& atlas) {
+bool UiBatch::Init(FontAtlas& atlas, bool iconsLater) {
     // The programs that draw everything are made now, so a shader that does not build fails
     // here; the others when first used.
-    for (int i = 0; i < 4; ++i)
-        if (!Build(programs_[i + 4 * kAll], i & 1, i & 2, kAll)) return false;
-    if (!BakeIcons(atlas)) return false;
+    // The icons are drawn first and read back last: meanwhile the programs build, and the
+    // read need not wait for the drawing (a stall, and WebGL says so in the console).
+    IconBake bake;
+    if (!StartIconBake(bake)) return false;
+    if (iconsLater) {
+        const int w = kIconColumns * kIconTile, h = kIconRows * kIconTile;
+        const std::size_t bytes = static_cast<std::size_t>(w) * h * 4;
+        glBindFramebuffer(GL_FRAMEBUFFER, bake.fbo);
+        glGenBuffers(1, &bake.pbo);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, bake.pbo);
+        glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_READ);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bake.previousFbo));
+        bake.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        glFlush();
+        // The band's place is kept from the start; its pixels fill it when they come.
+        atlas.SetBand(std::vector<unsigned char>(static_cast<std::size_t>(w) * h, 0), w, h);
+    }
+    bool built = true;
+    for (int i = 0; i < 4 && built; ++i)
+        built = Build(programs_[i + 4 * kAll], i & 1, i & 2, kAll);
+    if (iconsLater && built) {
+        later_ = bake;
+    } else {
+        if (bake.fence) glDeleteSync(static_cast<GLsync>(bake.fence));
+        if (bake.pbo) glDeleteBuffers(1, &bake.pbo);
+        FinishIconBake(bake, built && !iconsLater ? &atlas : nullptr);
+    }
+    if (!built) return false;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -86,51 +118,89 @@ void UiBatch::IconUv(int icon, vec2& uv0, vec2& uv1) {
     uv1 = (base + vec2(static_cast<float>(kIconTile) - inset)) / size;
 }
 
-bool UiBatch::BakeIcons(FontAtlas& atlas) {
-    ShaderProgram bake;
-    if (!bake.Build("icon-bake", shaders::kScreenVertex, shaders::kIconBakeFragment)) return false;
+bool UiBatch::StartIconBake(IconBake& b) {
+    ShaderProgram program;
+    if (!program.Build("icon-bake", shaders::kScreenVertex, shaders::kIconBakeFragment))
+        return false;
     const int w = kIconColumns * kIconTile, h = kIconRows * kIconTile;
-    GLint previousFbo = 0, vp[4];
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    GLuint fbo = 0, vao = 0, rb = 0;
-    glGenFramebuffers(1, &fbo);
-    glGenVertexArrays(1, &vao);
-    glGenRenderbuffers(1, &rb);
-    glBindRenderbuffer(GL_RENDERBUFFER, rb);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &b.previousFbo);
+    glGetIntegerv(GL_VIEWPORT, b.viewport);
+    glGenFramebuffers(1, &b.fbo);
+    glGenVertexArrays(1, &b.vao);
+    glGenRenderbuffers(1, &b.rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.rb);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.rb);
     glViewport(0, 0, w, h);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
-    bake.Use();
-    bake.Set("uColumns", kIconColumns);
-    bake.Set("uTile", static_cast<float>(kIconTile));
-    bake.Set("uSpan", kIconSpan);
-    bake.Set("uRange", kIconRange);
-    glBindVertexArray(vao);
+    program.Use();
+    program.Set("uColumns", kIconColumns);
+    program.Set("uTile", static_cast<float>(kIconTile));
+    program.Set("uSpan", kIconSpan);
+    program.Set("uRange", kIconRange);
+    glBindVertexArray(b.vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    // Read as RGBA and keep red: ES 3 (WebGL 2) refuses GL_RED for an RGBA8 target.
-    const std::size_t count = static_cast<std::size_t>(w) * h;
-    std::vector<unsigned char> rgba(count * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    std::vector<unsigned char> pixels(count);
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] = rgba[i * 4];
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
-    glDeleteFramebuffers(1, &fbo);
-    glDeleteRenderbuffers(1, &rb);
-    glDeleteVertexArrays(1, &vao);
-    glViewport(vp[0], vp[1], vp[2], vp[3]);
-    atlas.SetBand(pixels, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(b.previousFbo));
+    glViewport(b.viewport[0], b.viewport[1], b.viewport[2], b.viewport[3]);
+    glFlush();
     return true;
 }
 
+void UiBatch::FinishIconBake(IconBake& b, FontAtlas* atlas) {
+    const int w = kIconColumns * kIconTile, h = kIconRows * kIconTile;
+    if (atlas) {
+        // Read as RGBA and keep red: ES 3 (WebGL 2) refuses GL_RED for an RGBA8 target.
+        const std::size_t count = static_cast<std::size_t>(w) * h;
+        std::vector<unsigned char> rgba(count * 4);
+        GLint current = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &current);
+        glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
+        std::vector<unsigned char> pixels(count);
+        for (std::size_t i = 0; i < count; ++i)
+            pixels[i] = rgba[i * 4];
+        atlas->SetBand(pixels, w, h);
+    }
+    glDeleteFramebuffers(1, &b.fbo);
+    glDeleteRenderbuffers(1, &b.rb);
+    glDeleteVertexArrays(1, &b.vao);
+}
+
+void UiBatch::PollIcons(FontAtlas& atlas) {
+    if (!later_.fence) return;
+    GLsync fence = static_cast<GLsync>(later_.fence);
+    if (glClientWaitSync(fence, 0, 0) == GL_TIMEOUT_EXPIRED) return;
+    glDeleteSync(fence);
+    later_.fence = nullptr;
+    const int w = kIconColumns * kIconTile, h = kIconRows * kIconTile;
+    const std::size_t count = static_cast<std::size_t>(w) * h;
+    std::vector<unsigned char> rgba(count * 4);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, later_.pbo);
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(rgba.size()), rgba.data());
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &later_.pbo);
+    later_.pbo = 0;
+    std::vector<unsigned char> pixels(count);
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = rgba[i * 4];
+    atlas.SetBand(pixels, w, h);
+    FinishIconBake(later_, nullptr);
+    later_ = IconBake{};
+}
+
 void UiBatch::Release() {
+    if (later_.fence) {
+        glDeleteSync(static_cast<GLsync>(later_.fence));
+        glDeleteBuffers(1, &later_.pbo);
+        FinishIconBake(later_, nullptr);
+        later_ = IconBake{};
+    }
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);

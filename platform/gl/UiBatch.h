@@ -64,7 +64,10 @@ public:
     static constexpr float kIconRange = 0.15f;  // icon units of distance kept in the field
 
     // Bakes the icons into a band of the font atlas, so glyphs and icons share one texture.
-    bool Init(FontAtlas& atlas);
+    // With iconsLater the band is read back once the drawing has finished (PollIcons, each
+    // frame), not at once: a browser's read would wait for its GPU side, and say so.
+    bool Init(FontAtlas& atlas, bool iconsLater = false);
+    void PollIcons(FontAtlas& atlas);
     void Release();
     // Texture corners of an icon's -1..1 square in the font atlas.
     static void IconUv(int icon, vec2& uv0, vec2& uv1);
@@ -98,7 +101,16 @@ private:
     // Program families: the shapes each one draws (see kUiFragment).
     enum Family : std::uint8_t { kBox, kEllipse, kGlow, kPicture, kAtlas, kAll, kFamilies };
     static Family FamilyOf(UiShape shape);
-    bool BakeIcons(FontAtlas& atlas);
+    // The icon band: drawn into a target of its own, then read into the atlas.
+    struct IconBake {
+        unsigned fbo = 0, vao = 0, rb = 0, pbo = 0;
+        int previousFbo = 0;
+        int viewport[4] = {0, 0, 0, 0};
+        void* fence = nullptr;  // the later read: set once the pixels are on their way
+    };
+    IconBake later_;
+    bool StartIconBake(IconBake& bake);
+    void FinishIconBake(IconBake& bake, FontAtlas* atlas);
     bool Build(ShaderProgram& p, int textured, int filled, int family);
     ShaderProgram& Program(int family);
     void Draw(int firstQuad, int quads, int family);

@@ -356,6 +356,7 @@ bool Start(Engine& engine, const PageOptions& options, std::string* error) {
     emscripten_webgl_make_context_current(p.context);
     Mark("context");
     p.renderer = std::make_unique<gl::GlRenderer>();
+    p.renderer->SetIconsLater(true);
     if (!p.renderer->Init(options.contentDir, error)) {
         p.renderer.reset();
         return false;
