@@ -50,9 +50,9 @@ int main(int argc, char** argv) {
     const reliability::RandomPlayResult r = reliability::PlayRandomly(options, play);
     std::printf(
         "%d steps, %.1f simulated hours: %d presses, %d drags, %d waits, %d pauses, %d aways, "
-        "%d restarts, %d scene changes, %d clock jumps, %d advert commands\n",
+        "%d restarts, %d scene changes, %d clock jumps, %d advert commands, %d debug panels\n",
         r.steps, r.gameSeconds / 3600.0, r.presses, r.drags, r.waits, r.pauses, r.aways, r.restarts,
-        r.sceneChanges, r.clockJumps, r.adverts);
+        r.sceneChanges, r.clockJumps, r.adverts, r.debugPanels);
     for (const std::string& f : r.faults)
         std::printf("fault: %s\n", f.c_str());
     return r.faults.empty() ? 0 : 1;

@@ -36,6 +36,7 @@ public:
     Player(const app::Options& options, const RandomPlayOptions& play)
         : options_(options), play_(play), rng_(play.seed) {
         options_.headless = true;
+        options_.dev = true;
         StartSession();
     }
 
@@ -184,7 +185,16 @@ private:
             ++result_.clockJumps;
             Restart(scene, Uniform(-2 * 86400.0, 2 * 86400.0));
         } else if (roll < 90) {
-            Send(Pick(2) ? "key Escape" : "key O");
+            if (Pick(2)) {
+                Send("key Escape");
+            } else {
+                Send("key O");
+                for (const auto& c : protocol_->Ui())
+                    if (c.value("id", std::string()) == "DebugCanvas/DebugPanel/CloseDebug") {
+                        ++result_.debugPanels;
+                        break;
+                    }
+            }
         } else if (roll < 94) {
             ++result_.adverts;
             static const char* kAds[] = {"ad load ok",

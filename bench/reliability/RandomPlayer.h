@@ -1,7 +1,8 @@
 #pragma once
 // A player that does anything a person could, at random: presses whatever control is showing,
 // drags planets anywhere, waits, pauses, leaves, restarts (also into the other scene and with
-// the clock set back or far ahead), swipes, taps, asks for adverts. After every step it checks
+// the clock set back or far ahead), swipes, taps, asks for adverts; it plays with the developer
+// tools (--dev), so the O key opens the debug panel. After every step it checks
 // the game's invariants (bench/reliability/GameInvariants.h); after every restart, that the
 // game came back as it was saved.
 #include <cstdint>
@@ -29,6 +30,8 @@ struct RandomPlayResult {
     double gameSeconds = 0.0;
     int presses = 0, drags = 0, waits = 0, pauses = 0, aways = 0, restarts = 0, sceneChanges = 0,
         clockJumps = 0, adverts = 0;
+    // Times the O key opened the developers' debug panel (the player runs with --dev).
+    int debugPanels = 0;
     // One line each: the step, the command that led to it and what broke.
     std::vector<std::string> faults;
 };

@@ -8,6 +8,7 @@
 namespace {
 
 TEST(RandomPlayTest, AnyPlayKeepsEveryInvariant) {
+    int debugPanels = 0;
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         TempDir dir;
         app::Options options;
@@ -24,7 +25,10 @@ TEST(RandomPlayTest, AnyPlayKeepsEveryInvariant) {
         // A run that never got to the board, or never came back from a restart, tests nothing.
         EXPECT_GT(r.drags, 0) << "seed " << seed;
         EXPECT_GT(r.restarts + r.sceneChanges, 0) << "seed " << seed;
+        debugPanels += r.debugPanels;
     }
+    // The O key it sends opens the developers' panel, whose buttons it then presses too.
+    EXPECT_GT(debugPanels, 0);
     ProcessStatics::ResetAll();
 }
 
