@@ -20,7 +20,6 @@ void BonusBehaviour::Start() {
 
 void BonusBehaviour::OnCloned() {
     // A copy offers nothing until its manager gives it an offer.
-    OnClick.Clear();
     bonusAction = nullptr;
 }
 

@@ -11,13 +11,13 @@ void BonusDisplay::UpdateDisplay(BonusBehaviour* b, const std::string& name,
     eng::Ref<BonusBehaviour> carrier(b);
     if (noAdButton) {
         noAdButton->onClick.Clear();
-        noAdButton->onClick.Subscribe([carrier] {
+        noAdButton->onClick.SubscribeForever([carrier] {
             if (BonusBehaviour* c = carrier.get()) c->RunAction(false, AdResult::Fail);
         });
     }
     if (adButton) {
         adButton->onClick.Clear();
-        adButton->onClick.Subscribe([this, carrier] { WatchAdForBonus(carrier.get()); });
+        adButton->onClick.SubscribeForever([this, carrier] { WatchAdForBonus(carrier.get()); });
     }
     if (bonusName) bonusName->SetText(name);
     if (descriptionText) descriptionText->SetText(description);

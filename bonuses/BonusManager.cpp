@@ -237,7 +237,7 @@ bool BonusManager::SpawnBonus(BonusType type) {
         m->Resolve(type, ref.get(), adWatched, result, spawnLevel, *taken);
     };
     if (kind == BonusCarrier::ShootingStar) carrier->OnClick.Clear();
-    carrier->OnClick.Subscribe([self, ref, type] {
+    carrier->OnClick.SubscribeForever([self, ref, type] {
         if (BonusManager* m = self.get()) m->OpenOffer(type, ref.get());
     });
     GameEvents::Raise(engine(), BonusSpawned{kind, static_cast<int>(type)});

@@ -156,15 +156,9 @@ public:
     template <class E>
     void Subscribe(Subscription& into, Handler<E> handler) {
         into.Reset();
-        eng::EventHandle handle = ChannelFor<E>().Subscribe(std::move(handler));
-        std::weak_ptr<Channels> channels = channels_;
-        into.cancel_ = [channels, handle] {
-            if (auto alive = channels.lock()) {
-                auto it = alive->find(std::type_index(typeid(E)));
-                if (it != alive->end())
-                    static_cast<Channel<E>*>(it->second.get())->Unsubscribe(handle);
-            }
-        };
+        auto connection =
+            std::make_shared<eng::Connection>(ChannelFor<E>().Subscribe(std::move(handler)));
+        into.cancel_ = [connection] { connection->Reset(); };
     }
 
     template <class E>

@@ -8,9 +8,8 @@ void GameStateDependentObject::OnStateUpdated(GameState state) {
 }
 
 void GameStateDependentObject::SubscribeTo(GameStateManager& manager) {
-    if (subscribedTo_) return;
-    subscribedTo_ = &manager;
-    handle_ = manager.OnStateChange.Subscribe([this](GameState s) { OnStateUpdated(s); });
+    if (stateChange_.connected()) return;
+    stateChange_ = manager.OnStateChange.Subscribe([this](GameState s) { OnStateUpdated(s); });
 }
 
 void GameStateDependentObject::OnEnable() {
@@ -18,7 +17,5 @@ void GameStateDependentObject::OnEnable() {
 }
 
 void GameStateDependentObject::OnDestroy() {
-    if (subscribedTo_ && GameStateManager::Instance() == subscribedTo_)
-        subscribedTo_->OnStateChange.Unsubscribe(handle_);
-    subscribedTo_ = nullptr;
+    stateChange_.Reset();
 }

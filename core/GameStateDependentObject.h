@@ -12,11 +12,6 @@ public:
     GameState ActiveStates = GameState::All;
 
     GameStateDependentObject() = default;
-    // A copy is not subscribed anywhere yet.
-    void OnCloned() override {
-        subscribedTo_ = nullptr;
-        handle_ = 0;
-    }
 
     virtual void OnStateUpdated(GameState state);
 
@@ -25,6 +20,5 @@ public:
     void OnDestroy() override;
 
 private:
-    GameStateManager* subscribedTo_ = nullptr;
-    eng::EventHandle handle_ = 0;
+    eng::Connection stateChange_;
 };

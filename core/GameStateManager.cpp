@@ -16,17 +16,17 @@ void GameStateManager::Awake() {
     for (GameStateDependentObject* o : engine().FindObjectsOfType<GameStateDependentObject>(true))
         o->SubscribeTo(*this);
     baseState_ = GameState::Game;
-    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { LoadEnd(); });
+    onLoad_ = SaveManager::OnLoad.Subscribe([this] { LoadEnd(); });
     // After every object's pause hook, the save system's among them: a Return it queues on
     // resume is then shown at once.
-    pauseHandle_ = engine().applicationPaused_.Subscribe([this](bool paused) {
+    onPause_ = engine().applicationPaused_.Subscribe([this](bool paused) {
         if (!paused && isActiveAndEnabled()) OnResume();
     });
 }
 
 void GameStateManager::OnDestroy() {
-    if (loadHandle_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
-    if (pauseHandle_) engine().applicationPaused_.Unsubscribe(pauseHandle_);
+    onLoad_.Reset();
+    onPause_.Reset();
     UnregisterInstance(this);
 }
 

@@ -49,6 +49,6 @@ private:
     bool blockBack_ = false;
     // A resume queued a state while another than the base showed.
     bool queuedForBase_ = false;
-    eng::EventHandle loadHandle_ = 0;
-    eng::EventHandle pauseHandle_ = 0;
+    eng::Connection onLoad_;
+    eng::Connection onPause_;
 };

@@ -31,16 +31,16 @@ void MessageHandler::Start() {
         if (!message) message = go->AddComponent<Message>();
         bufferedMessages.push_back(message);
     }
-    loadProblemHandle_ = SaveManager::OnLoadProblem.Subscribe(
+    loadProblem_ = SaveManager::OnLoadProblem.Subscribe(
         [this](const std::string& text) { ShowWhenSeen(text); });
     if (GameStateManager* states = GameStateManager::Instance())
-        stateHandle_ = states->OnStateChange.Subscribe([this](GameState s) { OnStateChange(s); });
+        stateChange_ = states->OnStateChange.Subscribe([this](GameState s) { OnStateChange(s); });
 }
 
 void MessageHandler::ShowWhenSeen(const std::string& text) {
     GameStateManager* states = GameStateManager::Instance();
     const GameState now = states ? states->CurrentState() : GameState::Game;
-    if (stateHandle_ && (now == GameState::None || now == GameState::SplashScreen)) {
+    if (stateChange_.connected() && (now == GameState::None || now == GameState::SplashScreen)) {
         heldMessages_.push_back(text);
         return;
     }
@@ -57,12 +57,8 @@ void MessageHandler::OnStateChange(GameState state) {
 }
 
 void MessageHandler::OnDestroy() {
-    if (loadProblemHandle_) SaveManager::OnLoadProblem.Unsubscribe(loadProblemHandle_);
-    loadProblemHandle_ = 0;
-    if (stateHandle_)
-        if (GameStateManager* states = GameStateManager::Instance())
-            states->OnStateChange.Unsubscribe(stateHandle_);
-    stateHandle_ = 0;
+    loadProblem_.Reset();
+    stateChange_.Reset();
     UnregisterInstance(this);
 }
 

@@ -40,7 +40,7 @@ private:
     void ShowWhenSeen(const std::string& text);
     void OnStateChange(GameState state);
 
-    eng::EventHandle loadProblemHandle_ = 0;
-    eng::EventHandle stateHandle_ = 0;
+    eng::Connection loadProblem_;
+    eng::Connection stateChange_;
     std::vector<std::string> heldMessages_;
 };

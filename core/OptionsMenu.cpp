@@ -119,26 +119,11 @@ void OptionsMenu::ReportState(nlohmann::json& state) const {
 
 void OptionsMenu::Awake() {
     if (eng::Toggle* t = musicToggle.get())
-        musicHandle_ = t->onValueChanged.Subscribe([this](bool on) { SetMusic(on); });
+        music_ = t->onValueChanged.Subscribe([this](bool on) { SetMusic(on); });
     if (eng::Toggle* t = sfxToggle.get())
-        sfxHandle_ = t->onValueChanged.Subscribe([this](bool on) { SetSFX(on); });
+        sfx_ = t->onValueChanged.Subscribe([this](bool on) { SetSFX(on); });
     if (eng::InputField* f = cheatInput.get())
-        submitHandle_ =
-            f->onSubmit.Subscribe([this](const std::string& text) { ApplyCheatCode(text); });
-}
-
-void OptionsMenu::Unsubscribe() {
-    if (eng::Toggle* t = musicToggle.get(); t && musicHandle_)
-        t->onValueChanged.Unsubscribe(musicHandle_);
-    if (eng::Toggle* t = sfxToggle.get(); t && sfxHandle_)
-        t->onValueChanged.Unsubscribe(sfxHandle_);
-    if (eng::InputField* f = cheatInput.get(); f && submitHandle_)
-        f->onSubmit.Unsubscribe(submitHandle_);
-    musicHandle_ = sfxHandle_ = submitHandle_ = 0;
-}
-
-void OptionsMenu::OnDestroy() {
-    Unsubscribe();
+        submit_ = f->onSubmit.Subscribe([this](const std::string& text) { ApplyCheatCode(text); });
 }
 
 void OptionsMenu::References(eng::ReferenceVisitor& refs) {

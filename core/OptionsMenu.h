@@ -58,7 +58,6 @@ public:
     void ReportState(nlohmann::json& state) const override;
 
     void Awake() override;
-    void OnDestroy() override;
     void References(eng::ReferenceVisitor& refs) override;
 
 private:
@@ -66,9 +65,8 @@ private:
     eng::AudioMixer* Mixer() const;
     void SetVolume(const char* name, bool mute);
     void ShowSwitches();
-    void Unsubscribe();
 
     bool musicMuted_ = false;
     bool sfxMuted_ = false;
-    eng::EventHandle musicHandle_ = 0, sfxHandle_ = 0, submitHandle_ = 0;
+    eng::Connection music_, sfx_, submit_;
 };

@@ -64,14 +64,13 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::OnDestroy() {
-    if (unloadHandle_)
-        if (GameManager* gm = GameManager::Instance()) gm->OnSceneUnload.Unsubscribe(unloadHandle_);
+    sceneUnload_.Reset();
     UnregisterInstance(this);
 }
 
 void SaveManager::Start() {
     if (GameManager* gm = GameManager::Instance())
-        unloadHandle_ = gm->OnSceneUnload.Subscribe([this] {
+        sceneUnload_ = gm->OnSceneUnload.Subscribe([this] {
             Save();
             OnLoad.Clear();
         });

@@ -97,7 +97,7 @@ private:
     void Collect(SaveDataWrapper& wrapper);
     // The game as it was when a transition started, written by every save until it commits.
     std::optional<eng::TaggedStore> held_;
-    eng::EventHandle unloadHandle_ = 0;
+    eng::Connection sceneUnload_;
     // Real seconds since the last save (or the load).
     double sinceSave_ = 0.0;
     // Wall-clock seconds (steady clock) of the last autosave; none yet: below every reading.

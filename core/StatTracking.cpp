@@ -61,16 +61,10 @@ void StatTracking::SetStat(const std::string& toSet, double value) {
     eventDictionary[toSet].Invoke(value);
 }
 
-eng::EventHandle StatTracking::SubscribeToStatChangeEvent(const std::string& toListenFor,
-                                                          StatHandler handler) {
-    if (!IsTracked(toListenFor)) return 0;
+eng::Connection StatTracking::SubscribeToStatChangeEvent(const std::string& toListenFor,
+                                                         StatHandler handler) {
+    if (!IsTracked(toListenFor)) return {};
     return eventDictionary[toListenFor].Subscribe(std::move(handler));
-}
-
-void StatTracking::UnsubscribeFromStatChangeEvent(const std::string& toListenFor,
-                                                  eng::EventHandle handle) {
-    if (!IsTracked(toListenFor)) return;
-    eventDictionary[toListenFor].Unsubscribe(handle);
 }
 
 void StatTracking::Save(SaveDataWrapper& saveData) {

@@ -32,10 +32,9 @@ public:
     double GetStat(const std::string& statName) const;
     void ModifyStat(const std::string& toModify, double changeAmount);
     void SetStat(const std::string& toSet, double value);
-    // Returns a handle for UnsubscribeFromStatChangeEvent, or 0 for an untracked name.
-    eng::EventHandle SubscribeToStatChangeEvent(const std::string& toListenFor,
-                                                StatHandler handler);
-    void UnsubscribeFromStatChangeEvent(const std::string& toListenFor, eng::EventHandle handle);
+    // An empty connection for an untracked name.
+    [[nodiscard]] eng::Connection SubscribeToStatChangeEvent(const std::string& toListenFor,
+                                                             StatHandler handler);
 
     void Save(SaveDataWrapper& saveData) override;
     void Load(LoadDataWrapper loadedData) override;

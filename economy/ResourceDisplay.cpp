@@ -5,18 +5,14 @@
 
 void ResourceDisplay::Start() {
     if (ResourceManager* ledger = ResourceManager::Instance()) {
-        subscribedTo_.Reset(ledger);
-        updateHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
+        resourceUpdate_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
         // The ledger may have announced itself before this display subscribed.
         UpdateDisplay();
     }
 }
 
 void ResourceDisplay::OnDestroy() {
-    if (ResourceManager* ledger = subscribedTo_.get())
-        ledger->OnResourceUpdate.Unsubscribe(updateHandle_);
-    subscribedTo_.Reset(nullptr);
-    updateHandle_ = 0;
+    resourceUpdate_.Reset();
 }
 
 void ResourceDisplay::UpdateDisplay() {

@@ -25,8 +25,7 @@ public:
     void References(eng::ReferenceVisitor& refs) override;
 
 private:
-    eng::EventHandle updateHandle_ = 0;
+    eng::Connection resourceUpdate_;
     // The text is built here, so an update made on every payout reuses one buffer.
     std::string buffer_;
-    eng::Ref<ResourceManager> subscribedTo_;
 };

@@ -28,15 +28,6 @@ float PowerOfTwo(int level) {
 
 }  // namespace
 
-void ResourceManager::OnCloned() {
-    OnResourceUpdate = eng::Event<>();
-    OnResourceAdded = eng::Event<double, Resource>();
-    OnResourceRemoved = eng::Event<double, Resource>();
-    planetAddedHandle_ = planetRemovedHandle_ = 0;
-    subscribedSource_ = nullptr;
-    subscribedSolar_.Reset(nullptr);
-}
-
 void ResourceManager::Awake() {
     if (!RegisterInstance(this)) return;
     resourceAmount = startingResources;
@@ -45,29 +36,18 @@ void ResourceManager::Awake() {
 void ResourceManager::Start() {
     if (Instance() != this) return;
     if (IncomeSource* solar = IncomeSource::Current()) {
-        subscribedSource_ = solar;
-        subscribedSolar_ = dynamic_cast<eng::Component*>(solar);
-        planetAddedHandle_ = solar->PlanetAdded.Subscribe(
+        planetAdded_ = solar->PlanetAdded.Subscribe(
             [this](int level, float rate) { AddToResourceGenerationRate(level, rate); });
-        planetRemovedHandle_ = solar->PlanetRemoved.Subscribe(
+        planetRemoved_ = solar->PlanetRemoved.Subscribe(
             [this](int level, float rate) { RemoveFromResourceGenerationRate(level, rate); });
     }
     OnResourceUpdate.Invoke();
 }
 
 void ResourceManager::OnDestroy() {
-    UnsubscribeFromSolarSystem();
+    planetAdded_.Reset();
+    planetRemoved_.Reset();
     UnregisterInstance(this);
-}
-
-void ResourceManager::UnsubscribeFromSolarSystem() {
-    if (IncomeSource* solar = subscribedSolar_.get() ? subscribedSource_ : nullptr) {
-        solar->PlanetAdded.Unsubscribe(planetAddedHandle_);
-        solar->PlanetRemoved.Unsubscribe(planetRemovedHandle_);
-    }
-    subscribedSource_ = nullptr;
-    subscribedSolar_.Reset(nullptr);
-    planetAddedHandle_ = planetRemovedHandle_ = 0;
 }
 
 // --- reading ---------------------------------------------------------------------------------

@@ -42,8 +42,6 @@ public:
     eng::Event<double, Resource> OnResourceRemoved;
 
     ResourceManager() { resourceAmount = startingResources; }
-    void OnCloned() override;
-
     double GetResourceAmount(Resource type) const;
     double GetResourceRateForLevel(int level) const;
     double GetOutputForSeconds(double numberOfSeconds) const;
@@ -75,10 +73,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void UnsubscribeFromSolarSystem();
-    eng::EventHandle planetAddedHandle_ = 0;
-    eng::EventHandle planetRemovedHandle_ = 0;
-    // The source subscribed to, and its component to see that it still lives.
-    IncomeSource* subscribedSource_ = nullptr;
-    eng::Ref<eng::Component> subscribedSolar_;
+    eng::Connection planetAdded_;
+    eng::Connection planetRemoved_;
 };

@@ -23,15 +23,8 @@ void Node::Awake() {
     // An empty cell shows nothing that could be read as a meaning.
     ShowEmpty();
     if (RecallIcon)
-        if (auto* button = RecallIcon->GetComponent<eng::Button>()) {
-            recallButton_.Reset(button);
-            recallHandle_ = button->onClick.Subscribe([this] { RecallPlanet(); });
-        }
-}
-
-void Node::OnDestroy() {
-    if (eng::Button* button = recallButton_.get()) button->onClick.Unsubscribe(recallHandle_);
-    recallButton_.Reset(nullptr);
+        if (auto* button = RecallIcon->GetComponent<eng::Button>())
+            recallClick_ = button->onClick.Subscribe([this] { RecallPlanet(); });
 }
 
 void Node::References(eng::ReferenceVisitor& refs) {
@@ -44,8 +37,6 @@ void Node::OnCloned() {
     currentPlanet = nullptr;
     currentBonus = nullptr;
     highlight = false;
-    recallButton_.Reset(nullptr);
-    recallHandle_ = 0;
 }
 
 void Node::SetShouldHighlight(bool value) {

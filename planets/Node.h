@@ -58,13 +58,11 @@ public:
 
     // Also binds the recall icon's button (when it has one) to RecallPlanet.
     void Awake() override;
-    void OnDestroy() override;
     void References(eng::ReferenceVisitor& refs) override;
     void OnCloned() override;
 
 private:
     void ShowText(const std::string& text);
     void ShowEmpty();
-    eng::Ref<eng::Button> recallButton_;
-    eng::EventHandle recallHandle_ = 0;
+    eng::Connection recallClick_;
 };

@@ -29,22 +29,18 @@ void NodeManager::References(eng::ReferenceVisitor& refs) {
 void NodeManager::OnCloned() {
     nodeArea = nullptr;
     nodes.clear();
-    loadHandle_ = 0;
-    subscribed_ = false;
     searchOrder_.clear();
     pendingOrbits_.clear();
 }
 
 void NodeManager::Awake() {
     if (!RegisterInstance(this)) return;
-    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { OnLoad(); });
-    subscribed_ = true;
+    onLoad_ = SaveManager::OnLoad.Subscribe([this] { OnLoad(); });
     ActivePlaceholderMaterial();
 }
 
 void NodeManager::OnDestroy() {
-    if (subscribed_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
-    subscribed_ = false;
+    onLoad_.Reset();
     UnregisterInstance(this);
 }
 

@@ -111,8 +111,7 @@ private:
     void BuildGrid();
     int columns() const;
     int rows() const;
-    eng::EventHandle loadHandle_ = 0;
-    bool subscribed_ = false;
+    eng::Connection onLoad_;
     std::vector<int> searchOrder_;
     std::vector<PendingOrbit> pendingOrbits_;
 };

@@ -29,14 +29,13 @@ void PlanetUnlockUI::OnCloned() {
     planetRotator.Reset(nullptr);
     planet.Reset(nullptr);
     currentMax = -1.0;
-    statHandle_ = 0;
     routine_ = 0;
     animating_ = false;
 }
 
 void PlanetUnlockUI::Start() {
     if (StatTracking* stats = StatTracking::Instance())
-        statHandle_ =
+        statChange_ =
             stats->SubscribeToStatChangeEvent(kStat, [this](double level) { OnUnlock(level); });
     rotationSpeedCurve.postWrapMode = eng::WrapMode::Clamp;
     scaleCurve.postWrapMode = eng::WrapMode::Clamp;
@@ -44,9 +43,7 @@ void PlanetUnlockUI::Start() {
 }
 
 void PlanetUnlockUI::OnDestroy() {
-    if (StatTracking* stats = StatTracking::Instance())
-        if (statHandle_) stats->UnsubscribeFromStatChangeEvent(kStat, statHandle_);
-    statHandle_ = 0;
+    statChange_.Reset();
 }
 
 void PlanetUnlockUI::OnUnlock(double level) {

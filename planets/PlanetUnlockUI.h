@@ -54,7 +54,7 @@ public:
 
 private:
     eng::Routine Animate();
-    eng::EventHandle statHandle_ = 0;
+    eng::Connection statChange_;
     eng::RoutineId routine_ = 0;
     bool animating_ = false;
 };

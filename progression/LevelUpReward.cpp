@@ -18,7 +18,7 @@ void LevelUpReward::SetSelected(bool value) {
     if (eng::Graphic* image = button->targetGraphic.get())
         image->color = value ? kSelectedTint : kNormalTint;
     button->onClick.Clear();
-    button->onClick.Subscribe([this] { Toggle(); });
+    button->onClick.SubscribeForever([this] { Toggle(); });
 }
 
 void LevelUpReward::Toggle() {

@@ -23,7 +23,6 @@
 #include "solar/SolarSystemManager.h"
 
 void LevelUpRewardPanel::OnCloned() {
-    OnFinishSelection = eng::Event<>();
     for (LevelUpReward& r : levelUpRewards) {
         LevelUpReward fresh;
         fresh.Type = r.Type;
@@ -31,7 +30,6 @@ void LevelUpRewardPanel::OnCloned() {
     }
     collectedRewards.clear();
     isSetup = false;
-    claimHandle_ = 0;
 }
 
 void LevelUpRewardPanel::References(eng::ReferenceVisitor& refs) {
@@ -44,8 +42,6 @@ void LevelUpRewardPanel::Awake() {
 }
 
 void LevelUpRewardPanel::OnDestroy() {
-    if (claimHandle_) OnFinishSelection.Unsubscribe(claimHandle_);
-    claimHandle_ = 0;
     UnregisterInstance(this);
 }
 
@@ -62,7 +58,7 @@ ShopBehaviour* LevelUpRewardPanel::Shop() const {
 
 void LevelUpRewardPanel::SetupDisplay() {
     if (isSetup) return;
-    claimHandle_ = OnFinishSelection.Subscribe([this] {
+    OnFinishSelection.SubscribeForever([this] {
         ClaimSelectedRewards();
         if (GameStateManager* states = gameStates.get()) states->ReturnToBaseState();
     });

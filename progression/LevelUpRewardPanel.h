@@ -101,5 +101,4 @@ private:
     double currentRefundAmount = 0.0;
     bool isSetup = false;
     int selectedCount = 0;
-    eng::EventHandle claimHandle_ = 0;
 };

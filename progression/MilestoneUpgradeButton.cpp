@@ -3,10 +3,6 @@
 #include "platform/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 
-void MilestoneUpgradeButton::OnCloned() {
-    OnClick = eng::Event<>();
-}
-
 void MilestoneUpgradeButton::References(eng::ReferenceVisitor& refs) {
     refs(Renderer);
 }

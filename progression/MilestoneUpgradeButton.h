@@ -20,9 +20,8 @@ public:
     // The object's mesh renderer, found when it wakes.
     eng::MeshRenderer* Renderer = nullptr;
 
-    // A copy has no listeners; it takes its own renderer's materials when it wakes.
-    void OnCloned() override;
     void References(eng::ReferenceVisitor& refs) override;
+    // A copy takes its own renderer's materials when it wakes.
     void Awake() override;
 
     // Back to the look the object was made with.

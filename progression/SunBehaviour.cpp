@@ -25,13 +25,6 @@
 #include "progression/LevelUpRewardPanel.h"
 #include "solar/SolarSystemManager.h"
 
-void SunBehaviour::OnCloned() {
-    solar_.Reset(nullptr);
-    ledger_.Reset(nullptr);
-    panel_.Reset(nullptr);
-    addedHandle_ = removedHandle_ = resourceHandle_ = loadHandle_ = finishHandle_ = 0;
-}
-
 void SunBehaviour::References(eng::ReferenceVisitor& refs) {
     refs(levels, levelUpUI, progressBar, progressText, levelUpButton, blackholeButton,
          levelUpWarmupParticles, levelUpEndParticles);
@@ -49,23 +42,21 @@ void SunBehaviour::Awake() {
         if (eng::GameObject* look = levels[static_cast<std::size_t>(i)].ObjectForLevel)
             look->SetActive(i == currentLevel);
     CalculateThresholds();
-    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { CalculateThresholds(); });
+    onLoad_ = SaveManager::OnLoad.Subscribe([this] { CalculateThresholds(); });
 }
 
 void SunBehaviour::Subscribe() {
-    if (!solar_) {
+    if (!planetAdded_.connected()) {
         if (SolarSystemManager* solar = solarSystem.get()) {
-            solar_.Reset(solar);
-            addedHandle_ = solar->PlanetAdded.Subscribe(
+            planetAdded_ = solar->PlanetAdded.Subscribe(
                 [this](int level, float rate) { AddMass(level, rate); });
-            removedHandle_ = solar->PlanetRemoved.Subscribe(
+            planetRemoved_ = solar->PlanetRemoved.Subscribe(
                 [this](int level, float rate) { RemoveMass(level, rate); });
         }
     }
-    if (!ledger_) {
+    if (!resourceAdded_.connected()) {
         if (ResourceManager* ledger = resourceManager.get()) {
-            ledger_.Reset(ledger);
-            resourceHandle_ =
+            resourceAdded_ =
                 ledger->OnResourceAdded.Subscribe([this](double amount, Resource type) {
                     if (type == Resource::Matter) totalGenerated += amount;
                 });
@@ -78,33 +69,17 @@ void SunBehaviour::Start() {
     Subscribe();
     if (levelUpButton) {
         levelUpButton->onClick.Clear();
-        levelUpButton->onClick.Subscribe([this] { OnLevelUpPressed(); });
+        levelUpButton->onClick.SubscribeForever([this] { OnLevelUpPressed(); });
     }
-    if (levelUpUI && !panel_) {
-        panel_.Reset(levelUpUI);
-        finishHandle_ = levelUpUI->OnFinishSelection.Subscribe([this] { IncreaseLevel(); });
-    }
+    if (levelUpUI && !finishSelection_.connected())
+        finishSelection_ = levelUpUI->OnFinishSelection.Subscribe([this] { IncreaseLevel(); });
     UpdateProgress(0.0);
 }
 
-void SunBehaviour::Unsubscribe() {
-    if (SolarSystemManager* solar = solar_.get()) {
-        solar->PlanetAdded.Unsubscribe(addedHandle_);
-        solar->PlanetRemoved.Unsubscribe(removedHandle_);
-    }
-    if (ResourceManager* ledger = ledger_.get())
-        ledger->OnResourceAdded.Unsubscribe(resourceHandle_);
-    if (LevelUpRewardPanel* panel = panel_.get())
-        panel->OnFinishSelection.Unsubscribe(finishHandle_);
-    if (loadHandle_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
-    solar_.Reset(nullptr);
-    ledger_.Reset(nullptr);
-    panel_.Reset(nullptr);
-    loadHandle_ = 0;
-}
-
 void SunBehaviour::OnDestroy() {
-    Unsubscribe();
+    for (eng::Connection* c :
+         {&planetAdded_, &planetRemoved_, &resourceAdded_, &finishSelection_, &onLoad_})
+        c->Reset();
     UnregisterInstance(this);
 }
 

@@ -8,6 +8,7 @@
 #include "core/ISaveLoad.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
+#include "platform/Event.h"
 #include "platform/MathUtil.h"
 #include "platform/Ref.h"
 #include "platform/SingleInstance.h"
@@ -75,7 +76,6 @@ public:
     float fallbackWarmupTime = 0.0f;
 
     SunBehaviour() = default;
-    void OnCloned() override;
 
     void Awake() override;
     void Start() override;
@@ -110,7 +110,6 @@ public:
 
 private:
     void Subscribe();
-    void Unsubscribe();
 
     int currentLevel = 0;
     int maxLevel = 0;
@@ -119,9 +118,5 @@ private:
     double totalGenerated = 0.0;
     bool playingLevelUp = false;
 
-    eng::Ref<SolarSystemManager> solar_;
-    eng::Ref<ResourceManager> ledger_;
-    eng::Ref<LevelUpRewardPanel> panel_;
-    eng::EventHandle addedHandle_ = 0, removedHandle_ = 0, resourceHandle_ = 0, loadHandle_ = 0,
-                     finishHandle_ = 0;
+    eng::Connection planetAdded_, planetRemoved_, resourceAdded_, finishSelection_, onLoad_;
 };

@@ -15,8 +15,6 @@ void UpgradeTotalsPanel::OnCloned() {
     totalDisplays.clear();
     totals.clear();
     initialised = false;
-    ledger_.Reset(nullptr);
-    updateHandle_ = 0;
 }
 
 void UpgradeTotalsPanel::References(eng::ReferenceVisitor& refs) {
@@ -24,18 +22,14 @@ void UpgradeTotalsPanel::References(eng::ReferenceVisitor& refs) {
 }
 
 void UpgradeTotalsPanel::Start() {
-    if (ResourceManager* ledger = resourceManager.get()) {
-        ledger_.Reset(ledger);
-        updateHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateMultiplierDisplay(); });
-    }
+    if (ResourceManager* ledger = resourceManager.get())
+        resourceUpdate_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateMultiplierDisplay(); });
     Initialise();
     UpdateMultiplierDisplay();
 }
 
 void UpgradeTotalsPanel::OnDestroy() {
-    if (ResourceManager* ledger = ledger_.get())
-        ledger->OnResourceUpdate.Unsubscribe(updateHandle_);
-    ledger_.Reset(nullptr);
+    resourceUpdate_.Reset();
 }
 
 void UpgradeTotalsPanel::Initialise() {

@@ -48,8 +48,7 @@ private:
     std::map<UpgradeType, RewardIcon*> totalDisplays;
     std::map<UpgradeType, float> totals;
     bool initialised = false;
-    eng::Ref<ResourceManager> ledger_;
-    eng::EventHandle updateHandle_ = 0;
+    eng::Connection resourceUpdate_;
     // The multiplier's text is rebuilt on every payout: one buffer for it.
     std::string multiplierText_;
 };

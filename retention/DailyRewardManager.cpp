@@ -43,8 +43,7 @@ void DailyRewardManager::Awake() {
 }
 
 void DailyRewardManager::OnDestroy() {
-    if (slowHandle_)
-        if (SlowTicker* cc = slowTicker.get()) cc->OnSlowUpdate.Unsubscribe(slowHandle_);
+    slowUpdate_.Reset();
     UnregisterInstance(this);
 }
 
@@ -66,7 +65,7 @@ void DailyRewardManager::Start() {
     // Load may have run first and set the day to the latest saved one.
     dayMoment = std::max(dayMoment, NowSeconds());
     if (SlowTicker* cc = slowTicker.get())
-        slowHandle_ = cc->OnSlowUpdate.Subscribe([this] { SlowUpdate(); });
+        slowUpdate_ = cc->OnSlowUpdate.Subscribe([this] { SlowUpdate(); });
     icons.clear();
     SetupGrid();
 }
@@ -118,7 +117,7 @@ void DailyRewardManager::OnNewDay() {
     ShowOpenButton(true);
     if (rewardClaimButton) {
         rewardClaimButton->onClick.Clear();
-        rewardClaimButton->onClick.Subscribe([this] { Claim(); });
+        rewardClaimButton->onClick.SubscribeForever([this] { Claim(); });
     }
 }
 

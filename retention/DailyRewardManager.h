@@ -98,5 +98,5 @@ private:
     void ShowOpenButton(bool shown);
 
     bool waiting_ = false;
-    eng::EventHandle slowHandle_ = 0;
+    eng::Connection slowUpdate_;
 };

@@ -27,10 +27,10 @@ void WelcomeBackOffer::Awake() {
 
 void WelcomeBackOffer::Start() {
     eng::Ref<WelcomeBackOffer> self(this);
-    returnHandle_ = SaveManager::OnReturnToGame.Subscribe([self](double away) {
+    returnToGame_ = SaveManager::OnReturnToGame.Subscribe([self](double away) {
         if (WelcomeBackOffer* h = self.get()) h->OnReturnToGame(away);
     });
-    loadHandle_ = SaveManager::OnLoad.Subscribe([self] {
+    onLoad_ = SaveManager::OnLoad.Subscribe([self] {
         WelcomeBackOffer* h = self.get();
         if (!h) return;
         // The offer left open last time, with the absence since counted on top.
@@ -41,8 +41,8 @@ void WelcomeBackOffer::Start() {
 }
 
 void WelcomeBackOffer::OnDestroy() {
-    SaveManager::OnReturnToGame.Unsubscribe(returnHandle_);
-    SaveManager::OnLoad.Unsubscribe(loadHandle_);
+    returnToGame_.Reset();
+    onLoad_.Reset();
     UnregisterInstance(this);
 }
 

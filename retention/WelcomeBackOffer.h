@@ -72,8 +72,7 @@ private:
     };
     void Offer(double timeAway);
     void ShowOffer();
-    eng::EventHandle returnHandle_ = 0;
-    eng::EventHandle loadHandle_ = 0;
+    eng::Connection returnToGame_, onLoad_;
     double pendingAway_ = 0.0;
     double savedSeconds_ = 0.0;
     std::shared_ptr<OpenOffer> open_;

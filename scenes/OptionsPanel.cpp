@@ -274,7 +274,7 @@ void BuildDebugPanel(eng::Engine& engine, ResourceManager* ledger) {
         40);
     // A player's game has no way in: it drops unsaved progress and hands out Matter.
     if (engine.Service<eng::DeveloperTools>())
-        debug->onActivate.Subscribe([panelGo = eng::Ref<eng::GameObject>(panelGo), refresh] {
+        debug->onActivate.SubscribeForever([panelGo = eng::Ref<eng::GameObject>(panelGo), refresh] {
             eng::GameObject* go = panelGo.get();
             if (!go || go->activeSelf()) return;
             go->SetActive(true);

@@ -56,7 +56,7 @@ eng::Button* MakeButton(eng::Transform& parent, const std::string& name, const s
     eng::Image* img = AddImage(rt, color, "rounded", true);
     auto* button = rt->gameObject()->AddComponent<eng::Button>();
     button->targetGraphic = img;
-    if (onClick) button->onClick.Subscribe(std::move(onClick));
+    if (onClick) button->onClick.SubscribeForever(std::move(onClick));
     eng::RectTransform* labelRt = MakeRect(rt->transform(), "Label", eng::vec2(0), eng::vec2(1),
                                            eng::vec2(8, 4), eng::vec2(-8, -4));
     AddText(labelRt, label, fontSize, Palette::text, eng::TextAnchor::MiddleCenter, true);

@@ -35,9 +35,10 @@ void AdCard::OnDestroy() {
 }
 
 void AdCard::Start() {
-    if (closeButton) closeButton->onClick.Subscribe([this] { Finish(eng::AdShowEnd::Skipped); });
+    if (closeButton)
+        closeButton->onClick.SubscribeForever([this] { Finish(eng::AdShowEnd::Skipped); });
     if (collectButton)
-        collectButton->onClick.Subscribe([this] { Finish(eng::AdShowEnd::Rewarded); });
+        collectButton->onClick.SubscribeForever([this] { Finish(eng::AdShowEnd::Rewarded); });
     if (card && !open_) card->SetActive(false);
 }
 

@@ -33,8 +33,7 @@ void AdManager::Awake() {
 }
 
 void AdManager::OnDestroy() {
-    if (unloadHandle_)
-        if (GameManager* gm = gameManager.get()) gm->OnSceneUnload.Unsubscribe(unloadHandle_);
+    sceneUnload_.Reset();
     if (inbox_) inbox_->owner = nullptr;
     UnregisterInstance(this);
 }
@@ -42,7 +41,7 @@ void AdManager::OnDestroy() {
 void AdManager::Start() {
     // Before the save system's own handler, which subscribes after every other object starts.
     if (GameManager* gm = gameManager.get())
-        unloadHandle_ = gm->OnSceneUnload.Subscribe([this] { SettlePendingReward(); });
+        sceneUnload_ = gm->OnSceneUnload.Subscribe([this] { SettlePendingReward(); });
     service_ = engine().Service<eng::AdService>();
     if (!service_) {
         eng::Log::Warning("No advert service: rewarded adverts are off");
@@ -75,16 +74,16 @@ void AdManager::CreateAndLoadRewardedAd() {
             if (inbox->owner && !*givenUp) (inbox->owner->*work)();
         });
     };
-    rewardedAd->loaded.Subscribe(
+    rewardedAd->loaded.SubscribeForever(
         [handOver] { handOver(&AdManager::HandleRewardBasedVideoLoaded); });
-    rewardedAd->failedToLoad.Subscribe([handOver](const std::string&) {
+    rewardedAd->failedToLoad.SubscribeForever([handOver](const std::string&) {
         handOver(&AdManager::HandleRewardBasedVideoFailedToLoad);
     });
-    rewardedAd->opening.Subscribe(
+    rewardedAd->opening.SubscribeForever(
         [handOver] { handOver(&AdManager::HandleRewardBasedVideoOpened); });
-    rewardedAd->userEarnedReward.Subscribe(
+    rewardedAd->userEarnedReward.SubscribeForever(
         [handOver] { handOver(&AdManager::HandleRewardBasedVideoRewarded); });
-    rewardedAd->closed.Subscribe(
+    rewardedAd->closed.SubscribeForever(
         [handOver] { handOver(&AdManager::HandleRewardBasedVideoClosed); });
     rewardedAd->Load(eng::AdRequest{});
 }

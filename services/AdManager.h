@@ -114,5 +114,5 @@ private:
     // The showing under way: its reward reported by the service, its Success told.
     bool rewardEarned_ = false;
     bool successTold_ = false;
-    eng::EventHandle unloadHandle_ = 0;
+    eng::Connection sceneUnload_;
 };

@@ -50,7 +50,6 @@ void FeedbackMenu::References(eng::ReferenceVisitor& refs) {
 }
 
 void FeedbackMenu::OnCloned() {
-    tickHandle_ = 0;
     posting_ = false;
     pending_.reset();
     kept_ = false;
@@ -68,15 +67,13 @@ bool FeedbackMenu::NetworkReachable() const {
 // --- the slow tick ------------------------------------------------------------------------
 
 void FeedbackMenu::SubscribeTick() {
-    if (tickHandle_) return;
+    if (tick_.connected()) return;
     if (SlowTicker* tick = slowTicker.get())
-        tickHandle_ = tick->OnSlowUpdate.Subscribe([this] { Check(); });
+        tick_ = tick->OnSlowUpdate.Subscribe([this] { Check(); });
 }
 
 void FeedbackMenu::UnsubscribeTick() {
-    if (!tickHandle_) return;
-    if (SlowTicker* tick = slowTicker.get()) tick->OnSlowUpdate.Unsubscribe(tickHandle_);
-    tickHandle_ = 0;
+    tick_.Reset();
 }
 
 void FeedbackMenu::OnEnable() {

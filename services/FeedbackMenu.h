@@ -122,7 +122,7 @@ private:
     // What the post under way sends, and whether it is a form kept from an earlier run.
     std::string sentRating_, sentComment_;
     bool kept_ = false;
-    eng::EventHandle tickHandle_ = 0;
+    eng::Connection tick_;
     bool posting_ = false;
     int shownGems_ = 0;
     std::vector<std::string> opened_;  // which links were handed on ("store", "chat")

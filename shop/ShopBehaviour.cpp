@@ -48,26 +48,17 @@ void ShopBehaviour::References(eng::ReferenceVisitor& refs) {
 
 void ShopBehaviour::OnCloned() {
     planetButtons.clear();
-    resourceHandle_ = statHandle_ = loadHandle_ = 0;
-    subscribedLedger_.Reset(nullptr);
-    subscribedStats_.Reset(nullptr);
-    subscribed_ = false;
 }
 
 void ShopBehaviour::Awake() {
     if (!RegisterInstance(this)) return;
     ShopButtonBehaviour::HiddenMaterial = planetHiddenMaterial;
-    if (ResourceManager* ledger = resourceManager.get()) {
-        resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateQuickBuy(); });
-        subscribedLedger_ = ledger;
-    }
-    if (StatTracking* stats = statTracking.get()) {
-        statHandle_ = stats->SubscribeToStatChangeEvent(
+    if (ResourceManager* ledger = resourceManager.get())
+        resourceUpdate_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateQuickBuy(); });
+    if (StatTracking* stats = statTracking.get())
+        statChange_ = stats->SubscribeToStatChangeEvent(
             kMaxPlanetLevel, [this](double v) { UpdateUnlockedPlanets(v); });
-        subscribedStats_ = stats;
-    }
-    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { OnLoadFinish(); });
-    subscribed_ = true;
+    onLoad_ = SaveManager::OnLoad.Subscribe([this] { OnLoadFinish(); });
 
     BuildPrices();
     modifiedPrices = prices;
@@ -81,18 +72,10 @@ void ShopBehaviour::Start() {
 }
 
 void ShopBehaviour::OnDestroy() {
-    Unsubscribe();
+    resourceUpdate_.Reset();
+    statChange_.Reset();
+    onLoad_.Reset();
     UnregisterInstance(this);
-}
-
-void ShopBehaviour::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (ResourceManager* ledger = subscribedLedger_.get())
-        ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
-    if (StatTracking* stats = subscribedStats_.get())
-        if (statHandle_) stats->UnsubscribeFromStatChangeEvent(kMaxPlanetLevel, statHandle_);
-    SaveManager::OnLoad.Unsubscribe(loadHandle_);
 }
 
 void ShopBehaviour::BuildPrices() {

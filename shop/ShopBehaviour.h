@@ -62,7 +62,7 @@ public:
     double quickBuyPrice = 0.0;
 
     ShopBehaviour() = default;
-    // A copy is not subscribed anywhere and owns no buttons.
+    // A copy owns no buttons.
     void References(eng::ReferenceVisitor& refs) override;
     void OnCloned() override;
 
@@ -101,12 +101,6 @@ private:
     void CreateButtons();
     double MaxPlanetLevel() const;
     double Matter() const;
-    void Unsubscribe();
 
-    eng::EventHandle resourceHandle_ = 0;
-    eng::EventHandle statHandle_ = 0;
-    eng::Ref<ResourceManager> subscribedLedger_;
-    eng::Ref<StatTracking> subscribedStats_;
-    eng::EventHandle loadHandle_ = 0;
-    bool subscribed_ = false;
+    eng::Connection resourceUpdate_, statChange_, onLoad_;
 };

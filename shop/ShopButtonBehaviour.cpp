@@ -42,9 +42,6 @@ void ShopButtonBehaviour::OnCloned() {
     shop_ = nullptr;
     offered_ = nullptr;
     model_ = nullptr;
-    resourceHandle_ = 0;
-    subscribedLedger_.Reset(nullptr);
-    subscribed_ = false;
 }
 
 void ShopButtonBehaviour::References(eng::ReferenceVisitor& refs) {
@@ -53,11 +50,8 @@ void ShopButtonBehaviour::References(eng::ReferenceVisitor& refs) {
 }
 
 void ShopButtonBehaviour::Awake() {
-    if (ResourceManager* ledger = resourceManager.get()) {
-        resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { OnResourceUpdate(); });
-        subscribedLedger_ = ledger;
-        subscribed_ = true;
-    }
+    if (ResourceManager* ledger = resourceManager.get())
+        resourceUpdate_ = ledger->OnResourceUpdate.Subscribe([this] { OnResourceUpdate(); });
     UpdateButtonInteractability();
     if (iconTransform) {
         eng::GameObject* holder = engine().CreateObject("Placeholder", iconTransform);
@@ -69,14 +63,7 @@ void ShopButtonBehaviour::Awake() {
 }
 
 void ShopButtonBehaviour::OnDestroy() {
-    Unsubscribe();
-}
-
-void ShopButtonBehaviour::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (ResourceManager* ledger = subscribedLedger_.get())
-        ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
+    resourceUpdate_.Reset();
 }
 
 void ShopButtonBehaviour::OnResourceUpdate() {
@@ -90,7 +77,7 @@ void ShopButtonBehaviour::SetClick(ShopBehaviour* shop, int planetLevel, bool cl
     if (!button) return;
     button->onClick.Clear();
     eng::Ref<ShopBehaviour> target(shop);
-    button->onClick.Subscribe([target, planetLevel, clickSound, sounds = audioManager] {
+    button->onClick.SubscribeForever([target, planetLevel, clickSound, sounds = audioManager] {
         if (ShopBehaviour* s = target.get()) s->BuyPlanet(planetLevel);
         if (clickSound)
             if (AudioManager* audio = sounds.get()) audio->Play("Click");

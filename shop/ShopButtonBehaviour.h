@@ -73,7 +73,7 @@ public:
     bool bought = false;
 
     ShopButtonBehaviour() = default;
-    // A copy is not subscribed to the ledger and has no placeholder of its own yet.
+    // A copy has no placeholder of its own yet.
     void OnCloned() override;
 
     // A list button (locked) with its own model, a scene object made for this button.
@@ -99,7 +99,6 @@ public:
 
 private:
     void SetClick(ShopBehaviour* shop, int planetLevel, bool clickSound);
-    void Unsubscribe();
     void OnResourceUpdate();
     void ShowRate();
     void ApplyLook();
@@ -112,7 +111,5 @@ private:
     eng::GameObject* model_ = nullptr;
     double shownRate_ = -1.0;
     Look look_ = Look::Locked;
-    eng::EventHandle resourceHandle_ = 0;
-    eng::Ref<ResourceManager> subscribedLedger_;
-    bool subscribed_ = false;
+    eng::Connection resourceUpdate_;
 };

@@ -28,8 +28,6 @@ void SolarSystemManager::References(eng::ReferenceVisitor& refs) {
 }
 
 void SolarSystemManager::OnCloned() {
-    PlanetAdded = PlanetsModified();
-    PlanetRemoved = PlanetsModified();
     for (Orbit& orbit : orbits) {
         orbit.system = this;
         orbit.orbitingPlanets.clear();
@@ -39,8 +37,6 @@ void SolarSystemManager::OnCloned() {
     unlockedOrbitCount = 0;
     currentlyHighlighting = nullptr;
     particleFollow_.Reset(nullptr);
-    loadHandle_ = 0;
-    subscribedLoad_ = false;
 }
 
 void SolarSystemManager::Awake() {
@@ -49,13 +45,11 @@ void SolarSystemManager::Awake() {
     SetCurrentRings(this);
     for (Orbit& orbit : orbits)
         orbit.system = this;
-    loadHandle_ = SaveManager::OnLoad.Subscribe([this] { RefreshGenerationRate(); });
-    subscribedLoad_ = true;
+    onLoad_ = SaveManager::OnLoad.Subscribe([this] { RefreshGenerationRate(); });
 }
 
 void SolarSystemManager::OnDestroy() {
-    if (subscribedLoad_) SaveManager::OnLoad.Unsubscribe(loadHandle_);
-    subscribedLoad_ = false;
+    onLoad_.Reset();
     UnregisterInstance(this);
     ClearCurrentSource(this);
     ClearCurrentRings(this);

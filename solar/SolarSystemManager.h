@@ -128,6 +128,5 @@ private:
     Orbit* currentlyHighlighting = nullptr;
     // The placement effect follows the planet that last entered a ring.
     eng::Ref<PlanetBehaviour> particleFollow_;
-    eng::EventHandle loadHandle_ = 0;
-    bool subscribedLoad_ = false;
+    eng::Connection onLoad_;
 };

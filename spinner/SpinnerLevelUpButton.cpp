@@ -10,12 +10,6 @@
 #include "platform/ui/Text.h"
 #include "spinner/Spinner.h"
 
-void SpinnerLevelUpButton::OnCloned() {
-    resourceHandle_ = loadSetupHandle_ = loadDisplayHandle_ = 0;
-    subscribedLedger_.Reset(nullptr);
-    subscribed_ = false;
-}
-
 void SpinnerLevelUpButton::References(eng::ReferenceVisitor& refs) {
     refs(spinner, levelupButton, costDisplay);
 }
@@ -27,39 +21,29 @@ double SpinnerLevelUpButton::CostForLevel(int level) const {
 }
 
 void SpinnerLevelUpButton::Start() {
-    if (ResourceManager* ledger = ResourceManager::Instance()) {
-        resourceHandle_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
-        subscribedLedger_ = ledger;
-    }
+    if (ResourceManager* ledger = ResourceManager::Instance())
+        resourceUpdate_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
     cost = CostForLevel(spinner ? spinner->Level() : 0);
-    loadSetupHandle_ = SaveManager::OnLoad.Subscribe([this] {
+    loadSetup_ = SaveManager::OnLoad.Subscribe([this] {
         // The price follows the loaded level even when the display started before loading.
         if (spinner) cost = CostForLevel(spinner->Level());
         SetupButton();
     });
-    loadDisplayHandle_ = SaveManager::OnLoad.Subscribe([this] { UpdateDisplay(); });
-    subscribed_ = true;
+    loadDisplay_ = SaveManager::OnLoad.Subscribe([this] { UpdateDisplay(); });
     SetupButton();
     UpdateDisplay();
 }
 
 void SpinnerLevelUpButton::OnDestroy() {
-    Unsubscribe();
-}
-
-void SpinnerLevelUpButton::Unsubscribe() {
-    if (!subscribed_) return;
-    subscribed_ = false;
-    if (ResourceManager* ledger = subscribedLedger_.get())
-        ledger->OnResourceUpdate.Unsubscribe(resourceHandle_);
-    SaveManager::OnLoad.Unsubscribe(loadSetupHandle_);
-    SaveManager::OnLoad.Unsubscribe(loadDisplayHandle_);
+    resourceUpdate_.Reset();
+    loadSetup_.Reset();
+    loadDisplay_.Reset();
 }
 
 void SpinnerLevelUpButton::SetupButton() {
     if (!levelupButton) return;
     levelupButton->onClick.Clear();
-    levelupButton->onClick.Subscribe([this] { LevelUp(); });
+    levelupButton->onClick.SubscribeForever([this] { LevelUp(); });
 }
 
 void SpinnerLevelUpButton::UpdateDisplay() {

@@ -23,8 +23,6 @@ public:
     double cost = 1000.0;
 
     SpinnerLevelUpButton() = default;
-    // A copy is not subscribed anywhere.
-    void OnCloned() override;
 
     void UpdateDisplay();
     // The price of the next level for the spinner's present level.
@@ -37,11 +35,6 @@ public:
 private:
     void SetupButton();
     void LevelUp();
-    void Unsubscribe();
 
-    eng::EventHandle resourceHandle_ = 0;
-    eng::Ref<ResourceManager> subscribedLedger_;
-    eng::EventHandle loadSetupHandle_ = 0;
-    eng::EventHandle loadDisplayHandle_ = 0;
-    bool subscribed_ = false;
+    eng::Connection resourceUpdate_, loadSetup_, loadDisplay_;
 };

@@ -14,14 +14,11 @@ AudioSystem::AudioSystem(std::shared_ptr<IAudioDevice> device, std::shared_ptr<S
     PushGains();
 }
 
-AudioSystem::~AudioSystem() {
-    if (engine_ && hook_) engine_->beforeRender.Unsubscribe(hook_);
-}
+AudioSystem::~AudioSystem() = default;
 
 AudioSystem& AudioSystem::Install(Engine& engine, std::shared_ptr<IAudioDevice> device) {
     auto system = std::make_shared<AudioSystem>(std::move(device));
     AudioSystem* raw = system.get();
-    raw->engine_ = &engine;
     raw->hook_ = engine.beforeRender.Subscribe(
         [raw, &engine] { raw->Update(engine.time().unscaledDeltaTime); });
     engine.SetService<IAudioDevice>(raw->device_);

@@ -48,8 +48,7 @@ private:
     std::shared_ptr<SoundBank> bank_;
     std::shared_ptr<IAudioDevice> device_;
     std::uint64_t pushedVersion_ = 0;
-    Engine* engine_ = nullptr;
-    EventHandle hook_ = 0;
+    Connection hook_;
 };
 
 }  // namespace eng

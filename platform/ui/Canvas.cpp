@@ -47,7 +47,6 @@ void Canvas::References(ReferenceVisitor& refs) {
 }
 
 void Canvas::OnCloned() {
-    beforeRenderHandle_ = 0;
     registeredWith_ = nullptr;
     drawList_.clear();
     maskStack_.clear();
@@ -75,7 +74,7 @@ void Canvas::Register() {
     registeredWith_ = &e;
     Registry()[&e].push_back(this);
     e.input().AddUiRaycaster(this);
-    beforeRenderHandle_ = e.beforeRender.Subscribe([this] {
+    beforeRender_ = e.beforeRender.Subscribe([this] {
         if (isRootCanvas()) ForceUpdate();
     });
 }
@@ -84,8 +83,7 @@ void Canvas::Unregister() {
     Engine* e = registeredWith_;
     if (!e) return;
     registeredWith_ = nullptr;
-    e->beforeRender.Unsubscribe(beforeRenderHandle_);
-    beforeRenderHandle_ = 0;
+    beforeRender_.Reset();
     e->input().RemoveUiRaycaster(this);
     auto& list = Registry()[e];
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

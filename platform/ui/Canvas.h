@@ -112,7 +112,7 @@ private:
     void VisitTree(F& f);
     bool HasRay() const;
 
-    EventHandle beforeRenderHandle_ = 0;
+    Connection beforeRender_;
     Engine* registeredWith_ = nullptr;
     std::vector<UiDrawItem> drawList_;
     std::vector<const RectMask2D*> maskStack_;

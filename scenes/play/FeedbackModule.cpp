@@ -110,7 +110,7 @@ void BuildFeedback(PlaySceneContext& ctx) {
     eng::Image* badgeBack = ui::AddImage(badge, ui::Palette::accent, "circle", true);
     auto* badgeButton = badge->gameObject()->AddComponent<eng::Button>();
     badgeButton->targetGraphic = badgeBack;
-    badgeButton->onClick.Subscribe([menu] { menu->OpenFromBadge(); });
+    badgeButton->onClick.SubscribeForever([menu] { menu->OpenFromBadge(); });
     eng::RectTransform* badgeIcon =
         ui::MakeRect(badge->transform(), "Icon", eng::vec2(0.2f), eng::vec2(0.8f));
     ui::AddImage(badgeIcon, ui::Palette::text, "icon-feedback", false)->preserveAspect = true;
@@ -143,7 +143,7 @@ void BuildFeedback(PlaySceneContext& ctx) {
                                               eng::vec2(0, -330), eng::vec2(760, 140));
     for (int i = 0; i < 5; ++i) {
         eng::Toggle* star = MakeStar(stars->transform(), i);
-        star->onValueChanged.Subscribe([menu, star](bool) { menu->OnSelectRating(star); });
+        star->onValueChanged.SubscribeForever([menu, star](bool) { menu->OnSelectRating(star); });
         menu->allToggles.push_back(star);
     }
 
@@ -169,7 +169,7 @@ void BuildFeedback(PlaySceneContext& ctx) {
         eng::vec4(ui::Palette::textDim.x, ui::Palette::textDim.y, ui::Palette::textDim.z, 0.5f),
         eng::TextAnchor::MiddleLeft, false);
     field->characterLimit = texts.commentLimit;
-    field->onValueChanged.Subscribe([menu](const std::string&) { menu->RecalculateGems(); });
+    field->onValueChanged.SubscribeForever([menu](const std::string&) { menu->RecalculateGems(); });
     menu->commentBox = field;
 
     eng::RectTransform* gems = ui::MakeFixed(form->transform(), "Gems", eng::vec2(0.5f, 1.0f),

@@ -336,7 +336,7 @@ void BuildBlackhole(PlaySceneContext& ctx, SunBehaviour* sun) {
     ui::HoldScreen(root->gameObject(), cancel);
     root->gameObject()->SetActive(false);
     collapse->blackholeUI = root->gameObject();
-    sun->blackholeButton->onClick.Subscribe([collapse] { collapse->OpenBlackholeUI(); });
+    sun->blackholeButton->onClick.SubscribeForever([collapse] { collapse->OpenBlackholeUI(); });
 }
 
 // The reward choice panel, shown while the state is Upgrading.

@@ -146,7 +146,7 @@ void BuildUnlockShowcase(PlaySceneContext& ctx, const TutorialSettings& content)
         eng::vec2(0.0f, 260.0f), eng::vec2(440.0f, 130.0f), ui::Palette::accent, nullptr, 48.0f);
     button->interactable = false;
     // Closing is the button's part; the display makes it pressable again for the next one.
-    button->onClick.Subscribe([button, states = eng::Ref<GameStateManager>(ctx.states)] {
+    button->onClick.SubscribeForever([button, states = eng::Ref<GameStateManager>(ctx.states)] {
         button->interactable = false;
         if (GameStateManager* gsm = states.get()) gsm->ReturnToBaseState();
     });
@@ -324,7 +324,7 @@ void BuildTutorial(PlaySceneContext& ctx) {
     // Opening the spinner moves its steps on.
     if (eng::GameObject* open = engine.FindByPath("HUD/SpinnerHud/OpenSpinner"))
         if (auto* button = open->GetComponent<eng::Button>())
-            button->onClick.Subscribe([tutorial] {
+            button->onClick.SubscribeForever([tutorial] {
                 if (tutorial->CurrentStageIs(TutorialStage::SpinnerOpen))
                     tutorial->CompleteTutorialStep();
             });

@@ -27,7 +27,7 @@ protected:
                 gsm->ChangeGameState(GameState::Game);
             });
             spinnerBack = e.CreateObject("BackToGame")->AddComponent<eng::Button>();
-            spinnerBack->onClick.Subscribe(
+            spinnerBack->onClick.SubscribeForever(
                 [this] { gsm->SetBaseState(static_cast<int>(GameState::Game)); });
             back->Register(GameState::SpinningPlanet, spinnerBack);
         });

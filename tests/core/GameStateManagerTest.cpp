@@ -70,7 +70,7 @@ TEST_F(StateMachineTest, BaseStateIsWhereBackReturnsTo) {
 
 TEST_F(StateMachineTest, EnteringTheSameStateRaisesTheEventAgain) {
     int raised = 0;
-    gsm->OnStateChange.Subscribe([&](GameState) { ++raised; });
+    gsm->OnStateChange.SubscribeForever([&](GameState) { ++raised; });
     gsm->ChangeGameState(GameState::Game);
     gsm->ChangeGameState(GameState::Game);
     gsm->RefreshState();

@@ -22,6 +22,7 @@ protected:
     int loadsFinished = 0;
     std::vector<std::string> order;
     bool subscribed = false;
+    eng::Connection returnConnection, loadConnection;
 
     void Build() {
         BuildScene([this](eng::Engine& e) {
@@ -31,13 +32,13 @@ protected:
         });
         if (!subscribed) {
             subscribed = true;
-            SaveManager::OnReturnToGame.Subscribe([this](double s) {
+            returnConnection = SaveManager::OnReturnToGame.Subscribe([this](double s) {
                 returns.push_back(s);
                 order.push_back("return");
             });
         }
         // Load-finished subscribers are dropped at every scene change, so subscribe per scene.
-        SaveManager::OnLoad.Subscribe([this] {
+        loadConnection = SaveManager::OnLoad.Subscribe([this] {
             ++loadsFinished;
             order.push_back("load");
         });
@@ -178,7 +179,7 @@ TEST_F(SaveTest, AnUnreadableFileIsMovedAsideAndThePlayerIsTold) {
     std::string told;
     auto h = SaveManager::OnLoadProblem.Subscribe([&](const std::string& t) { told = t; });
     Build();
-    SaveManager::OnLoadProblem.Unsubscribe(h);
+    h.Reset();
     EXPECT_EQ(thing->defaults, 1);
     EXPECT_NE(told.find("could not be read"), std::string::npos);
     bool asideFound = false;
@@ -264,7 +265,7 @@ class SaveProblemTest : public SaveTest {
 protected:
     MessageHandler* messages = nullptr;
     std::vector<std::string> loadProblems;
-    eng::EventHandle problemHandle = 0;
+    eng::Connection problemHandle;
 
     void SetUp() override {
         SaveTest::SetUp();
@@ -272,7 +273,7 @@ protected:
             [this](const std::string& t) { loadProblems.push_back(t); });
     }
     void TearDown() override {
-        SaveManager::OnLoadProblem.Unsubscribe(problemHandle);
+        problemHandle.Reset();
         SaveTest::TearDown();
     }
     void BuildWithMessages() {

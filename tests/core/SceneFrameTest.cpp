@@ -30,7 +30,7 @@ TEST_F(FrameTest, SlowTickReachesALateSubscriberWithinASecond) {
     int ticks = 0;
     double firstAt = -1;
     double subscribedAt = engine->time().time;
-    SlowTicker::Instance()->OnSlowUpdate.Subscribe([&] {
+    eng::Connection tick = SlowTicker::Instance()->OnSlowUpdate.Subscribe([&] {
         if (ticks++ == 0) firstAt = engine->time().time;
     });
     Frames(70);

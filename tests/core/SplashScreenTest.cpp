@@ -35,7 +35,7 @@ protected:
         });
         Frames(1);  // the save manager loads; the first start shows the splash
         ASSERT_EQ(gsm->CurrentState(), GameState::SplashScreen);
-        gsm->OnStateChange.Subscribe([this](GameState s) { changes.push_back(s); });
+        gsm->OnStateChange.SubscribeForever([this](GameState s) { changes.push_back(s); });
     }
     // Degrees the title is turned about the viewing axis.
     float TitleTurn() const {

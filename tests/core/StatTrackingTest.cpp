@@ -59,9 +59,10 @@ TEST_F(StatTrackingTest, SavesInTheOrderOfTheTrackedList) {
 
 TEST_F(StatTrackingTest, LoadingRaisesTheChangeEventOfEachLoadedStatistic) {
     std::vector<std::pair<std::string, double>> heard;
+    std::vector<eng::Connection> kept;
     for (const std::string& name : kGameStats)
-        stats->SubscribeToStatChangeEvent(
-            name, [&heard, name](double v) { heard.emplace_back(name, v); });
+        kept.push_back(stats->SubscribeToStatChangeEvent(
+            name, [&heard, name](double v) { heard.emplace_back(name, v); }));
     LoadText("MaxPlanetLevel,5");
     EXPECT_EQ(heard, (std::vector<std::pair<std::string, double>>{{"MaxPlanetLevel", 5.0}}));
     EXPECT_EQ(stats->GetStat("MaxPlanetLevel"), 5.0);
@@ -109,7 +110,8 @@ TEST_F(StatTrackingTest, EmptyEntriesAndMinusZeroLoadAsNothingAndZero) {
 
 TEST_F(StatTrackingTest, SetStatWithTheSameValueStillRaisesTheEvent) {
     int raised = 0;
-    stats->SubscribeToStatChangeEvent("MaxPlanetLevel", [&](double) { ++raised; });
+    eng::Connection c =
+        stats->SubscribeToStatChangeEvent("MaxPlanetLevel", [&](double) { ++raised; });
     stats->SetStat("MaxPlanetLevel", 0);
     stats->SetStat("MaxPlanetLevel", 0);
     EXPECT_EQ(raised, 2);
@@ -117,14 +119,14 @@ TEST_F(StatTrackingTest, SetStatWithTheSameValueStillRaisesTheEvent) {
 
 TEST_F(StatTrackingTest, SubscribersHearChangesInOrderUntilTheyUnsubscribe) {
     std::vector<std::string> heard;
-    eng::EventHandle first = stats->SubscribeToStatChangeEvent("MergesCompleted", [&](double v) {
+    eng::Connection first = stats->SubscribeToStatChangeEvent("MergesCompleted", [&](double v) {
         heard.push_back("first " + std::to_string(static_cast<int>(v)));
     });
-    stats->SubscribeToStatChangeEvent("MergesCompleted", [&](double v) {
+    eng::Connection second = stats->SubscribeToStatChangeEvent("MergesCompleted", [&](double v) {
         heard.push_back("second " + std::to_string(static_cast<int>(v)));
     });
     stats->ModifyStat("MergesCompleted", 2);
-    stats->UnsubscribeFromStatChangeEvent("MergesCompleted", first);
+    first.Reset();
     stats->ModifyStat("MergesCompleted", 1);
     EXPECT_EQ(heard, (std::vector<std::string>{"first 2", "second 2", "second 3"}));
 }
@@ -135,7 +137,7 @@ TEST_F(StatTrackingTest, UntrackedNamesAreReportedAndIgnored) {
     eng::Log::Clear();
     stats->SetStat("Nope", 3);
     stats->ModifyStat("Nope", 3);
-    EXPECT_EQ(stats->SubscribeToStatChangeEvent("Nope", [](double) {}), 0u);
+    EXPECT_FALSE(stats->SubscribeToStatChangeEvent("Nope", [](double) {}).connected());
     EXPECT_TRUE(eng::Log::Contains("Stat not tracked."));
     EXPECT_EQ(SavedText(), "MaxPlanetLevel,0;PlanetsSpawned,0;MergesCompleted,0");
 
@@ -146,7 +148,8 @@ TEST_F(StatTrackingTest, UntrackedNamesAreReportedAndIgnored) {
 
 TEST_F(StatTrackingTest, DefaultsSetTheMaximumLevelToZeroAndTellSubscribers) {
     double heard = -1;
-    stats->SubscribeToStatChangeEvent("MaxPlanetLevel", [&](double v) { heard = v; });
+    eng::Connection c =
+        stats->SubscribeToStatChangeEvent("MaxPlanetLevel", [&](double v) { heard = v; });
     stats->LoadDefault();
     EXPECT_EQ(heard, 0.0);
 }

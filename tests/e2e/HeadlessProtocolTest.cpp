@@ -11,7 +11,7 @@ namespace {
 class HeadlessTest : public ProtocolFixture {
 protected:
     std::vector<double> returns;
-    eng::EventHandle returnHandle = 0;
+    eng::Connection returnHandle;
 
     void SetUp() override {
         StartGame(1'750'000'000.0, 7);
@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override {
         ProtocolFixture::TearDown();
-        SaveManager::OnReturnToGame.Unsubscribe(returnHandle);
+        returnHandle.Reset();
     }
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 class ResumeOrderTest : public ProtocolFixture {
 protected:
-    eng::EventHandle handle = 0;
+    eng::Connection handle;
     void SetUp() override {
         StartGame(1'750'000'000.0, 5);
         handle = SaveManager::OnReturnToGame.Subscribe([](double) {
@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override {
         ProtocolFixture::TearDown();
-        SaveManager::OnReturnToGame.Unsubscribe(handle);
+        handle.Reset();
     }
 };
 

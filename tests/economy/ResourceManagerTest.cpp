@@ -25,11 +25,11 @@ protected:
             ledger->baseResourceGeneration = 1.0;
         });
         engine.Step(1.0f / 60);
-        ledger->OnResourceUpdate.Subscribe([this] { events.push_back("update"); });
-        ledger->OnResourceAdded.Subscribe([this](double amount, Resource type) {
+        ledger->OnResourceUpdate.SubscribeForever([this] { events.push_back("update"); });
+        ledger->OnResourceAdded.SubscribeForever([this](double amount, Resource type) {
             events.push_back(Describe("added", amount, type));
         });
-        ledger->OnResourceRemoved.Subscribe([this](double amount, Resource type) {
+        ledger->OnResourceRemoved.SubscribeForever([this](double amount, Resource type) {
             events.push_back(Describe("removed", amount, type));
         });
     }

@@ -328,7 +328,7 @@ TEST_F(NodeGridTest, APlanetWhoseRingCannotTakeItStaysOnItsNodeAndRaisesNothing)
         for (Orbit& o : solar->orbits)
             o.Capacity = c.capacity;
         std::vector<int> added;
-        solar->PlanetAdded.Subscribe([&](int level, float) { added.push_back(level); });
+        solar->PlanetAdded.SubscribeForever([&](int level, float) { added.push_back(level); });
         LoadGrid(c.text);
         PlanetBehaviour* refused = PlanetOn(2);
         ASSERT_NE(refused, nullptr) << c.why;

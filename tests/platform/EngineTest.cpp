@@ -238,7 +238,7 @@ TEST_F(EngineFixture, InstantiateClonesTheHierarchyAndRemapsReferences) {
 
 TEST_F(EngineFixture, SceneLoadRaisesUnloadAndKeepsSurvivors) {
     int unloads = 0;
-    engine.sceneUnloading.Subscribe([&](int) { ++unloads; });
+    engine.sceneUnloading.SubscribeForever([&](int) { ++unloads; });
     engine.RegisterScene(0, [](Engine& e) { e.CreateObject("zero"); });
     engine.RegisterScene(1, [](Engine& e) { e.CreateObject("one"); });
     engine.LoadSceneNow(0);
@@ -252,31 +252,6 @@ TEST_F(EngineFixture, SceneLoadRaisesUnloadAndKeepsSurvivors) {
     EXPECT_EQ(engine.Find("keep"), keep);
     EXPECT_EQ(engine.activeSceneIndex(), 1);
     EXPECT_EQ(unloads, 1);
-}
-
-TEST(EventTest, HandlersRunInOrderAndUnsubscribeByHandle) {
-    Event<int> e;
-    std::vector<int> got;
-    auto h1 = e.Subscribe([&](int v) { got.push_back(v * 1); });
-    e.Subscribe([&](int v) { got.push_back(v * 10); });
-    e.Invoke(2);
-    EXPECT_TRUE(e.Unsubscribe(h1));
-    EXPECT_FALSE(e.Unsubscribe(h1));
-    e.Invoke(3);
-    EXPECT_EQ(got, (std::vector<int>{2, 20, 30}));
-}
-
-TEST(EventTest, ConcurrentSubscribersAreAllKept) {
-    Event<> e;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 200; ++i)
-                e.Subscribe([] {});
-        });
-    for (auto& t : threads)
-        t.join();
-    EXPECT_EQ(e.Count(), 1600u);
 }
 
 namespace {

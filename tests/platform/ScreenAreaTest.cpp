@@ -108,7 +108,7 @@ TEST_F(LandscapeTest, OverlayCanvasesFillTheAreaAndTakeClicksThere) {
     // A button in the layout's bottom-left corner.
     int clicks = 0;
     Button* b = MakeButton("Corner", canvas->transform(), vec2(60, 60), vec2(100, 100));
-    b->onClick.Subscribe([&] { ++clicks; });
+    b->onClick.SubscribeForever([&] { ++clicks; });
     const vec2 corner(static_cast<float>(area.x) + 60.0f * unit, 60.0f * unit);
     Click(vec2(60.0f * unit, 60.0f * unit));  // the same spot of the window, beside the area
     EXPECT_EQ(clicks, 0);
@@ -126,7 +126,7 @@ TEST_F(LandscapeTest, ACameraPlacedCanvasTakesClicksWhereItIsDrawn) {
     canvas->planeDistance = 5.0f;
     int clicks = 0;
     Button* b = MakeButton("Middle", canvas->transform(), vec2(540, 960), vec2(200, 200));
-    b->onClick.Subscribe([&] { ++clicks; });
+    b->onClick.SubscribeForever([&] { ++clicks; });
     Click(vec2(640, 360));
     EXPECT_EQ(clicks, 1);
     // Its screen box is where the camera draws it: the middle of the area.

@@ -56,8 +56,8 @@ protected:
 
 TEST_F(MilestoneUpgradeButtonTest, APressOnTheObjectRaisesItsOwnClickOnly) {
     int leftClicks = 0, rightClicks = 0;
-    left->OnClick.Subscribe([&] { ++leftClicks; });
-    right->OnClick.Subscribe([&] { ++rightClicks; });
+    left->OnClick.SubscribeForever([&] { ++leftClicks; });
+    right->OnClick.SubscribeForever([&] { ++rightClicks; });
     Press(eng::vec3(-3, 0, 0));
     EXPECT_EQ(leftClicks, 1);
     EXPECT_EQ(rightClicks, 0);
@@ -89,7 +89,7 @@ TEST_F(MilestoneUpgradeButtonTest, DeactivateFillsEverySlotAndActivateRestoresTh
 
 TEST_F(MilestoneUpgradeButtonTest, ACopyHasItsOwnRendererAndNoListeners) {
     int originalClicks = 0, copyClicks = 0;
-    left->OnClick.Subscribe([&] { ++originalClicks; });
+    left->OnClick.SubscribeForever([&] { ++originalClicks; });
     eng::GameObject* copyGo =
         engine.Instantiate(left->gameObject(), eng::vec3(0, 3, 0), eng::quat(1, 0, 0, 0));
     auto* copy = copyGo->GetComponent<MilestoneUpgradeButton>();
@@ -97,7 +97,7 @@ TEST_F(MilestoneUpgradeButtonTest, ACopyHasItsOwnRendererAndNoListeners) {
     engine.Step(1.0f / 60.0f);
     EXPECT_EQ(copy->Renderer, copyGo->GetComponent<eng::MeshRenderer>());
     EXPECT_TRUE(copy->OnClick.Empty());
-    copy->OnClick.Subscribe([&] { ++copyClicks; });
+    copy->OnClick.SubscribeForever([&] { ++copyClicks; });
     Press(eng::vec3(0, 3, 0));
     EXPECT_EQ(copyClicks, 1);
     EXPECT_EQ(originalClicks, 0);

@@ -161,7 +161,7 @@ class ClockTamperTest : public ClockGame<Case> {};
 
 TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
     double granted = 0.0;
-    const eng::EventHandle h =
+    eng::Connection h =
         SaveManager::OnReturnToGame.Subscribe([&](double away) { granted += away; });
     StartGame(false);
     for (const Move& m : GetParam().moves) {
@@ -170,7 +170,7 @@ TEST_P(ClockTamperTest, TimeAwayNeverExceedsTheTimeThatPassed) {
         for (const std::string& f : reliability::CheckGame(session->engine(), protocol->State()))
             ADD_FAILURE() << f;
     }
-    SaveManager::OnReturnToGame.Unsubscribe(h);
+    h.Reset();
     // Time away is only counted above two minutes, and a few frames pass between the moves.
     EXPECT_LE(granted, GetParam().passed + 10.0);
     EXPECT_GE(granted, GetParam().passed - 130.0);
@@ -265,7 +265,7 @@ class ZoneChangeTest : public ClockGame<ZoneCase> {};
 TEST_P(ZoneChangeTest, OnlyTheTimeThatPassedCounts) {
     const ZoneCase& c = GetParam();
     double granted = 0.0;
-    const eng::EventHandle h =
+    eng::Connection h =
         SaveManager::OnReturnToGame.Subscribe([&](double away) { granted += away; });
     zone.Use(c.before);
     StartGame(true, c.start);
@@ -274,7 +274,7 @@ TEST_P(ZoneChangeTest, OnlyTheTimeThatPassedCounts) {
     const double saved = session->manualClock()->NowEpochSeconds();
     const double to = MoveClockAndZone(c.move, c.after);
     protocol->Execute("wait 3");
-    SaveManager::OnReturnToGame.Unsubscribe(h);
+    h.Reset();
     const double passed = to - saved;
     // Time away is only counted above two minutes.
     if (passed > 120.0) {

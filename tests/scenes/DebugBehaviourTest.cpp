@@ -25,7 +25,7 @@ protected:
             debug->resourceManager = ledger;
         });
         Frames(1);
-        debug->onActivate.Subscribe([this] { ++raised; });
+        debug->onActivate.SubscribeForever([this] { ++raised; });
     }
     int RaisedOver(int frames) {
         raised = 0;
@@ -85,7 +85,7 @@ TEST_F(DebugBehaviourTest, AddResourcesAddsMatterOnly) {
 
 TEST_F(DebugBehaviourTest, ReloadBuildsThePlaySceneAfreshWithoutTheSceneChangeSave) {
     int unloads = 0;
-    GameManager::Instance()->OnSceneUnload.Subscribe([&] { ++unloads; });
+    GameManager::Instance()->OnSceneUnload.SubscribeForever([&] { ++unloads; });
     debug->ReloadScene();
     Frames(2);
     EXPECT_EQ(builds, 2);

@@ -36,11 +36,11 @@ protected:
             raised.drains.push_back(engine.mainLoop().drains() + 1);
             if (std::this_thread::get_id() == main) raised.allOffMain = false;
         };
-        ad->loaded.Subscribe([note] { note("loaded"); });
-        ad->failedToLoad.Subscribe([note](const std::string&) { note("failed"); });
-        ad->opening.Subscribe([note] { note("opening"); });
-        ad->userEarnedReward.Subscribe([note] { note("reward"); });
-        ad->closed.Subscribe([note] { note("closed"); });
+        ad->loaded.SubscribeForever([note] { note("loaded"); });
+        ad->failedToLoad.SubscribeForever([note](const std::string&) { note("failed"); });
+        ad->opening.SubscribeForever([note] { note("opening"); });
+        ad->userEarnedReward.SubscribeForever([note] { note("reward"); });
+        ad->closed.SubscribeForever([note] { note("closed"); });
         return ad;
     }
     void Frames(int n) {

@@ -121,7 +121,7 @@ TEST_F(InputTranslatorTest, MouseClickReachesAButton) {
     Button* button = nullptr;
     engine.Build([&] { button = img->gameObject()->AddComponent<Button>(); });
     int clicks = 0;
-    button->onClick.Subscribe([&] { ++clicks; });
+    button->onClick.SubscribeForever([&] { ++clicks; });
     Pump();
     // Window rows run top down: y 660 is 300 pixels from the bottom of 960.
     MouseButton(true, 270, 660);

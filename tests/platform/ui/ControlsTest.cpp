@@ -109,7 +109,7 @@ TEST_F(ControlsTest, FindsControlsByIdOrByLabel) {
 
 TEST_F(ControlsTest, ScreenCenterIsWherePointerEventsPressTheControl) {
     int clicks = 0;
-    buy->onClick.Subscribe([&] { ++clicks; });
+    buy->onClick.SubscribeForever([&] { ++clicks; });
     vec2 at = ScreenCenter(*buy->gameObject()->GetComponent<RectTransform>());
     EXPECT_NEAR(at.x, 100, 1e-3f);
     EXPECT_NEAR(at.y, 910, 1e-3f);
@@ -163,7 +163,7 @@ TEST_F(ControlsTest, SiblingsOfOneNameGetIdsOfTheirOwnThatStayPut) {
     // Pressing each id presses that card.
     std::vector<int> clicks(3, 0);
     for (int i = 0; i < 3; ++i)
-        cards[i]->onClick.Subscribe([&clicks, i] { ++clicks[i]; });
+        cards[i]->onClick.SubscribeForever([&clicks, i] { ++clicks[i]; });
     Click(ScreenCenter(*FindControl(engine, "Hud/Row/Card[1]")->GetComponent<RectTransform>()));
     EXPECT_EQ(clicks, (std::vector<int>{0, 1, 0}));
 

@@ -17,7 +17,7 @@ protected:
     void SetUp() override { canvas = MakeCanvas(); }
 
     Button* Counted(Button* b, int& count) {
-        b->onClick.Subscribe([&count] { ++count; });
+        b->onClick.SubscribeForever([&count] { ++count; });
         return b;
     }
 
@@ -257,8 +257,8 @@ TEST_F(HitTestTest, ClonedControlsPointAtTheirOwnParts) {
     a->GetComponent<RectTransform>()->anchoredPosition = vec2(200, 200);
     b->GetComponent<RectTransform>()->anchoredPosition = vec2(600, 200);
     int clicksA = 0, clicksB = 0;
-    a->GetComponent<Button>()->onClick.Subscribe([&] { ++clicksA; });
-    b->GetComponent<Button>()->onClick.Subscribe([&] { ++clicksB; });
+    a->GetComponent<Button>()->onClick.SubscribeForever([&] { ++clicksA; });
+    b->GetComponent<Button>()->onClick.SubscribeForever([&] { ++clicksB; });
     Step();
     EXPECT_EQ(b->GetComponent<Button>()->targetGraphic.get(), b->GetComponent<Image>());
 
@@ -301,7 +301,7 @@ protected:
             for (int i = 0; i < 10; ++i) {
                 Button* row = MakeButton("Row" + std::to_string(i), c->transform(), vec2(0),
                                          vec2(600, 100), "Row " + std::to_string(i));
-                row->onClick.Subscribe([this, i] { clicked.push_back(i); });
+                row->onClick.SubscribeForever([this, i] { clicked.push_back(i); });
             }
         });
         scroll->inertia = false;

@@ -20,9 +20,10 @@ protected:
             field->textComponent = shown;
             field->placeholder = hint;
         });
-        field->onValueChanged.Subscribe([this](const std::string& s) { changes.push_back(s); });
-        field->onSubmit.Subscribe([this](const std::string& s) { submitted.push_back(s); });
-        field->onEndEdit.Subscribe([this](const std::string& s) { ended.push_back(s); });
+        field->onValueChanged.SubscribeForever(
+            [this](const std::string& s) { changes.push_back(s); });
+        field->onSubmit.SubscribeForever([this](const std::string& s) { submitted.push_back(s); });
+        field->onEndEdit.SubscribeForever([this](const std::string& s) { ended.push_back(s); });
         Step();
     }
     void Select() { Click(Px(vec2(540, 960))); }

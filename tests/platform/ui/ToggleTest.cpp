@@ -22,7 +22,7 @@ protected:
             t = bg->gameObject()->AddComponent<Toggle>();
             t->graphic = check;
         });
-        t->onValueChanged.Subscribe([&reported](bool on) { reported.push_back(on); });
+        t->onValueChanged.SubscribeForever([&reported](bool on) { reported.push_back(on); });
         return t;
     }
     static Graphic* Check(Toggle* t) { return t->graphic.get(); }
