@@ -266,6 +266,8 @@ ShopSettings ReadShopSettings(const eng::ContentNode& file, const KnownNames& na
 SpinnerSettings ReadSpinnerSettings(const eng::ContentNode& file, const KnownNames& names) {
     SpinnerSettings s;
     s.baseResourceGeneration = file.Float("baseResourceGeneration");
+    s.ringSecondsPerTurn = file.Float("ringSecondsPerTurn");
+    if (!(s.ringSecondsPerTurn >= 0.0f)) file.Fail("ringSecondsPerTurn", "negative");
     s.decayTime = file.Float("decayTime");
     s.startMaxSpeed = file.Float("startMaxSpeed");
     s.idleSpeed = file.Float("idleSpeed");

@@ -212,6 +212,8 @@ struct SpinnerStageLook {
 struct SpinnerSettings {
     float baseResourceGeneration = 0.0f, decayTime = 0.0f, startMaxSpeed = 0.0f;
     float idleSpeed = 0.0f, baseAmountForLevel = 0.0f;
+    // Seconds of the rings' output each turn pays on top of its own amount.
+    float ringSecondsPerTurn = 0.0f;
     std::string boostIcon, frenzyIcon;
     int textureSize = 0;
     std::string title, subtitle, hintText;

@@ -140,7 +140,12 @@ void Spinner::ActivateFrenzyMode(float time) {
 double Spinner::RevolutionAmount() const {
     float amount =
         baseResourceGeneration * economy::LevelYieldFactor(level_) * temporaryGenerationMultiplier;
-    return static_cast<double>(amount);
+    double rings = 0.0;
+    if (ringSecondsPerTurn > 0.0f)
+        if (const ResourceManager* ledger = ResourceManager::Instance())
+            rings = ledger->GetOutputForSeconds(static_cast<double>(ringSecondsPerTurn)) *
+                    static_cast<double>(temporaryGenerationMultiplier);
+    return static_cast<double>(amount) + rings;
 }
 
 void Spinner::Pay() {

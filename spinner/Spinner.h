@@ -45,6 +45,9 @@ public:
     float maxSpeed = 0.0f;  // startMaxSpeed times the upgrades' multiplier
     float previousPointerX = 0.0f;
     float baseResourceGeneration = 0.0f;
+    // A turn also pays this many seconds of what the rings make, so the spinner keeps pace with
+    // the run instead of fading to nothing once the rings pay millions.
+    float ringSecondsPerTurn = 0.0f;
     float decayTime = 0.0f;
     float timer = 0.0f;
     float endSpeed = 0.0f;

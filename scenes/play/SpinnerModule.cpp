@@ -233,6 +233,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     spinner->indicator = hintRt->gameObject();
     spinner->swipeArea = area;
     spinner->baseResourceGeneration = content.baseResourceGeneration;
+    spinner->ringSecondsPerTurn = content.ringSecondsPerTurn;
     spinner->decayTime = content.decayTime;
     spinner->startMaxSpeed = content.startMaxSpeed;
     spinner->maxSpeed = spinner->startMaxSpeed;

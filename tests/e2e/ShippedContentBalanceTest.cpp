@@ -32,8 +32,9 @@ TEST(ShippedContentBalanceTest, AGreedyPlayerLevelsTheSunWithinThreeMinutesAndAg
 
 // The whole loop on the shipped content, played by the player who taps the bonuses and spins:
 // the first Blackhole within 25 to 40 minutes of game time with no wait over three minutes
-// for the next move, one or two solar levels from its Antimatter, and the second run at most
-// 0.7 times the first.
+// for the next move, one or two solar levels from its Antimatter, the second run at most 0.7
+// times the first, and the spinner a few percent of the first ten minutes of each run (it paid
+// nothing worth a swipe once the rings had grown).
 TEST(ShippedContentBalanceTest, ABonusTappingPlayersSecondRunIsMuchShorterThanItsFirst) {
     eng::Content::ClearOverrides();
     app::Options options;
@@ -55,4 +56,10 @@ TEST(ShippedContentBalanceTest, ABonusTappingPlayersSecondRunIsMuchShorterThanIt
     EXPECT_LE(runs[0].solarLevelsGained, 2);
     ASSERT_GT(runs[1].blackholeSeconds, 0.0) << "no second Blackhole";
     EXPECT_LE(runs[1].blackholeSeconds, 0.7 * runs[0].blackholeSeconds);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const pace::RunSummary& run = runs[i];
+        const double made = run.spunFirstTen + run.producedFirstTen;
+        ASSERT_GT(made, 0.0) << "run " << run.run;
+        EXPECT_GE(run.spunFirstTen / made, 0.04) << "run " << run.run;
+    }
 }

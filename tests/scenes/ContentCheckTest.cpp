@@ -153,6 +153,8 @@ TEST(ContentCheckTest, AMissingKeyAWrongTypeOrAnUnknownNameIsOneLineNamingFileAn
          {0, 1, "up"},
          "content/shop.json: iconLight.direction: not a list of 3 numbers"},
         {"shop", "/basePrice", true, "content/shop.json: basePrice: not a number"},
+        {"spinner", "/ringSecondsPerTurn", -1,
+         "content/spinner.json: ringSecondsPerTurn: negative"},
         {"bonuses", "/welcomeBackShare", nullptr, "content/bonuses.json: welcomeBackShare: missing"},
         {"bonuses", "/welcomeBackShare", 0,
          "content/bonuses.json: welcomeBackShare: must be above 0 and at most 0.5"},

@@ -175,6 +175,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpinnerPaymentTest,
                                            PaymentCase{"level2HalfBoost", 2, 0.5f, 60.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SpinnerTest, ATurnAlsoPaysItsSecondsOfTheRingsOutputBoostedAlike) {
+    Build();
+    spinner->ringSecondsPerTurn = 0.5f;
+    EXPECT_EQ(spinner->RevolutionAmount(), 10.0);  // nothing in the rings
+    ledger->resourceGenerationRate = 1000.0;
+    ledger->prestigeMultiplier = 2.0f;
+    EXPECT_EQ(spinner->RevolutionAmount(), 1010.0);
+    spinner->SetTemporaryGenerationBoost(1.0f, 5.0f);
+    EXPECT_EQ(spinner->RevolutionAmount(), 2020.0);
+    Hold(360.0f);
+    const double start = Matter();
+    Frames(90);  // one full turn
+    EXPECT_EQ(Matter() - start, 2020.0);
+}
+
 TEST_F(SpinnerTest, TurningBackwardsPaysTheSame) {
     Build();
     Hold(-360.0f);
