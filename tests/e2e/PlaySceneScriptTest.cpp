@@ -9,6 +9,7 @@ namespace {
 class PlayScript : public ProtocolFixture {
 protected:
     void SetUp() override {
+        UseOwnPrices();
         StartGame(1'760'000'000.0, 3);
         Run("wait 3");  // past the splash card
     }

@@ -8,6 +8,7 @@
 
 #include "app/GameSession.h"
 #include "app/Protocol.h"
+#include "platform/Content.h"
 #include "tests/core/CoreFixture.h"
 
 class ProtocolFixture : public ::testing::Test {
@@ -30,6 +31,14 @@ protected:
     void TearDown() override {
         protocol.reset();
         session.reset();
+    }
+    // Not in TearDown: some cases tear the game down and start it again on the same content.
+    ~ProtocolFixture() override { eng::Content::ClearOverrides(); }
+    // The purse and prices a script counts on (50 Matter; planets at 10, 13, 17, 22), not the
+    // shipped tuning. Given before StartGame.
+    static void UseOwnPrices() {
+        eng::Content::Override("shop", {{"basePrice", 10}});
+        eng::Content::Override("economy", {{"startingResources", {50, 0, 0}}});
     }
     // Runs one line and returns its (last) answer.
     nlohmann::json Run(const std::string& line) {

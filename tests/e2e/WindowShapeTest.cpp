@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         options.width = GetParam().width;
         options.height = GetParam().height;
+        UseOwnPrices();
         StartGame(1'760'000'000.0, 3);
         Run("wait 3");  // past the splash card
     }

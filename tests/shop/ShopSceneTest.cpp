@@ -52,6 +52,8 @@ protected:
     void SetUp() override {
         eng::Log::Clear();
         ProcessStatics::ResetAll();
+        // The prices these tests count (10, 13, 17, ...), not the shipped tuning.
+        eng::Content::Override("shop", {{"basePrice", 10}});
         clock = std::make_shared<eng::ManualClock>(1'700'000'000.0);
         saveFile = std::make_shared<eng::SaveFile>(dir.path() / "Pellion" / "saveData.txt");
     }
@@ -59,6 +61,7 @@ protected:
         engine.reset();
         SaveManager::OnLoad.Clear();
         SaveManager::OnReturnToGame.Clear();
+        eng::Content::ClearOverrides();
     }
 
     void Launch() {

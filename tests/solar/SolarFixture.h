@@ -88,11 +88,9 @@ protected:
                              {"speed", r.speed},
                              {"color", {0.4, 0.6, 1.0, 0.4}},
                              {"fullColor", {1.0, 0.8, 0.4, 1.0}}});
-        return {{"rings", rings},
-                {"unlockFirstOrbitAtStart", s.unlockFirst},
-                {"cameraStartScale", 1.0},
-                {"cameraEndScale", 1.5},
-                {"boostIcon", "icon-orbit-boost"}};
+        return {{"rings", rings},        {"unlockFirstOrbitAtStart", s.unlockFirst},
+                {"unlockDuration", 4.5}, {"cameraStartScale", 1.0},
+                {"cameraEndScale", 1.5}, {"boostIcon", "icon-orbit-boost"}};
     }
     static nlohmann::json SunContent(const SolarSetup& s) {
         nlohmann::json levels = nlohmann::json::array();
