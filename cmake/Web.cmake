@@ -102,3 +102,24 @@ function(add_web_page)
   endforeach()
   add_custom_target(pellion_web_page ALL DEPENDS ${copied})
 endfunction()
+
+# A program for node on the real file system (the headless protocol, the unit tests): no page,
+# no SDL; stdin, stdout and files as the desktop program has them. Compiled synchronously, so
+# node's own fetch never sees the .wasm path. A launcher beside it runs it as the desktop
+# program is run.
+function(add_node_program target)
+  # The outside services the game sets up under emscripten (app/ServiceSetup.cpp).
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/platform/web/WebServices.cpp)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+    -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0 -sFETCH=1)
+  set(dir ${CMAKE_BINARY_DIR}/node)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${dir})
+  file(CONFIGURE OUTPUT ${dir}/${name} CONTENT
+"#!/bin/sh\nexec node \"\$(dirname \"\$0\")/${name}.js\" \"\$@\"\n")
+  file(CHMOD ${dir}/${name} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endfunction()

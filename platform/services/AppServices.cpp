@@ -28,6 +28,12 @@ AppServices::~AppServices() {
 
 void AppServices::BeforeDrain(std::int64_t, bool lockstep) {
     if (!lockstep) return;
+    // Without threads nobody else can finish a check: waiting would spin for ever. Running the
+    // waiting checks here is what the wait stands for.
+    if constexpr (!Worker::kThreaded) {
+        WaitForChecks();
+        return;
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return running_ == 0; });
 }

@@ -11,11 +11,20 @@
 namespace eng {
 
 #ifdef __EMSCRIPTEN__
-// A page sees no interfaces; the browser says whether it has a network.
+// A page sees no interfaces; the browser says whether it has a network. Under node (the
+// headless program) the interfaces are read as on the desktop: one that is not loopback.
 bool InterfaceReachability::Reachable() const {
     // clang-format off
     // (JavaScript inside: the formatter would break its operators)
-    return EM_ASM_INT({ return (typeof navigator !== "undefined" && navigator.onLine) ? 1 : 0; }) != 0;
+    return EM_ASM_INT({
+        if (typeof navigator !== "undefined" && "onLine" in navigator) return navigator.onLine ? 1 : 0;
+        if (typeof process === "undefined" || !process.versions || !process.versions.node) return 0;
+        var all = require("os").networkInterfaces();
+        for (var name in all)
+            for (var i = 0; i < all[name].length; ++i)
+                if (!all[name][i].internal) return 1;
+        return 0;
+    }) != 0;
     // clang-format on
 }
 #else

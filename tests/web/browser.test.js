@@ -62,8 +62,13 @@ function differingShare(a, b) {
   return differ / blocks;
 }
 
-test("the page in a phone's browser", { skip: missing.length ? `missing: ${missing.join(", ")}` : false, timeout: 240000 },
+// Skipped when something is missing, unless PELLION_WEB_REQUIRED=1 (scripts/web test) makes
+// that a failure.
+const skip = missing.length && process.env.PELLION_WEB_REQUIRED !== "1" ? `missing: ${missing.join(", ")}` : false;
+
+test("the page in a phone's browser", { skip, timeout: 240000 },
   async (t) => {
+    assert.deepStrictEqual(missing, []);
     const server = await serve(pageDir);
     const url = `http://127.0.0.1:${server.address().port}/`;
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pellion-profile-"));
