@@ -1,20 +1,10 @@
 #include "platform/Camera.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
-
-namespace {
-// The tangent of a float angle, the same on every C library: the float trigonometric functions
-// differ in their last bit between glibc and the page's libc, and the camera's geometry with
-// them; double's result rounded to float does not (Canvas.cpp does the same).
-float Tangent(float radians) {
-    return static_cast<float>(std::tan(static_cast<double>(radians)));
-}
-}  // namespace
 
 PixelRect Camera::pixelRect() const {
     if (targetTexture) return {0, 0, targetTexture->width, targetTexture->height};
@@ -56,7 +46,7 @@ Ray Camera::ViewportPointToRay(vec2 vp) const {
         r.direction = t.forward();
         return r;
     }
-    float tanHalf = Tangent(fieldOfView * Deg2Rad * 0.5f);
+    float tanHalf = std::tan(fieldOfView * Deg2Rad * 0.5f);
     vec3 dirCam(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f);
     // The ray starts on the near plane, as the usual engines do.
     r.origin = t.position() + t.rotation() * (dirCam * nearClipPlane);
@@ -82,7 +72,7 @@ vec3 Camera::WorldToViewportPoint(vec3 world) const {
         float h = orthographicSize, w = h * aspect();
         return vec3((p.x / w + 1) * 0.5f, (p.y / h + 1) * 0.5f, p.z);
     }
-    float tanHalf = Tangent(fieldOfView * Deg2Rad * 0.5f);
+    float tanHalf = std::tan(fieldOfView * Deg2Rad * 0.5f);
     float z = p.z != 0.0f ? p.z : 1e-6f;
     vec2 ndc(p.x / (z * tanHalf * aspect()), p.y / (z * tanHalf));
     return vec3((ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, p.z);
@@ -102,7 +92,7 @@ vec3 Camera::ViewportToWorldPoint(vec3 vp) const {
         float h = orthographicSize, w = h * aspect();
         return t.position() + t.rotation() * vec3(ndc.x * w, ndc.y * h, vp.z);
     }
-    float tanHalf = Tangent(fieldOfView * Deg2Rad * 0.5f);
+    float tanHalf = std::tan(fieldOfView * Deg2Rad * 0.5f);
     vec3 local(ndc.x * tanHalf * aspect() * vp.z, ndc.y * tanHalf * vp.z, vp.z);
     return t.position() + t.rotation() * local;
 }

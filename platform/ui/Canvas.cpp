@@ -20,11 +20,6 @@ namespace eng {
 
 namespace {
 
-// In double, rounded to float: the same on every C library (as in Camera.cpp).
-float HalfAngleTangent(float degrees) {
-    return static_cast<float>(std::tan(static_cast<double>(degrees * Deg2Rad * 0.5f)));
-}
-
 std::unordered_map<const Engine*, std::vector<Canvas*>>& Registry() {
     static std::unordered_map<const Engine*, std::vector<Canvas*>> r;
     return r;
@@ -189,7 +184,7 @@ void Canvas::Place() {
         float d = planeDistance;
         float worldHeight = cam->orthographic
                                 ? 2.0f * cam->orthographicSize
-                                : 2.0f * d * HalfAngleTangent(cam->fieldOfView);
+                                : 2.0f * d * std::tan(cam->fieldOfView * Deg2Rad * 0.5f);
         unit = worldHeight / rt->sizeDelta.y;
         rotation = ct.rotation();
         vec2 pivotOffset = (rt->pivot - vec2(0.5f)) * rt->sizeDelta * unit;
