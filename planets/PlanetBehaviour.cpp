@@ -26,12 +26,12 @@
 
 namespace {
 
-void PlaySound(const char* name, eng::vec3 position, float volume) {
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play(name, position, volume);
+void PlaySound(AudioManager* audio, const char* name, eng::vec3 position, float volume) {
+    if (audio) audio->Play(name, position, volume);
 }
 
-void ChangeState(GameState state) {
-    if (GameStateManager* states = GameStateManager::Instance()) states->ChangeGameState(state);
+void ChangeState(GameStateManager* states, GameState state) {
+    if (states) states->ChangeGameState(state);
 }
 
 int PrestigeCapLevel() {
@@ -115,11 +115,11 @@ void PlanetBehaviour::ReturnToNode() {
 }
 
 void PlanetBehaviour::GenerateResources() {
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     if (ledger) ledger->GenerateResource(PlanetLevel);
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("ResourceGenerated");
+    if (AudioManager* audio = audioManager.get()) audio->Play("ResourceGenerated");
     StartRoutine(BounceRoutine());
-    ObjectPool* pool = ObjectPool::Instance();
+    ObjectPool* pool = objectPool.get();
     if (!pool) return;
     if (eng::GameObject* go = pool->GetFromPool("Floating Text")) {
         if (auto* text = go->GetComponent<FloatingText>())
@@ -152,8 +152,8 @@ void PlanetBehaviour::OnBeginDrag(eng::PointerEventData&) {
     transform().SetParent(nullptr, true);
     if (currentNode && currentNode->PlaceholderObject)
         currentNode->PlaceholderObject->SetActive(true);
-    PlaySound("PlanetPickup", transform().position(), 0.75f);
-    ChangeState(GameState::DraggingPlanet);
+    PlaySound(audioManager.get(), "PlanetPickup", transform().position(), 0.75f);
+    ChangeState(gameStates.get(), GameState::DraggingPlanet);
     StopAllRoutines();
 }
 
@@ -182,7 +182,7 @@ void PlanetBehaviour::OnDrag(eng::PointerEventData& e) {
 }
 
 void PlanetBehaviour::OnEndDrag(eng::PointerEventData& e) {
-    ChangeState(GameState::Game);
+    ChangeState(gameStates.get(), GameState::Game);
 
     if (shouldDestroy) {
         // Its collider goes without exit events: take the highlight off the nodes now.
@@ -205,13 +205,13 @@ void PlanetBehaviour::OnEndDrag(eng::PointerEventData& e) {
                 Merge(partner, n);
                 return;
             }
-            if (MessageHandler* messages = MessageHandler::Instance())
+            if (MessageHandler* messages = messageHandler.get())
                 messages->ShowMessage("Prestige required to merge planets of this level");
         }
         n->SetShouldHighlight(false);
     }
 
-    PlaySound("PlanetDrop", transform().position(), 0.75f);
+    PlaySound(audioManager.get(), "PlanetDrop", transform().position(), 0.75f);
 
     if (!currentlyColliding.empty()) {
         if (currentNode) currentNode->SwapPlanet(currentlyColliding.front());
@@ -244,7 +244,7 @@ void PlanetBehaviour::Merge(PlanetBehaviour* partner, Node* partnerNode) {
     if (ownNode) ownNode->RemovePlanet();
     partnerNode->AddPlanet(merged, true);
 
-    PlaySound("MergePlanets", transform().position(), 0.5f);
+    PlaySound(audioManager.get(), "MergePlanets", transform().position(), 0.5f);
     PlayMergeBurst(partnerNode->transform().position());
     GameEvents::Raise(engine(), PlanetsMerged{merged, partnerNode, merged->PlanetLevel});
 
@@ -253,8 +253,8 @@ void PlanetBehaviour::Merge(PlanetBehaviour* partner, Node* partnerNode) {
     engine().Destroy(gameObject());
 }
 
-void PlanetBehaviour::PlayMergeBurst(eng::vec3 at) {
-    ObjectPool* pool = ObjectPool::Instance();
+void PlanetBehaviour::PlayMergeBurst(eng::vec3 at) const {
+    ObjectPool* pool = objectPool.get();
     if (!pool) return;
     if (eng::GameObject* go = pool->GetFromPool("Spawn Particles")) {
         go->transform().SetPosition(at);
@@ -313,7 +313,7 @@ eng::Routine PlanetBehaviour::DespawnRoutine() {
     const eng::vec3 startScale = transform().localScale;
     NodeManager* grid = NodeManager::Instance();
     const eng::AnimationCurve curve = grid ? grid->SpawnAnimation : eng::AnimationCurve();
-    PlaySound("DestroyPlanet", transform().position(), 1.0f);
+    PlaySound(audioManager.get(), "DestroyPlanet", transform().position(), 1.0f);
     float t = curve.LastKeyTime();
     while (t > 0.0f) {
         transform().localScale = startScale * curve.Evaluate(t);

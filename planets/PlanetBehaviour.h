@@ -5,11 +5,17 @@
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 
 class Node;
 class Orbit;
 class ProgressionData;
+class AudioManager;
+class GameStateManager;
+class ResourceManager;
+class ObjectPool;
+class MessageHandler;
 
 // A planet: dragged between nodes, merged with an equal one, dropped into a ring where it
 // yields Matter every revolution, or thrown into the trash area. It always belongs to a node,
@@ -20,6 +26,12 @@ class PlanetBehaviour : public eng::Component,
                         public eng::IEndDragHandler {
     ENG_COMPONENT(PlanetBehaviour)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<AudioManager> audioManager;
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<ObjectPool> objectPool;
+    eng::Ref<MessageHandler> messageHandler;
     // The yield bounce, set by PlanetStaticSetter.
     static inline eng::AnimationCurve ResourceGenAnim;
     // Set by ProgressionData when it is enabled.
@@ -79,7 +91,7 @@ private:
     eng::Routine BounceRoutine();
     eng::Routine GlideRoutine();
     // The burst beside the merge sound, where the merged planet lands.
-    static void PlayMergeBurst(eng::vec3 at);
+    void PlayMergeBurst(eng::vec3 at) const;
     float radius_ = 0.5f;
     bool created_ = false;
 };

@@ -34,7 +34,7 @@ void PlanetUnlockUI::OnCloned() {
 }
 
 void PlanetUnlockUI::Start() {
-    if (StatTracking* stats = StatTracking::Instance())
+    if (StatTracking* stats = statTracking.get())
         statChange_ =
             stats->SubscribeToStatChangeEvent(kStat, [this](double level) { OnUnlock(level); });
     rotationSpeedCurve.postWrapMode = eng::WrapMode::Clamp;
@@ -90,7 +90,7 @@ void PlanetUnlockUI::OnUnlock(double level) {
         planet.Reset(shown);
         planetRotator.Reset(rotator);
     }
-    if (GameStateManager* states = GameStateManager::Instance())
+    if (GameStateManager* states = gameStates.get())
         states->ChangeGameState(GameState::PlanetUnlock);
     if (routine_) StopRoutine(routine_);
     routine_ = StartRoutine(Animate());

@@ -16,6 +16,8 @@ class Text;
 }  // namespace eng
 class PlanetBehaviour;
 class RotateSimple;
+class StatTracking;
+class GameStateManager;
 
 // Celebrates a new highest planet level: switches the game to PlanetUnlock and shows a copy of
 // the new planet spinning and growing in a showcase, with a burst; the continue button becomes
@@ -25,6 +27,9 @@ class RotateSimple;
 class PlanetUnlockUI : public eng::Component {
     ENG_COMPONENT(PlanetUnlockUI)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<StatTracking> statTracking;
+    eng::Ref<GameStateManager> gameStates;
     // Degrees per second over time.
     eng::AnimationCurve rotationSpeedCurve;
     // Scale factor over time.

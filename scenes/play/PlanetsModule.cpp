@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -181,6 +182,14 @@ void BuildPlanets(PlaySceneContext& ctx) {
     for (std::size_t i = 0; i < planets.planets.size(); ++i)
         progression->progression.push_back(
             MakePlanetTemplate(engine, planets.planets[i], static_cast<int>(i), ringMeshes));
+    // Every planet in play is a copy of one of these, so the copies have the managers too.
+    for (PlanetBehaviour* planet : progression->progression) {
+        planet->audioManager = ctx.audio;
+        planet->gameStates = ctx.states;
+        planet->resourceManager = ctx.ledger;
+        planet->objectPool = ctx.pool;
+        planet->messageHandler = ctx.messages;
+    }
     ctx.progressionData = progression;
 
     auto* manager = engine.CreateObject("NodeManager", ctx.managers)->AddComponent<NodeManager>();

@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/TutorialSettings.h"
 #include "scenes/UiKit.h"
@@ -97,6 +98,8 @@ void BuildUnlockShowcase(PlaySceneContext& ctx, const TutorialSettings& content)
     eng::Engine& engine = *ctx.engine;
     auto* display =
         engine.CreateObject("PlanetUnlockUI", ctx.managers)->AddComponent<PlanetUnlockUI>();
+    display->statTracking = ctx.stats;
+    display->gameStates = ctx.states;
     display->rotationSpeedCurve = content.unlockSpin;
     display->scaleCurve = content.unlockScale;
 

@@ -34,6 +34,8 @@ protected:
             ps->emission.bursts = {eng::ParticleSystem::Burst{0.0f, 8, 1, 0.01f, 1.0f}};
             pool = e.CreateObject("Pool")->AddComponent<ObjectPool>();
             pool->objectsToPool = {{"Spawn Particles", 1, burst}};
+            for (PlanetBehaviour* planet : progression->progression)
+                planet->objectPool = pool;
         });
     }
     bool Trimmed(int node) const {

@@ -17,6 +17,8 @@ protected:
         Build({.columns = 3, .rows = 2}, [&](eng::Engine& e) {
             eng::GameObject* go = e.CreateObject("PlanetUnlockUI");
             display = go->AddComponent<PlanetUnlockUI>();
+            display->statTracking = stats;
+            display->gameStates = states;
             display->rotationSpeedCurve = spin;
             display->scaleCurve = scale;
             display->planetParentObject = e.CreateObject("Showcase");

@@ -125,6 +125,10 @@ protected:
             ctx.camera = camera;
             ctx.gridCanvas = canvas;
             ctx.managers = &managers->transform();
+            ctx.states = states;
+            ctx.stats = stats;
+            ctx.messages = messages;
+            ctx.solar = solar;
             scenes::BuildPlanets(ctx);
             grid = ctx.nodeManager;
             progression = ctx.progressionData;

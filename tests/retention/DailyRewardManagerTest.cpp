@@ -23,6 +23,8 @@ protected:
             e.SetService<eng::IClock>(clock);
             ledger = e.CreateObject("Ledger")->AddComponent<ResourceManager>();
             ledger->baseResourceGeneration = 1.0;
+            for (PlanetBehaviour* planet : progression->progression)
+                planet->resourceManager = ledger;
             eng::GameObject* cellGo = e.CreateTemplate("Cell");
             cellGo->AddComponent<eng::RectTransform>()->sizeDelta = eng::vec2(200, 250);
             auto* cell = cellGo->AddComponent<RewardIcon>();

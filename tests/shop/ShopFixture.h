@@ -92,6 +92,7 @@ protected:
                 t->AddComponent<eng::MeshRenderer>()->materials = {look};
                 t->AddComponent<eng::SphereCollider>()->radius = 0.5f;
                 progression->progression.push_back(t->AddComponent<PlanetBehaviour>());
+                progression->progression.back()->resourceManager = ledger;
             }
 
             eng::GameObject* canvasGo = engine.CreateObject("Canvas");
