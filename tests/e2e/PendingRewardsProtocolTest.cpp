@@ -349,3 +349,35 @@ TEST_F(PendingRewardsProtocolTest, ABoostAdvertRewardedAtARestartIsGranted) {
     Run("wait 1");
     EXPECT_GT(Run("state")["bonus"]["extraBoost"].get<double>(), 0.0);
 }
+
+// A bonus offer's advert whose reward is due at a restart pays what it pays in play: the
+// wormhole's Matter comes back with the next start, whichever frame the restart falls on.
+TEST_F(PendingRewardsProtocolTest, ABonusOfferAdvertRewardedAtARestartIsGranted) {
+    double paidInPlay = -1.0;
+    // 8 frames: paid before the restart, the amount the others must come back with.
+    for (int frames : {8, 1, 2, 3, 4}) {
+        SCOPED_TRACE("frames " + std::to_string(frames));
+        TearDown();
+        fs::remove_all(dir.path() / "Pellion");
+        WriteSave({{"resources", Text("1000,0,0")}});
+        StartGame(kClock, 5);
+        Run("press \"SplashCanvas/Splash\"");
+        Run("wait 3");
+        ASSERT_EQ(Run("bonus spawn ResourceAmount")["ok"], true);
+        Run("wait 2");
+        ASSERT_EQ(Run("tap bonus")["ok"], true);
+        const double before = Matter();
+        Run("ad show reward");
+        ASSERT_EQ(Run("press HUD/BonusOffer/Panel/Advert")["ok"], true);
+        Run("step " + std::to_string(frames));
+        ASSERT_EQ(Run("restart 10")["ok"], true);
+        Run("wait 1");
+        const double got = Matter() - before;
+        if (paidInPlay < 0.0) {
+            ASSERT_GT(got, 0.0);
+            paidInPlay = got;
+        } else {
+            EXPECT_DOUBLE_EQ(got, paidInPlay);
+        }
+    }
+}
