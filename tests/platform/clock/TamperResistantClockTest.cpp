@@ -229,10 +229,12 @@ TEST_F(TamperResistantClockTest, UnwritableStampIsReportedNotFatal) {
 }
 
 TEST_F(TamperResistantClockTest, RealSourcesGiveTheCurrentTime) {
-    const double before = static_cast<double>(std::time(nullptr));
+    // Not std::time: glibc reads the coarse clock there, a few ms behind, so just after a second
+    // turns its whole second lags the precise clock's by one.
+    const double before = TamperResistantClock::SystemWallSeconds();
     TamperResistantClock clock(stamp);
     const double now = clock.NowEpochSeconds();
-    const double after = static_cast<double>(std::time(nullptr));
+    const double after = TamperResistantClock::SystemWallSeconds();
     EXPECT_GE(now, before - 1.0);
     EXPECT_LE(now, after + 1.0);
     EXPECT_GT(TamperResistantClock::BootTimeSeconds(), 0.0);
