@@ -37,7 +37,9 @@ function spots() {
   return { options: at[0], field: at[1], label: { x: at[1].x, y: at[1].y - 50 } };
 }
 
-test("typed text through a phone's keyboard", { skip: missing.length ? `missing: ${missing.join(", ")}` : false, timeout: 180000 },
+// Skipped when something is missing, unless PELLION_WEB_REQUIRED=1 (scripts/web test).
+const skip = missing.length && process.env.PELLION_WEB_REQUIRED !== "1" ? `missing: ${missing.join(", ")}` : false;
+test("typed text through a phone's keyboard", { skip, timeout: 180000 },
   async (t) => {
     const server = await serve(pageDir);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "pellion-profile-"));
