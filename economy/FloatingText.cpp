@@ -42,7 +42,7 @@ eng::Routine FloatingText::DisplayAnimation() {
         co_await eng::NextFrame{};
     }
     isPlaying = false;
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnToPool(gameObject());
+    if (ObjectPool* pool = objectPool.get()) pool->ReturnToPool(gameObject());
 }
 
 void FloatingText::LateUpdate() {
@@ -59,7 +59,7 @@ void FloatingText::OnDisable() {
     StopAllRoutines();
     isPlaying = false;
     if (gameObject()->destroyPending()) return;
-    if (ObjectPool* pool = ObjectPool::Instance()) pool->ReturnToPool(gameObject(), false);
+    if (ObjectPool* pool = objectPool.get()) pool->ReturnToPool(gameObject(), false);
 }
 
 void FloatingText::References(eng::ReferenceVisitor& refs) {

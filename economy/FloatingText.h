@@ -4,17 +4,21 @@
 #include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 #include "platform/Routine.h"
 
 namespace eng {
 class TextMesh;
 }
+class ObjectPool;
 
 // A pooled world-space number that grows along a curve, drifts, faces the camera and then
 // goes back to its pool.
 class FloatingText : public eng::Component {
     ENG_COMPONENT(FloatingText)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ObjectPool> objectPool;
     eng::TextMesh* text = nullptr;
     // Scale over time; the last key's time is the animation's length.
     eng::AnimationCurve displayAnim;

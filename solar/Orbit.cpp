@@ -45,15 +45,14 @@ void Orbit::ResetLineColour() {
     SetLineColor(IsFull() ? fullColor : defaultColor);
 }
 
-bool Orbit::AddToOrbit(PlanetBehaviour* p) {
+bool Orbit::AddToOrbit(PlanetBehaviour* p, MessageHandler* messages) {
     // An empty ring restarts its phase so the first planet starts half a turn before it pays.
     if (orbitingPlanets.empty()) offset = static_cast<float>(-eng::Time::time());
     if (static_cast<int>(orbitingPlanets.size()) < Capacity) {
         orbitingPlanets.push_back(p);
         return true;
     }
-    if (MessageHandler* messages = MessageHandler::Instance())
-        messages->ShowMessage("Orbit already occupied...");
+    if (messages) messages->ShowMessage("Orbit already occupied...");
     return false;
 }
 

@@ -9,6 +9,7 @@
 namespace eng {
 class LineRenderer;
 }
+class MessageHandler;
 class PlanetBehaviour;
 class SolarSystemManager;
 
@@ -44,7 +45,8 @@ public:
     void SetLineColor(eng::vec4 c);
     void ResetLineColour();
     // False (with "Orbit already occupied...") when the ring is full.
-    bool AddToOrbit(PlanetBehaviour* p);
+    // A full ring refuses the planet and says so through `messages` (may be null).
+    bool AddToOrbit(PlanetBehaviour* p, MessageHandler* messages);
     void RemoveFromOrbit(PlanetBehaviour* p);
     // Keeps every planet's angle across a change of the speed modifier.
     void RecalculateOffset(float previousModifier);

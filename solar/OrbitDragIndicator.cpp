@@ -9,8 +9,7 @@
 #include "platform/Time.h"
 
 namespace {
-PlanetBehaviour* FirstPlanet() {
-    NodeManager* grid = NodeManager::Instance();
+PlanetBehaviour* FirstPlanet(NodeManager* grid) {
     return grid ? grid->GetFirstPlanet() : nullptr;
 }
 }  // namespace
@@ -24,7 +23,7 @@ void OrbitDragIndicator::OnCloned() {
 }
 
 void OrbitDragIndicator::OnEnable() {
-    toDrag.Reset(FirstPlanet());
+    toDrag.Reset(FirstPlanet(nodeManager.get()));
 }
 
 bool OrbitDragIndicator::Ends(eng::vec3& from, eng::vec3& to) const {
@@ -41,7 +40,7 @@ bool OrbitDragIndicator::Ends(eng::vec3& from, eng::vec3& to) const {
 
 void OrbitDragIndicator::Update() {
     if (!toDrag.get()) {
-        toDrag.Reset(FirstPlanet());
+        toDrag.Reset(FirstPlanet(nodeManager.get()));
         return;
     }
     const float f = dragAnimation.Evaluate(static_cast<float>(eng::Time::time()));

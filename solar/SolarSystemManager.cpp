@@ -152,14 +152,13 @@ Orbit* SolarSystemManager::AddPlanetToSystem(PlanetBehaviour* p, eng::vec3 at) {
     Orbit* o = RingForDrop(at);
     if (!o) return nullptr;
     if (o->IsLocked()) {
-        if (MessageHandler* messages = MessageHandler::Instance();
-            messages && !lockedMessage.empty())
+        if (MessageHandler* messages = messageHandler.get(); messages && !lockedMessage.empty())
             messages->ShowMessage(lockedMessage);
         return nullptr;
     }
     currentlyHighlighting = nullptr;
     o->ResetLineColour();
-    if (!o->AddToOrbit(p)) return nullptr;
+    if (!o->AddToOrbit(p, messageHandler.get())) return nullptr;
     StartRoutine(o->RedistributePlanets());
     // It enters where it was dropped: on the rings' plane, whatever plane it was dragged on.
     p->transform().SetPosition(at);
@@ -178,7 +177,7 @@ Orbit* SolarSystemManager::AddPlanetToSystem(PlanetBehaviour* p, eng::vec3 at) {
 }
 
 void SolarSystemManager::ShowMassText(PlanetBehaviour* p) {
-    ObjectPool* pool = ObjectPool::Instance();
+    ObjectPool* pool = objectPool.get();
     if (!pool) return;
     eng::GameObject* go = pool->GetFromPool("Mass Text");
     if (!go) return;
@@ -214,7 +213,7 @@ bool SolarSystemManager::AddPlanetToOrbit(PlanetBehaviour* p, int orbitID) {
                           ").");
         return false;
     }
-    o->AddToOrbit(p);
+    o->AddToOrbit(p, messageHandler.get());
     // A planet just put on its node may still be gliding there; in a ring it must not.
     p->StopAllRoutines();
     p->transform().SetParent(&transform(), true);
@@ -249,7 +248,7 @@ void SolarSystemManager::HighlightOrbit(PlanetBehaviour* p, eng::vec3 at) {
     if (o == currentlyHighlighting) return;
     if (!o->IsFull()) {
         o->SetLineColor(eng::Color::green());
-        if (AudioManager* audio = AudioManager::Instance())
+        if (AudioManager* audio = audioManager.get())
             audio->Play("HighlightOrbit", p->transform().position(), 0.75f);
     }
     if (currentlyHighlighting) currentlyHighlighting->ResetLineColour();
@@ -303,7 +302,7 @@ eng::Routine SolarSystemManager::UnlockAnimation(Orbit* r, float duration) {
 
 template <class F>
 void SolarSystemManager::ChangeModifier(F&& change) {
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     if (ledger) ledger->ResetGenerationRate();
     float previous = GetOrbitSpeedModifier();
     change();
@@ -337,7 +336,7 @@ void SolarSystemManager::SetTemporaryOrbitModifier(float value, float time) {
 }
 
 void SolarSystemManager::RefreshGenerationRate() {
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     if (!ledger) return;
     ledger->ResetGenerationRate();
     for (Orbit& orbit : orbits)

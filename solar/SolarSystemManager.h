@@ -20,6 +20,10 @@ class ParticleSystem;
 class Transform;
 }  // namespace eng
 class PlanetBehaviour;
+class MessageHandler;
+class ObjectPool;
+class AudioManager;
+class ResourceManager;
 
 // (planetLevel, orbitRate): the ring's speed times the combined modifier at the moment.
 using PlanetsModified = eng::Event<int, float>;
@@ -31,6 +35,11 @@ class SolarSystemManager : public eng::Component,
                            public eng::IStateReporter {
     ENG_COMPONENT(SolarSystemManager)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<MessageHandler> messageHandler;
+    eng::Ref<ObjectPool> objectPool;
+    eng::Ref<AudioManager> audioManager;
+    eng::Ref<ResourceManager> resourceManager;
     // PlanetAdded and PlanetRemoved: the income source's two events.
 
     // Innermost first.

@@ -74,7 +74,7 @@ void Spinner::OnEnable() {
     if (indicator) indicator->SetActive(false);
     if (model) lastRotation = model->transform().localRotation;
     // The spinner also wakes with the scene, before the game has a state: that is no opening.
-    GameStateManager* states = GameStateManager::Instance();
+    GameStateManager* states = gameStates.get();
     if (states && states->CurrentState() == GameState::SpinningPlanet) {
         announcedOpen_ = true;
         GameEvents::Raise(engine(), SpinnerOpened{});
@@ -142,7 +142,7 @@ double Spinner::RevolutionAmount() const {
         baseResourceGeneration * economy::LevelYieldFactor(level_) * temporaryGenerationMultiplier;
     double rings = 0.0;
     if (ringSecondsPerTurn > 0.0f)
-        if (const ResourceManager* ledger = ResourceManager::Instance())
+        if (const ResourceManager* ledger = resourceManager.get())
             rings = ledger->GetOutputForSeconds(static_cast<double>(ringSecondsPerTurn)) *
                     static_cast<double>(temporaryGenerationMultiplier);
     return static_cast<double>(amount) + rings;
@@ -150,12 +150,12 @@ double Spinner::RevolutionAmount() const {
 
 void Spinner::Pay() {
     const double amount = RevolutionAmount();
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = resourceManager.get())
         ledger->AddResource(amount, Resource::Matter);
     totalGenerated_ += amount;
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("ResourceGenerated");
+    if (AudioManager* audio = audioManager.get()) audio->Play("ResourceGenerated");
 
-    ObjectPool* pool = ObjectPool::Instance();
+    ObjectPool* pool = objectPool.get();
     eng::GameObject* go = pool ? pool->GetFromPool("Floating Text") : nullptr;
     if (!go) return;
     eng::Transform& t = go->transform();

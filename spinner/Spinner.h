@@ -6,6 +6,7 @@
 #include "platform/Component.h"
 #include "platform/Input.h"
 #include "platform/MathUtil.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 
@@ -15,6 +16,10 @@ class ParticleSystem;
 class RectTransform;
 }  // namespace eng
 class ProgressionData;
+class GameStateManager;
+class ResourceManager;
+class AudioManager;
+class ObjectPool;
 
 // The spinner (formerly RotationGenerator): a planet the player spins with horizontal swipes.
 // Swipes add angular speed, the spin decays back to a slow idle turn, and every 360 degrees turned
@@ -28,6 +33,11 @@ class Spinner : public eng::Component,
                 public eng::IStateReporter {
     ENG_COMPONENT(Spinner)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<GameStateManager> gameStates;
+    eng::Ref<ResourceManager> resourceManager;
+    eng::Ref<AudioManager> audioManager;
+    eng::Ref<ObjectPool> objectPool;
     ProgressionData* progressionData = nullptr;
 
     std::vector<eng::ParticleSystem*> spinningParticles;

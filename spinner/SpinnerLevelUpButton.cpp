@@ -21,7 +21,7 @@ double SpinnerLevelUpButton::CostForLevel(int level) const {
 }
 
 void SpinnerLevelUpButton::Start() {
-    if (ResourceManager* ledger = ResourceManager::Instance())
+    if (ResourceManager* ledger = resourceManager.get())
         resourceUpdate_ = ledger->OnResourceUpdate.Subscribe([this] { UpdateDisplay(); });
     cost = CostForLevel(spinner ? spinner->Level() : 0);
     loadSetup_ = SaveManager::OnLoad.Subscribe([this] {
@@ -55,7 +55,7 @@ void SpinnerLevelUpButton::UpdateDisplay() {
         return;
     }
     if (costDisplay) costDisplay->SetText(NumberFormat::CurrencyToString(cost));
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     double matter = ledger ? ledger->GetResourceAmount(Resource::Matter) : 0.0;
     levelupButton->SetInteractable(cost < matter);
 }
@@ -64,7 +64,7 @@ void SpinnerLevelUpButton::LevelUp() {
     if (!spinner) return;
     // Nothing to buy at the last level (the button is off there; this guards other callers).
     if (spinner->Level() >= spinner->MaxLevel()) return;
-    ResourceManager* ledger = ResourceManager::Instance();
+    ResourceManager* ledger = resourceManager.get();
     if (!ledger || !ledger->RemoveResource(cost, Resource::Matter)) return;
     spinner->IncreaseLevel();
     spinner->ResetTotalGenerated();

@@ -16,6 +16,8 @@ class Spinner;
 class SpinnerLevelUpButton : public eng::Component {
     ENG_COMPONENT(SpinnerLevelUpButton)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<ResourceManager> resourceManager;
     Spinner* spinner = nullptr;
     eng::Button* levelupButton = nullptr;
     eng::Text* costDisplay = nullptr;

@@ -5,7 +5,7 @@
 #include "platform/GameObject.h"
 
 void BonusFollower::Update() {
-    BonusManager* bonuses = BonusManager::Instance();
+    BonusManager* bonuses = bonusManager.get();
     BonusBehaviour* carrier = bonuses ? bonuses->GetCurrentBonus() : nullptr;
     if (carrier) transform().SetPosition(carrier->transform().position());
 }

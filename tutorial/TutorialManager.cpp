@@ -143,7 +143,7 @@ void TutorialManager::ShowFromQueueOrEnd() {
 }
 
 void TutorialManager::RefreshGameState() {
-    if (GameStateManager* states = GameStateManager::Instance()) states->RefreshState();
+    if (GameStateManager* states = gameStates.get()) states->RefreshState();
 }
 
 void TutorialManager::ShowObjects(const TutorialStep& step, bool show) {

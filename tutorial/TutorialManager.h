@@ -9,6 +9,7 @@
 #include "core/GameEvents.h"
 #include "core/ISaveLoad.h"
 #include "platform/Component.h"
+#include "platform/Ref.h"
 #include "platform/SingleInstance.h"
 #include "platform/StateReport.h"
 #include "tutorial/TutorialStage.h"
@@ -20,6 +21,7 @@ class RectTransform;
 class Text;
 }  // namespace eng
 class HighlightFog;
+class GameStateManager;
 
 // Leads a new player through the first actions, one step at a time. Game code never names a
 // step: it reports what happened (game events), and steps of the current step's stage react.
@@ -30,6 +32,8 @@ class TutorialManager : public eng::Component,
                         public eng::IStateReporter {
     ENG_COMPONENT(TutorialManager)
 public:
+    // The scene's managers it uses, handed in by the scene builder.
+    eng::Ref<GameStateManager> gameStates;
     static constexpr const char* kSaveTag = "tutorialInfo";
 
     // Indices are the step numbers of NextStep, the queue and the save.

@@ -31,6 +31,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -162,6 +163,9 @@ void BuildPool(PlaySceneContext& ctx, const PoolSettings& pools) {
         {kPoolIds[3], amount(3), MakeBurstTemplate(engine, kPoolIds[3], pools.coinBlast)},
         {kPoolIds[4], amount(4), MakeBurstTemplate(engine, kPoolIds[4], pools.spawnParticles)},
     };
+    // Pooled texts go back to the pool they came from.
+    for (const PoolableObject& kind : pool->objectsToPool)
+        if (auto* text = kind.toPool->GetComponent<FloatingText>()) text->objectPool = pool;
 }
 
 // --- sound -------------------------------------------------------------------------------------

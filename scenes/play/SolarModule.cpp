@@ -57,6 +57,10 @@ SolarSystemManager* BuildRings(PlaySceneContext& ctx, eng::Transform* sun) {
     eng::GameObject* go = engine.CreateObject("Solar System", ctx.world);
     auto* solar = go->AddComponent<SolarSystemManager>();
     solar->starAnchor = sun;
+    solar->messageHandler = ctx.messages;
+    solar->objectPool = ctx.pool;
+    solar->audioManager = ctx.audio;
+    solar->resourceManager = ctx.ledger;
     solar->orbitLineTemplate = lineTemplate;
     solar->orbitBoostIcon = data.boostIcon;
     solar->unlockDuration = data.unlockDuration;

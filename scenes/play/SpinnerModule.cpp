@@ -27,6 +27,7 @@
 #include "platform/ui/Text.h"
 #include "progression/UpgradeManager.h"
 #include "scenes/GameSettings.h"
+#include "scenes/Managers.h"
 #include "scenes/PlaySceneContext.h"
 #include "scenes/Settings.h"
 #include "scenes/UiKit.h"
@@ -190,6 +191,7 @@ void BuildSpinner(PlaySceneContext& ctx) {
     ui::AddImage(costIcon, upgradeText, "icon-matter", false);
     auto* upgrade = upgradeButton->gameObject()->AddComponent<SpinnerLevelUpButton>();
     upgrade->levelupButton = upgradeButton;
+    upgrade->resourceManager = ctx.ledger;
     upgrade->costDisplay = cost;
     upgrade->baseAmountForLevel = content.baseAmountForLevel;
 
@@ -229,6 +231,10 @@ void BuildSpinner(PlaySceneContext& ctx) {
             spinner->IncreaseMaxSpeedMultiplier(amount);
         });
     spinner->progressionData = ctx.progressionData;
+    spinner->gameStates = ctx.states;
+    spinner->resourceManager = ctx.ledger;
+    spinner->audioManager = ctx.audio;
+    spinner->objectPool = ctx.pool;
     spinner->model = model;
     spinner->indicator = hintRt->gameObject();
     spinner->swipeArea = area;

@@ -213,6 +213,7 @@ void BuildTutorial(PlaySceneContext& ctx) {
             auto* drag = go->AddComponent<OrbitDragIndicator>();
             drag->dragAnimation = hint.curve;
             drag->orbitAnchor = ringAnchor;
+            drag->nodeManager = ctx.nodeManager;
             Marker(engine, go->transform(), content.hintColor);
         } else if (hint.name == "return") {
             go->AddComponent<ReturnToNodeIndicator>()->indicator =
@@ -231,7 +232,7 @@ void BuildTutorial(PlaySceneContext& ctx) {
             target = ringAnchor;
         } else if (h.target == "bonus:current") {
             eng::GameObject* follower = engine.CreateObject("Bonus Follower", ctx.world);
-            follower->AddComponent<BonusFollower>();
+            follower->AddComponent<BonusFollower>()->bonusManager = ctx.bonuses;
             target = &follower->transform();
         } else if (eng::GameObject* go = engine.FindByPath(h.target)) {
             target = &go->transform();
@@ -268,6 +269,7 @@ void BuildTutorial(PlaySceneContext& ctx) {
     auto* tutorial =
         engine.CreateObject("TutorialManager", ctx.managers)->AddComponent<TutorialManager>();
     tutorial->instructionDisplay = text;
+    tutorial->gameStates = ctx.states;
     tutorial->tutorialObjectHolder = holder->gameObject();
     tutorial->fog = fog;
     tutorial->holdSeconds = content.holdSeconds;

@@ -36,6 +36,7 @@ protected:
         auto* floating = t->AddComponent<FloatingText>();
         floating->text = mesh;
         floating->displayAnim = curve;
+        floating->objectPool = pool;
         return t;
     }
 

@@ -97,6 +97,7 @@ TEST_F(HintIndicatorsTest, TheDragPointerRunsFromTheFirstPlanetToTheRingAndResta
         anchor->transform().localPosition = eng::vec3(6.0f, 0.0f, 0.0f);
         drag = AddHint<OrbitDragIndicator>(e);
         drag->orbitAnchor = &anchor->transform();
+        drag->nodeManager = grid;
     });
     Put(1, 1);
     Put(1, 2);

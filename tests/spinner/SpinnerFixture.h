@@ -89,6 +89,7 @@ protected:
             chargeEffect = effect("MaxCharge");
             spinner = spinnerGo->AddComponent<Spinner>();
             spinner->progressionData = progression;
+            spinner->resourceManager = ledger;
             spinner->model = model;
             spinner->indicator = hint;
             spinner->spinningParticles = {spinningEffect};
@@ -118,6 +119,7 @@ protected:
             cost->raycastTarget = false;
             upgrade = buttonGo->AddComponent<SpinnerLevelUpButton>();
             upgrade->spinner = spinner;
+            upgrade->resourceManager = ledger;
             upgrade->baseAmountForLevel = 1000.0f;
             upgrade->levelupButton = button;
             upgrade->costDisplay = cost;

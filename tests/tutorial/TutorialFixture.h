@@ -48,6 +48,7 @@ protected:
             display = text->AddComponent<eng::Text>();
             tutorial = engine->CreateObject("TutorialManager")->AddComponent<TutorialManager>();
             tutorial->instructionDisplay = display;
+            tutorial->gameStates = states;
             tutorial->tutorialObjectHolder = holder;
             for (std::size_t i = 0; i < specs.size(); ++i) {
                 TutorialStep step;
